@@ -1,0 +1,48 @@
+#include "db/AdminPassword.h"
+
+#include "db/DbError.h"
+#include "db/Passwords.h"
+#include "db/ProgramFolder.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace kovra::db::admin_password {
+
+namespace {
+const QString kKey = QStringLiteral("administrator/password_hash");
+
+QString storedHash(const ProgramFolder& folder)
+{
+    const QSettings settings(settingsFile(folder), QSettings::IniFormat);
+    return settings.value(kKey).toString();
+}
+} // namespace
+
+QString settingsFile(const ProgramFolder& folder) { return folder.file(QStringLiteral("kovra.ini")); }
+
+bool isSet(const ProgramFolder& folder) { return passwords::isHash(storedHash(folder)); }
+
+bool matches(const ProgramFolder& folder, const QString& entered)
+{
+    const QString stored = storedHash(folder);
+    // Only a hash counts: a plain value in the file never opens the administrator account.
+    return passwords::isHash(stored) && passwords::matches(stored, entered);
+}
+
+void set(const ProgramFolder& folder, const QString& password)
+{
+    if (password.isEmpty())
+        throw DbError(QStringLiteral("パスワードが空です。"));
+    const QString path = settingsFile(folder);
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(kKey, passwords::hash(password));
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw DbError(QStringLiteral("設定ファイルに書き込めません: %1").arg(path));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace kovra::db::admin_password

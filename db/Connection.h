@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace kovra::db {
+
+// One open database file. Every screen owns one for its lifetime; there is no pool.
+// Statements always bind their values; a failing statement throws DbError.
+class Connection {
+public:
+    enum class Mode {
+        Existing, // the file must exist and be a database of ours; nothing is created
+        Create,   // the file is created when missing
+    };
+
+    static constexpr int kBusyTimeoutMs = 8000;
+
+    explicit Connection(const QString& filePath, Mode mode = Mode::Existing);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& filePath() const { return m_filePath; }
+    QSqlDatabase database() const;
+
+    // Prepares, binds the values in order and runs one statement.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // Runs a script of statements separated by semicolons.
+    void execScript(const QString& script);
+
+    // Runs `work` in one write transaction: committed when it returns, rolled back when it throws.
+    // Nested calls join the outer transaction.
+    template <class Work> void write(Work&& work)
+    {
+        begin();
+        try {
+            work();
+        } catch (...) {
+            abort();
+            throw;
+        }
+        commit();
+    }
+
+    bool inTransaction() const { return m_depth > 0; }
+    // Rolls back whatever is uncommitted and closes the file. The failure step calls this.
+    void rollbackAndClose();
+
+private:
+    void begin();
+    void commit();
+    void abort();
+    void raw(const QString& sql);
+
+    QString m_filePath;
+    QString m_name;
+    int m_depth = 0;
+};
+
+} // namespace kovra::db

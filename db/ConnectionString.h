@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The connection string handed from screen to screen: "DRIVER={SQLite3};DBQ=<path>;".
+// Rules that need the file read it back from behind "DBQ=".
+namespace kovra::db::connection_string {
+
+QString build(const QString& filePath);
+// The text after "DBQ=" up to the next ";".
+QString filePath(const QString& connectionString);
+// The text after "DBQ=" up to and including the default data file name; empty when the name does
+// not occur. A data database stored under another name therefore counts as missing where this is used.
+QString defaultDataFilePath(const QString& connectionString);
+// Whether the data database counts as present by the rule above.
+bool defaultDataFileExists(const QString& connectionString);
+
+} // namespace kovra::db::connection_string

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// Everything that depends on the database engine, kept in one place so that another engine
+// (a PostgreSQL server for larger sites) only needs this file and the schema scripts.
+namespace kovra::db::dialect {
+
+// Statement that starts a transaction which takes the write lock at once, so that a check and the
+// write that follows it see the same data.
+QString beginWrite();
+
+// Statement values for dates (stored as ISO dates) and date-times (ISO, second precision).
+// An invalid date or date-time becomes null.
+QVariant dateValue(const QDate& date);
+QVariant dateTimeValue(const QDateTime& dateTime);
+
+// Reading them back; null or unreadable values give an invalid date.
+QDate toDate(const QVariant& value);
+QDateTime toDateTime(const QVariant& value);
+
+} // namespace kovra::db::dialect

@@ -1,0 +1,71 @@
+#include "db/Schema.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+
+#include <QFile>
+#include <QSqlRecord>
+
+namespace kovra::db::schema {
+
+namespace {
+
+QString script(const QString& name)
+{
+    QFile file(QStringLiteral(":/kovra/sql/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("スキーマスクリプトがありません: %1").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+template <class Fill> void createFile(const QString& filePath, Fill&& fill)
+{
+    if (QFile::exists(filePath))
+        throw DbError(QStringLiteral("ファイルが既にあります: %1").arg(filePath));
+    const QString partial = filePath + QStringLiteral(".partial");
+    QFile::remove(partial);
+    try {
+        Connection connection(partial, Connection::Mode::Create);
+        connection.write([&] { fill(connection); });
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    if (!QFile::rename(partial, filePath)) {
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("ファイルを作成できません: %1").arg(filePath));
+    }
+}
+
+} // namespace
+
+void createDataTables(Connection& data)
+{
+    data.execScript(script(QStringLiteral("data_schema.sql")));
+    data.execScript(script(QStringLiteral("data_views.sql")));
+}
+
+void createDataDatabase(const QString& filePath, DataContent content)
+{
+    createFile(filePath, [content](Connection& data) {
+        createDataTables(data);
+        if (content == DataContent::Installed)
+            data.execScript(script(QStringLiteral("data_content.sql")));
+    });
+}
+
+void createWorkstationDatabase(const QString& filePath)
+{
+    createFile(filePath, [](Connection& workstation) { workstation.execScript(script(QStringLiteral("workstation.sql"))); });
+}
+
+QStringList columns(Connection& connection, const QString& table)
+{
+    const QSqlRecord record = connection.database().record(table);
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+} // namespace kovra::db::schema

@@ -1,0 +1,72 @@
+#include "support/ProgramFolderFixture.h"
+
+#include "db/ConnectionString.h"
+#include "db/Dialect.h"
+#include "db/Schema.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace kovra::test {
+
+ProgramFolderFixture::ProgramFolderFixture(Data data) : m_folder(m_dir.path())
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("files"));
+    db::schema::createWorkstationDatabase(m_folder.workstationDatabase());
+    db::schema::createDataDatabase(m_folder.templateDatabase(), db::schema::DataContent::Empty);
+    if (data == Data::Installed)
+        db::schema::createDataDatabase(dataPath(), db::schema::DataContent::Installed);
+}
+
+QString ProgramFolderFixture::dataPath() const { return m_folder.file(db::kDataFileName); }
+
+QString ProgramFolderFixture::connectionString() const { return db::connection_string::build(dataPath()); }
+
+std::unique_ptr<db::Connection> ProgramFolderFixture::data() const
+{
+    return std::make_unique<db::Connection>(dataPath());
+}
+
+std::unique_ptr<db::Connection> ProgramFolderFixture::workstation() const
+{
+    return std::make_unique<db::Connection>(workstationPath());
+}
+
+void insertStaff(db::Connection& data, const StaffRow& row)
+{
+    data.exec(QStringLiteral("INSERT INTO M_USER (USER_ID, USER_NAME, USER_KANA, JOB, AUTHORITY_INPUT, "
+                             "AUTHORITY_STATICTICS, AUTHORITY_EXPORT, AUTHORITY_MASTER, AFFILIATION, ENROLLMENT, "
+                             "PASS_WORD) VALUES (?, ?, '', ?, ?, ?, ?, ?, '', 1, ?)"),
+              {row.id, row.name, row.job, row.lacksInput, row.lacksStatistics, row.lacksExport, row.lacksMaster,
+               row.storedPassword});
+}
+
+qint64 insertSurgery(db::Connection& data, const SurgeryRow& row)
+{
+    const QVariant opeNo = row.opeNo > 0 ? QVariant(row.opeNo) : QVariant(QMetaType(QMetaType::LongLong));
+    QSqlQuery query = data.exec(
+        QStringLiteral("INSERT INTO T_OPE (OPE_NO, PREF_CD, WARD_CD, OPE_DATE, OPE_CD, OPE_DOCTOR, OPE_H, OPE_M, "
+                       "OPE_TIME, OPE_ID_YY, OPE_ID_MM, OPE_ID_SERIAL, OPE_ID) VALUES (?, ?, ?, ?, ?, ?, 1, 30, 90, "
+                       "?, ?, ?, ?)"),
+        {opeNo, row.prefCd, row.wardCd, db::dialect::dateValue(row.opeDate), row.opeCd, row.doctor,
+         row.opeId.left(2), row.opeId.mid(2, 2), row.opeId.mid(4).toInt(), row.opeId});
+    return query.lastInsertId().toLongLong();
+}
+
+void insertLoginLock(db::Connection& data, const QString& userId, const QString& name, const QString& ip,
+                     const QDateTime& loginTime, const QDateTime& logoutTime)
+{
+    data.exec(QStringLiteral("INSERT INTO T_LOCK_LOGIN (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, "
+                             "LOGIN_TIME, LOGOUT_TIME) VALUES (?, 'other-host', ?, ?, ?, ?)"),
+              {userId, name, ip, db::dialect::dateTimeValue(loginTime), db::dialect::dateTimeValue(logoutTime)});
+}
+
+void insertRecordLock(db::Connection& data, const QString& userId, const QString& name, const QString& ip,
+                      qint64 opeNo)
+{
+    data.exec(QStringLiteral("INSERT INTO T_LOCK_NO (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, OPE_NO, "
+                             "OPE_ID, OPEN_TIME) VALUES (?, 'other-host', ?, ?, ?, '', '2025-01-01 00:00:00')"),
+              {userId, name, ip, opeNo});
+}
+
+} // namespace kovra::test
