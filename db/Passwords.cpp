@@ -30,6 +30,9 @@ bool isHash(const QString& stored) { return stored.startsWith(QStringLiteral("$a
 
 bool matches(const QString& stored, const QString& entered)
 {
+    // An empty stored value opens nothing: the "system" row, for one, carries only permission flags.
+    if (stored.isEmpty())
+        return false;
     if (!isHash(stored))
         return stored == entered;
     ensureSodium();

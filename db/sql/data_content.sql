@@ -1,2 +1,191 @@
--- Installed content of the data database.
+-- Installed content of the data database: settings, code lists, procedures and the row that carries
+-- the built-in administrator's permissions. Benchmark rows, wards, patients and pathogens are not
+-- shipped: benchmarks are loaded by the hospital from official files, the rest is the hospital's own.
+
+-- Settings. The IDs are placeholders of the right length (the values the previous generation used
+-- for a missing ID); the hospital enters its own in the system settings.
 INSERT INTO M_SYSTEM (SYS_KBN, SYS_NAME, SYS_KEY, SYS_VALUES, EXPLANATION) VALUES (0, 'データバージョン', 'SYS_VERSION', '4.0.1', 'データベースのバージョン');
+INSERT INTO M_SYSTEM (SYS_KBN, SYS_NAME, SYS_KEY, SYS_VALUES, EXPLANATION) VALUES (1, '病院名', 'HOSPITAL_NAME', '', '病院の名称。システム設定で入力する');
+INSERT INTO M_SYSTEM (SYS_KBN, SYS_NAME, SYS_KEY, SYS_VALUES, EXPLANATION) VALUES (1, 'JANIS ID', 'JANIS_CD', '99999', 'JANISの医療機関ID（5桁）。99999は未設定を表す仮の値');
+INSERT INTO M_SYSTEM (SYS_KBN, SYS_NAME, SYS_KEY, SYS_VALUES, EXPLANATION) VALUES (1, 'ORVEN ID', 'ORVEN_CD', '999', 'ORVENの施設ID（3桁または4桁）。999は未設定を表す仮の値');
+INSERT INTO M_SYSTEM (SYS_KBN, SYS_NAME, SYS_KEY, SYS_VALUES, EXPLANATION) VALUES (1, '患者ID桁数', 'PREF_CD_LEN', '10', '患者IDの文字数（10以下の整数）');
+INSERT INTO M_SYSTEM (SYS_KBN, SYS_NAME, SYS_KEY, SYS_VALUES, EXPLANATION) VALUES (1, '職員CD桁数', 'USER_CD_LEN', '5', '職員CDの文字数（10以下の整数）');
+INSERT INTO M_SYSTEM (SYS_KBN, SYS_NAME, SYS_KEY, SYS_VALUES, EXPLANATION) VALUES (1, '手術検索表示件数', 'SEARCH_LEN', '100', '手術検索の一覧に1ページで表示する件数（1以上の整数）');
+
+-- Kind 1: ASA class. POINT is the risk-index point (ASA 3 and above); REPORT_CD is shown on the
+-- entry screen and is the code of the report files.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (1, 'ASA', '1', '正常な健康患者', NULL, NULL, NULL, 1, 0, '1', 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (1, 'ASA', '2', '軽度の全身疾患を有する患者', NULL, NULL, NULL, 2, 0, '2', 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (1, 'ASA', '3', '重度の全身疾患を有する患者', NULL, NULL, NULL, 3, 1, '3', 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (1, 'ASA', '4', '常に生命を脅かす重度の全身疾患を有する患者', NULL, NULL, NULL, 4, 1, '4', 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (1, 'ASA', '5', '手術なしでは生存が見込めない瀕死の患者', NULL, NULL, NULL, 5, 1, '5', 0);
+
+-- Kind 2: residual abscess as a presumed cause.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (2, '遺残膿瘍', '1', 'あり', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (2, '遺残膿瘍', '0', 'なし', NULL, NULL, NULL, 2, 0, NULL, 0);
+
+-- Kind 3: emergency operation. The yes/no lists put the "yes" entry first, as the robot list does,
+-- so that the drop-downs of one row of the entry screen read alike.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (3, '緊急', '1', '緊急', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (3, '緊急', '0', '待機（予定）', NULL, NULL, NULL, 2, 0, NULL, 0);
+
+-- Kind 4: specimen. "0" means no culture was taken; pathogens then stay empty.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '0', '培養未実施', '培養検査を行っていない。病原体は入力しない。', NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '1', '浸出液', '創部から採取した浸出液（スワブによる採取を含む）。', NULL, NULL, 2, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '2', '膿', '穿刺・切開・ドレナージで採取した膿。', NULL, NULL, 3, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '3', '組織', '手術・処置の際に無菌的に採取した組織。', NULL, NULL, 4, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '4', 'ドレーン排液', '留置したドレーンからの排液。', NULL, NULL, 5, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '5', '血液', '血液培養。', NULL, NULL, 6, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '6', '腹水', '穿刺または手術で採取した腹水。', NULL, NULL, 7, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '7', '胸水', '穿刺または手術で採取した胸水。', NULL, NULL, 8, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '8', '髄液', '腰椎穿刺・脳室ドレーンなどから採取した髄液。', NULL, NULL, 9, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '9', '関節液', '関節穿刺または手術で採取した関節液。', NULL, NULL, 10, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '10', '骨', '手術で採取した骨片・骨組織。', NULL, NULL, 11, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '11', '抜去した埋入物', '抜去した人工物（人工関節・人工血管・ペースメーカー・固定材など）。', NULL, NULL, 12, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (4, '検体', '99', 'その他', '上記以外の検体。', NULL, NULL, 13, 0, NULL, 0);
+
+-- Kind 5: infection site. BUNRUI_CODE/BUNRUI_NAME give the depth class; the organ/space class
+-- names the organ or space (site codes as the national surveillance writes them).
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'SIP', '表層切開創SSI（主切開創）', NULL, '1', '表層切開創SSI', 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'SIS', '表層切開創SSI（副切開創：グラフト採取部など）', NULL, '1', '表層切開創SSI', 2, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'DIP', '深部切開創SSI（主切開創）', NULL, '2', '深部切開創SSI', 3, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'DIS', '深部切開創SSI（副切開創：グラフト採取部など）', NULL, '2', '深部切開創SSI', 4, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'BONE', '骨髄炎', NULL, '3', '臓器/体腔SSI', 5, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'BRST', '乳腺膿瘍・乳腺炎', NULL, '3', '臓器/体腔SSI', 6, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'CARD', '心筋炎・心膜炎', NULL, '3', '臓器/体腔SSI', 7, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'DISC', '椎間板腔感染', NULL, '3', '臓器/体腔SSI', 8, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'EAR', '耳・乳様突起の感染', NULL, '3', '臓器/体腔SSI', 9, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'EMET', '子宮内膜炎', NULL, '3', '臓器/体腔SSI', 10, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'ENDO', '心内膜炎', NULL, '3', '臓器/体腔SSI', 11, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'EYE', '眼の感染（結膜炎を除く）', NULL, '3', '臓器/体腔SSI', 12, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'GIT', '消化管の感染（食道・胃・小腸・大腸・直腸）', NULL, '3', '臓器/体腔SSI', 13, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'IAB', '腹腔内感染（腹膜炎・腹腔内膿瘍・肝胆膵・脾など、他に分類されないもの）', NULL, '3', '臓器/体腔SSI', 14, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'IC', '頭蓋内感染（脳膿瘍・硬膜下/硬膜外感染・脳炎）', NULL, '3', '臓器/体腔SSI', 15, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'JNT', '関節・滑液包の感染', NULL, '3', '臓器/体腔SSI', 16, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'LUNG', '下気道の感染（肺炎を除く：肺膿瘍・膿胸など）', NULL, '3', '臓器/体腔SSI', 17, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'MED', '縦隔炎', NULL, '3', '臓器/体腔SSI', 18, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'MEN', '髄膜炎・脳室炎', NULL, '3', '臓器/体腔SSI', 19, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'ORAL', '口腔の感染（口・舌・歯肉）', NULL, '3', '臓器/体腔SSI', 20, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'OREP', 'その他の生殖器の感染（男性・女性）', NULL, '3', '臓器/体腔SSI', 21, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'PJI', '人工関節周囲感染', NULL, '3', '臓器/体腔SSI', 22, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'SA', '脊髄膿瘍（髄膜炎を伴わないもの）', NULL, '3', '臓器/体腔SSI', 23, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'SINU', '副鼻腔炎', NULL, '3', '臓器/体腔SSI', 24, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'UR', '上気道の感染（咽頭炎・喉頭炎・喉頭蓋炎）', NULL, '3', '臓器/体腔SSI', 25, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'USI', '尿路の感染（腎・尿管・膀胱・尿道・後腹膜腔など）', NULL, '3', '臓器/体腔SSI', 26, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'VASC', '動脈・静脈の感染', NULL, '3', '臓器/体腔SSI', 27, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (5, '感染部位', 'VCUF', '腟断端の感染', NULL, '3', '臓器/体腔SSI', 28, 0, NULL, 0);
+
+-- Kind 6: stoma made during the operation; the statistics read "1" as made and "0" as not.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (6, '人工肛門', '1', 'あり', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (6, '人工肛門', '0', 'なし', NULL, NULL, NULL, 2, 0, NULL, 0);
+
+-- Kind 7: sex; the import and the report checks know exactly "M" and "F".
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (7, '性別', 'M', '男性', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (7, '性別', 'F', '女性', NULL, NULL, NULL, 2, 0, NULL, 0);
+
+-- Kind 8: wound class. Contaminated and dirty wounds give one risk-index point.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (8, '創汚染', '1', '清潔', 'クラスⅠ：炎症がなく汚染もない手術創で、気道・消化管・生殖器・感染のない尿路には達しないもの。一次閉鎖し、ドレーンを置く場合は閉鎖式とする。鈍的外傷（非穿通性）の手術で、この条件を満たす切開創を含む。', NULL, NULL, 1, 0, '1', 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (8, '創汚染', '2', '準清潔', 'クラスⅡ：気道・消化管・生殖器・尿路に管理された条件下で達し、通常を超える汚染のない手術創。感染の徴候がなく無菌操作の大きな破綻もない胆道・虫垂・腟・口腔咽頭の手術を含む。', NULL, NULL, 2, 0, '2', 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (8, '創汚染', '3', '不潔', 'クラスⅢ：受傷して間もない開放性の外傷創。無菌操作に大きな破綻があった手術（開胸心マッサージなど）、消化管内容の著しい漏出があった手術、急性の非化膿性炎症のある部位を切開した手術を含む。', NULL, NULL, 3, 1, '3', 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (8, '創汚染', '4', '汚染-感染', 'クラスⅣ：壊死組織の残る時間の経った外傷創、および臨床的な感染や消化管穿孔のある部位の手術創。術後感染の原因菌が手術前から術野に存在していたことを意味する。', NULL, NULL, 4, 1, '4', 0);
+
+-- Kind 9: endoscopic operation; the risk index reads "1" as endoscopic.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (9, '内視鏡', '1', 'あり', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (9, '内視鏡', '0', 'なし', NULL, NULL, NULL, 2, 0, NULL, 0);
+
+-- Kinds 10 and 11: subcutaneous abscess and anastomotic leakage as presumed causes.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (10, '皮下膿瘍', '1', 'あり', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (10, '皮下膿瘍', '0', 'なし', NULL, NULL, NULL, 2, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (11, '縫合不全', '1', 'あり', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (11, '縫合不全', '0', 'なし', NULL, NULL, NULL, 2, 0, NULL, 0);
+
+-- Kind 12: implant; the implant procedures (prostheses, grafts, pacemakers) require "1".
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (12, '埋入物', '1', 'あり', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (12, '埋入物', '0', 'なし', NULL, NULL, NULL, 2, 0, NULL, 0);
+
+-- Kind 17: robot-assisted operation, the same two rows that an upgrade adds.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (17, 'ロボット支援', '1', 'あり', NULL, NULL, NULL, 1, 0, NULL, 0);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (17, 'ロボット支援', '0', 'なし', NULL, NULL, NULL, 2, 0, NULL, 0);
+
+-- Kind 100: the eighteen free items, switched off until the hospital defines them. CODE is
+-- section, sort (1 list, 2 check box, 3 text) and number; BUNRUI_CODE repeats the sort, by which
+-- the list maintenance finds the list items. The labels are defaults: the settings screen
+-- requires every item to have one.
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '111', '手術任意リスト１', NULL, '1', 'リスト選択', 1, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '112', '手術任意リスト２', NULL, '1', 'リスト選択', 2, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '113', '手術任意リスト３', NULL, '1', 'リスト選択', 3, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '121', '手術任意チェック１', NULL, '2', 'チェック', 4, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '122', '手術任意チェック２', NULL, '2', 'チェック', 5, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '123', '手術任意チェック３', NULL, '2', 'チェック', 6, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '131', '手術任意入力１', NULL, '3', 'フリー入力', 7, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '132', '手術任意入力２', NULL, '3', 'フリー入力', 8, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '133', '手術任意入力３', NULL, '3', 'フリー入力', 9, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '211', '感染任意リスト１', NULL, '1', 'リスト選択', 10, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '212', '感染任意リスト２', NULL, '1', 'リスト選択', 11, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '213', '感染任意リスト３', NULL, '1', 'リスト選択', 12, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '221', '感染任意チェック１', NULL, '2', 'チェック', 13, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '222', '感染任意チェック２', NULL, '2', 'チェック', 14, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '223', '感染任意チェック３', NULL, '2', 'チェック', 15, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '231', '感染任意入力１', NULL, '3', 'フリー入力', 16, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '232', '感染任意入力２', NULL, '3', 'フリー入力', 17, 0, NULL, 1);
+INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) VALUES (100, '任意項目', '233', '感染任意入力３', NULL, '3', 'フリー入力', 18, 0, NULL, 1);
+
+-- Procedures, codes as the national surveillance writes them. BILI and GAST are the totals of
+-- their sub-procedures: they are chosen in statistics conditions but never entered on a record,
+-- so they are not offered for new records. COLOSTOMY_FLG marks the bowel procedures where a stoma
+-- may be made.
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('APPY', '虫垂の手術', '虫垂切除術など虫垂の手術。開腹・腹腔鏡を問わない。', 1, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('BILI', '肝胆膵手術（合計）', 'BILI-L・BILI-PD・BILI-Oを合わせた集計用のコード。手術の登録には個別のコードを用いる。', 2, 0, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('BILI-L', '胆道再建を伴わない肝切除', '肝部分切除・区域切除・葉切除など、胆道再建を伴わない肝切除術。', 3, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('BILI-PD', '膵頭十二指腸切除', '膵頭十二指腸切除術（幽門輪温存・亜全胃温存を含む）。', 4, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('BILI-O', 'その他の肝胆膵手術', '胆道再建を伴う肝切除、膵体尾部切除、胆管切除など、BILI-L・BILI-PD以外の肝・胆管・膵の手術。胆嚢のみの手術はCHOL。', 5, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('CHOL', '胆嚢手術', '胆嚢摘出術など胆嚢の手術。開腹・腹腔鏡を問わない。', 6, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('COLO', '大腸手術', '結腸の切開・切除・吻合の手術（結腸と直腸の吻合を含む）。人工肛門造設の有無を入力する。', 7, 1, 1, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('ESOP', '食道手術', '食道の切除・再建など食道の手術。', 8, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('GAST', '胃手術（合計）', 'GAST-D・GAST-T・GAST-Oを合わせた集計用のコード。手術の登録には個別のコードを用いる。', 9, 0, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('GAST-D', '幽門側胃切除', '幽門側胃切除術。', 10, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('GAST-T', '胃全摘', '胃全摘術。', 11, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('GAST-O', 'その他の胃手術', '噴門側胃切除・胃部分切除・胃空腸吻合など、幽門側胃切除と胃全摘以外の胃の手術。', 12, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('HER', 'ヘルニア手術', '鼠径部・大腿・臍・腹壁のヘルニア修復術。', 13, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('LTP', '肝臓移植', '肝臓移植術（レシピエント）。', 14, 1, 0, '移植');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('REC', '直腸手術', '低位前方切除・腹会陰式直腸切断など直腸の手術。人工肛門造設の有無を入力する。', 15, 1, 1, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('SB', '小腸手術', '小腸の切開・切除・吻合の手術（小腸と大腸の吻合を除く）。人工肛門造設の有無を入力する。', 16, 1, 1, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('SPLE', '脾臓手術', '脾臓の摘出・修復術。', 17, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('XLAP', '腹部手術', '試験開腹・癒着剥離など、他の腹部手術のコードに当てはまらない開腹・腹腔鏡の手術。', 18, 1, 0, '消化器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('AAA', '腹部大動脈修復', '腹部大動脈の切除・人工血管置換など、開腹による修復術。', 19, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('AAE', '腹部大動脈血管内手術', '腹部大動脈瘤に対するステントグラフト内挿術などの血管内治療。', 20, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('AVSD', '透析のためのシャント', '透析用の動静脈シャント造設術（自己血管・人工血管）。', 21, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('CARD', '心臓手術', '弁膜・中隔などの心臓の手術（冠動脈バイパス・心臓移植・ペースメーカー植込みを除く）。', 22, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('CEA', '頸動脈血管内膜切除術', '頸動脈の内膜剥離術。', 23, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('CBGB', '胸部とグラフト採取部位の切開を伴う冠動脈バイパスグラフト', '胸部の切開に加え、下肢など別の部位からグラフトを採取する冠動脈バイパス術。', 24, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('CBGC', '胸部切開のみの冠動脈バイパスグラフト', '内胸動脈のみを用いるなど、胸部の切開だけで行う冠動脈バイパス術。', 25, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('HTP', '心臓移植', '心臓移植術（レシピエント）。', 26, 1, 0, '移植');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('PACE', 'ペースメーカー手術', 'ペースメーカー・植込み型除細動器の植込み・交換・修正。', 27, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('PVBY', '末梢血管バイパス手術', '末梢動脈のバイパス術（人工血管・自己静脈）。', 28, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('TAA', '胸部大動脈手術', '胸部大動脈の切除・人工血管置換など、開胸による修復術。', 29, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('TAE', '胸部大動脈血管内手術', '胸部大動脈瘤に対するステントグラフト内挿術などの血管内治療。', 30, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('VARX', '下肢静脈瘤手術', '下肢静脈瘤の抜去・切除・結紮術。', 31, 1, 0, '心臓血管');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('AMP', '四肢切断術', '上肢・下肢の切断術（指趾の切断を含む）。', 32, 1, 0, '整形外科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('FUSN', '脊椎固定術', '脊椎固定術（初回）。', 33, 1, 0, '整形外科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('FX', '骨折の観血的整復術', '骨折の観血的整復・内固定術（人工関節置換を除く）。', 34, 1, 0, '整形外科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('HPRO', '人工股関節', '人工股関節置換術（全置換・部分置換・再置換）。', 35, 1, 0, '整形外科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('KPRO', '人工膝関節', '人工膝関節置換術（全置換・部分置換・再置換）。', 36, 1, 0, '整形外科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('LAM', '椎弓切除術', '椎弓切除・椎間板切除など、固定を伴わない脊椎・脊髄の手術。', 37, 1, 0, '整形外科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('RFUSN', '脊椎再固定術', '以前に固定した脊椎の再固定術。', 38, 1, 0, '整形外科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('BRST', '乳房切除術', '乳房切除・部分切除・再建など乳房の手術。', 39, 1, 0, '乳腺');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('THOR', '胸部手術', '肺切除など胸壁・肺・胸腔の手術（心臓・大血管の手術を除く）。', 40, 1, 0, '呼吸器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('THYR', '甲状腺・副甲状腺手術', '甲状腺・副甲状腺の切除術。', 41, 1, 0, '内分泌');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('CRAN', '開頭術', '開頭による脳の手術（脳室シャントを除く）。', 42, 1, 0, '脳神経');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('VSHN', '脳室シャント', '脳室シャントの造設・再建・抜去。', 43, 1, 0, '脳神経');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('CSEC', '帝王切開術', '腹式の帝王切開術。', 44, 1, 0, '産婦人科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('HYST', '腹式子宮摘出術', '開腹または腹腔鏡による子宮摘出術。', 45, 1, 0, '産婦人科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('OVRY', '卵巣手術', '卵巣・卵管の手術。', 46, 1, 0, '産婦人科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('VHYS', '経膣的子宮摘出術', '腟からの到達による子宮摘出術。', 47, 1, 0, '産婦人科');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('KTP', '腎臓移植', '腎臓移植術（レシピエント）。', 48, 1, 0, '移植');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('NEPH', '腎臓手術', '腎臓の切除・摘出・修復術（腎移植を除く）。', 49, 1, 0, '泌尿器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('PRST', '前立腺手術', '前立腺の切除術（経尿道的手術を除く）。', 50, 1, 0, '泌尿器');
+INSERT INTO M_OPE (OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN) VALUES ('NECK', '頚部手術', '喉頭摘出・頸部郭清など頸部の大きな手術。', 51, 1, 0, '頭頸部');
+
+-- The row that carries the built-in administrator's permissions (all granted). It is not a login:
+-- the administrator signs in with the installation's own password.
+INSERT INTO M_USER (USER_ID, USER_NAME, USER_KANA, JOB, AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, AUTHORITY_MASTER, AFFILIATION, ENROLLMENT, PASS_WORD) VALUES ('system', 'システム管理者', 'システムカンリシャ', '', 0, 0, 0, 0, '', 1, '');

@@ -1,0 +1,15 @@
+#include "db/ProgramFolder.h"
+#include "libs/common/Appearance.h"
+#include "libs/login/Program.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const kovra::db::ProgramFolder folder = kovra::db::ProgramFolder::ofApplication();
+    QApplication::setWindowIcon(QIcon(folder.file(QStringLiteral("files/wolt.ico"))));
+    kovra::common::applyApplicationFont();
+    return kovra::login::run(folder);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace kovra::db {
+
+class Connection;
+
+// Demo data for trying the program out and for measuring it: a small fictitious hospital (wards,
+// staff, patients, pathogens, free list choices) and surgery records with realistic procedures and
+// infections, written into an installed data database.
+namespace demo {
+
+// The password of every demo staff member.
+inline const QString kDemoPassword = QStringLiteral("demo");
+
+struct Options {
+    int records = 0;
+    quint32 seed = 20260401;
+    // Operations lie in the three years up to this day; records are saved no later than it.
+    QDate today;
+};
+
+struct Summary {
+    int records = 0;    // surgery records added
+    int infections = 0; // of them, records with an infection
+    // Demo master rows the records draw on, whether added now or by an earlier run.
+    int patients = 0;
+    int staff = 0;
+    int wards = 0;
+};
+
+// Adds the demo masters that are missing and `records` surgery records in one transaction. The same
+// options on the same database give the same surgery records. Running it again appends: masters that
+// exist are kept, record IDs continue from the largest serial of each month.
+// Throws std::invalid_argument for records < 1 or an invalid day, DbError for a database failure or
+// code lists and settings that demo data cannot be built from.
+Summary generate(Connection& data, const Options& options);
+
+} // namespace demo
+} // namespace kovra::db

@@ -1,0 +1,46 @@
+#include "libs/common/Appearance.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+
+namespace kovra::common {
+
+void applyApplicationFont()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const char* candidate : {"Noto Sans CJK JP", "IPAGothic", "IPAexGothic"}) {
+        const QString family = QString::fromLatin1(candidate);
+        if (families.contains(family)) {
+            QFont font(family);
+            font.setPointSize(10);
+            QApplication::setFont(font);
+            return;
+        }
+    }
+}
+
+QLabel* makeTitleBand(const QString& text, QWidget* parent)
+{
+    auto* band = new QLabel(text, parent);
+    band->setObjectName(QStringLiteral("titleBand"));
+    QFont font = band->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 4);
+    band->setFont(font);
+    band->setMargin(6);
+    setBackground(band, kTitleBandColor, Qt::white);
+    return band;
+}
+
+void setBackground(QWidget* widget, const QColor& background, const QColor& text)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    if (text.isValid())
+        palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+} // namespace kovra::common

@@ -1,0 +1,114 @@
+#include "libs/common/Screen.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "db/DbError.h"
+#include "libs/common/Appearance.h"
+#include "libs/common/WindowPosition.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kovra::common {
+
+Screen::Screen(const ScreenParams& params, const ScreenFrame& frame) : m_params(params), m_frame(frame)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kWindowTitle);
+    setFixedSize(frame.size);
+    move(parsePosition(params.position));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeTitleBand(frame.band, this));
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(m_body, 1);
+}
+
+Screen::~Screen() = default;
+
+QString Screen::get_top_position() const { return positionText(this); }
+
+db::Connection& Screen::data()
+{
+    if (!m_data)
+        m_data = std::make_unique<db::Connection>(db::connection_string::filePath(m_params.connectionString));
+    return *m_data;
+}
+
+void Screen::closeConnections()
+{
+    if (m_data)
+        m_data->rollbackAndClose();
+    m_data.reset();
+}
+
+void Screen::returnStep()
+{
+    if (!prompter().ask(QStringLiteral("確認"), m_frame.returnQuestion, m_frame.returnAnswers))
+        return;
+    closeScreen();
+}
+
+void Screen::closeScreen()
+{
+    closeConnections();
+    m_closing = true;
+    // Inside the close box's event the window closes by accepting that event.
+    if (!m_inCloseEvent)
+        close();
+    afterClose();
+}
+
+void Screen::closeRequested() { returnStep(); }
+
+void Screen::fail(const QString& failureText)
+{
+    m_failed = true;
+    prompter().error(QStringLiteral("入力エラー"), QStringLiteral("エラーが発生しました。\n") + failureText);
+    closeScreen();
+}
+
+void Screen::afterClose()
+{
+    if (m_params.parent)
+        m_params.parent->show();
+}
+
+bool Screen::event(QEvent* event)
+{
+    if (m_failed || m_closing)
+        return QWidget::event(event);
+    // Key, mouse and window events of the screen itself pass through the event wrapper too.
+    bool handled = false;
+    guard([&] { handled = QWidget::event(event); });
+    return handled;
+}
+
+void Screen::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing) {
+        m_inCloseEvent = true;
+        guard([this] { closeRequested(); });
+        m_inCloseEvent = false;
+    }
+    event->setAccepted(m_closing);
+}
+
+QString Screen::describe(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::DbError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("不明なエラー");
+    }
+}
+
+} // namespace kovra::common

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "libs/common/Prompter.h"
+#include "libs/common/ScreenFrame.h"
+#include "libs/common/ScreenParams.h"
+
+#include <QWidget>
+#include <exception>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace kovra::db {
+class Connection;
+}
+
+namespace kovra::common {
+
+// A top-level window of the program: titled "KOVRA-ZAD4", fixed size, at the handed position,
+// with a title band. Every handler runs through `guard` (the event wrapper): an exception never
+// reaches Qt's event loop but ends the screen through its failure step.
+class Screen : public QWidget {
+    Q_OBJECT
+
+public:
+    Screen(const ScreenParams& params, const ScreenFrame& frame);
+    ~Screen() override;
+
+    const ScreenParams& params() const { return m_params; }
+    const ScreenFrame& frame() const { return m_frame; }
+    // The window's position as "+x+y".
+    QString get_top_position() const;
+
+    // The event wrapper: runs `handler`; an exception runs the failure step with its text.
+    template <class Handler> void guard(Handler&& handler)
+    {
+        if (m_failed)
+            return;
+        try {
+            handler();
+        } catch (...) {
+            fail(describe(std::current_exception()));
+        }
+    }
+
+    // Connects a signal to a handler that runs through the event wrapper.
+    template <class Sender, class Signal, class Handler> void on(Sender* sender, Signal signal, Handler handler)
+    {
+        connect(sender, signal, this, [this, handler](auto&&...) { guard(handler); });
+    }
+
+    // The return step: the screen's question, then close and show the parent again.
+    void returnStep();
+    // Closes the screen without a question (after a save that ends the screen, for example).
+    void closeScreen();
+
+    // Whether the failure step has run.
+    bool failed() const { return m_failed; }
+
+protected:
+    // The area under the title band.
+    QVBoxLayout* body() const { return m_body; }
+
+    // This screen's connection to the data database, opened on first use and held until it ends.
+    db::Connection& data();
+    // Rolls back and closes every connection the screen holds. Screens with more override and call this.
+    virtual void closeConnections();
+    // What closing the window by its close box does; the return step unless a screen says otherwise.
+    virtual void closeRequested();
+    // Shows the failure box, closes the connections and the window, and shows the parent again.
+    virtual void fail(const QString& failureText);
+    // After the window closed by the return or failure step: shows the parent again.
+    virtual void afterClose();
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static QString describe(std::exception_ptr failure);
+
+    ScreenParams m_params;
+    ScreenFrame m_frame;
+    QVBoxLayout* m_body = nullptr;
+    std::unique_ptr<db::Connection> m_data;
+    bool m_closing = false;
+    bool m_inCloseEvent = false;
+    bool m_failed = false;
+};
+
+} // namespace kovra::common

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "libs/common/Screen.h"
+#include "libs/login/LoginCheck.h"
+
+class QLineEdit;
+
+namespace kovra::login {
+
+// The login window: product block with the version label, ID and password, "ログイン" and "終了".
+// A failure in it ends the program.
+class LoginWindow : public common::Screen {
+    Q_OBJECT
+
+public:
+    explicit LoginWindow(const LoginContext& context);
+
+    void sub_login();
+    void sub_logout();
+
+protected:
+    void closeRequested() override;
+    void afterClose() override;
+
+private:
+    LoginContext m_context;
+    QLineEdit* m_id = nullptr;
+    QLineEdit* m_password = nullptr;
+    bool m_loggedIn = false;
+};
+
+} // namespace kovra::login

@@ -1,0 +1,40 @@
+#include "libs/main_menu/MenuRules.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "db/Locks.h"
+
+namespace kovra::main_menu {
+
+bool dataDatabasePresent(const QString& connectionString)
+{
+    return db::connection_string::defaultDataFileExists(connectionString);
+}
+
+Permissions readPermissions(const QString& connectionString, const QString& userId)
+{
+    Permissions permissions;
+    if (!dataDatabasePresent(connectionString))
+        return permissions;
+    db::Connection data(db::connection_string::defaultDataFilePath(connectionString));
+    QSqlQuery query = data.exec(QStringLiteral("SELECT AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
+                                               "AUTHORITY_MASTER FROM M_USER WHERE USER_ID = ?"),
+                                {userId});
+    if (query.next()) {
+        permissions.lacksInput = query.value(0).toBool();
+        permissions.lacksStatistics = query.value(1).toBool();
+        permissions.lacksExport = query.value(2).toBool();
+        permissions.lacksMaster = query.value(3).toBool();
+    }
+    return permissions;
+}
+
+void recordSystemEnd(const QString& connectionString, const QString& userId, const QDateTime& now)
+{
+    if (!dataDatabasePresent(connectionString))
+        return;
+    db::Connection data(db::connection_string::defaultDataFilePath(connectionString));
+    db::locks::recordLogout(data, userId, now);
+}
+
+} // namespace kovra::main_menu

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12) and builds into build/. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+KOVRA_PACKAGES=(cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-charts-dev qt6-translations-l10n
+  libsodium-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev libxlsxwriter-dev mdbtools mdbtools-dev
+  fonts-ipafont-gothic python3-openpyxl)
+
+kovra_install_packages() {
+  local missing=()
+  for package in "${KOVRA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+kovra_build() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)"
+}

@@ -1,0 +1,69 @@
+#include "support/ScriptedPrompter.h"
+
+namespace kovra::test {
+
+QStringList ScriptedPrompter::log() const
+{
+    QStringList lines;
+    for (const Shown& entry : shown)
+        lines << entry.title + QStringLiteral("|") + entry.text;
+    return lines;
+}
+
+bool ScriptedPrompter::showed(const QString& title, const QString& text) const
+{
+    return log().contains(title + QStringLiteral("|") + text);
+}
+
+bool ScriptedPrompter::ask(const QString& title, const QString& text, common::Answers)
+{
+    shown << Shown{QStringLiteral("ask"), title, text};
+    if (answers.isEmpty()) {
+        ++unanswered;
+        return false;
+    }
+    return answers.takeFirst();
+}
+
+void ScriptedPrompter::error(const QString& title, const QString& text)
+{
+    shown << Shown{QStringLiteral("error"), title, text};
+}
+
+void ScriptedPrompter::warning(const QString& title, const QString& text)
+{
+    shown << Shown{QStringLiteral("warning"), title, text};
+}
+
+void ScriptedPrompter::information(const QString& title, const QString& text)
+{
+    shown << Shown{QStringLiteral("information"), title, text};
+}
+
+QString ScriptedPrompter::nextFile(const QString& caption)
+{
+    shown << Shown{QStringLiteral("file"), caption, QString()};
+    if (files.isEmpty()) {
+        ++unanswered;
+        return {};
+    }
+    return files.takeFirst();
+}
+
+QString ScriptedPrompter::openFile(const QString& caption, const QString&, const QString&) { return nextFile(caption); }
+
+QString ScriptedPrompter::saveFile(const QString& caption, const QString&, const QString&) { return nextFile(caption); }
+
+QString ScriptedPrompter::chooseFolder(const QString& caption, const QString&) { return nextFile(caption); }
+
+std::optional<QString> ScriptedPrompter::askSecret(const QString& title, const QString& label)
+{
+    shown << Shown{QStringLiteral("secret"), title, label};
+    if (secrets.isEmpty()) {
+        ++unanswered;
+        return std::nullopt;
+    }
+    return secrets.takeFirst();
+}
+
+} // namespace kovra::test
