@@ -83,16 +83,16 @@ int demo(const db::ProgramFolder& folder, const QStringList& arguments, QTextStr
     QElapsedTimer timer;
     timer.start();
     const db::demo::Summary summary = db::demo::generate(data, options);
-    out << "手術 " << summary.records << " 件（感染 " << summary.infections << " 件）、患者 " << summary.patients
-        << " 名、職員 " << summary.staff << " 名、病棟 " << summary.wards << " を作成しました（"
-        << timer.elapsed() << " ms）。\n";
+    out << "手術 " << summary.records << " 件（うち感染 " << summary.infections << " 件）を作成しました（"
+        << timer.elapsed() << " ms）。デモ用マスタ: 患者 " << summary.patients << " 名、職員 "
+        << summary.staff << " 名、病棟 " << summary.wards << "。\n";
     return 0;
 }
 
 } // namespace
 
-int runCommand(const QStringList& arguments, const db::ProgramFolder& folder, QTextStream& in, QTextStream& out,
-               QTextStream& err)
+int runCommand(const QStringList& arguments, const db::ProgramFolder& folder, QTextStream& in,
+               QTextStream& out, QTextStream& err)
 {
     const QString command = arguments.value(0);
     try {

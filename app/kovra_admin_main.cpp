@@ -10,5 +10,6 @@ int main(int argc, char* argv[])
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return kovra::admin::runCommand(app.arguments().mid(1), kovra::db::ProgramFolder::ofApplication(), in, out, err);
+    return kovra::admin::runCommand(app.arguments().mid(1), kovra::db::ProgramFolder::ofApplication(), in,
+                                    out, err);
 }

@@ -21,7 +21,8 @@ struct Run {
     double seconds = 0;
 };
 
-Run generate(const QString& folder, int records) {
+Run generate(const QString& folder, int records)
+{
     const QString path = folder + QStringLiteral("/demo-%1.db").arg(records);
     db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
     db::Connection data(path);
@@ -38,7 +39,8 @@ Run generate(const QString& folder, int records) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QCoreApplication app(argc, argv);
     const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;
     QTextStream out(stdout);

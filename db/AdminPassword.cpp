@@ -19,9 +19,15 @@ QString storedHash(const ProgramFolder& folder)
 }
 } // namespace
 
-QString settingsFile(const ProgramFolder& folder) { return folder.file(QStringLiteral("kovra.ini")); }
+QString settingsFile(const ProgramFolder& folder)
+{
+    return folder.file(QStringLiteral("kovra.ini"));
+}
 
-bool isSet(const ProgramFolder& folder) { return passwords::isHash(storedHash(folder)); }
+bool isSet(const ProgramFolder& folder)
+{
+    return passwords::isHash(storedHash(folder));
+}
 
 bool matches(const ProgramFolder& folder, const QString& entered)
 {

@@ -29,7 +29,9 @@ QString describe(const QSqlError& error)
 
 } // namespace
 
-Connection::Connection(const QString& filePath, Mode mode) : m_filePath(filePath), m_name(nextConnectionName())
+Connection::Connection(const QString& filePath, Mode mode, int busyTimeoutMs)
+    : m_filePath(filePath)
+    , m_name(nextConnectionName())
 {
     if (mode == Mode::Existing && !QFileInfo(filePath).isFile())
         throw DbError(QStringLiteral("データベースファイルが見つかりません: %1").arg(filePath));
@@ -39,7 +41,7 @@ Connection::Connection(const QString& filePath, Mode mode) : m_filePath(filePath
     QUrl uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
     uri.setQuery(mode == Mode::Existing ? QStringLiteral("mode=rw") : QStringLiteral("mode=rwc"));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!db.open()) {
         const QString reason = describe(db.lastError());
         db = QSqlDatabase();
@@ -59,9 +61,15 @@ Connection::Connection(const QString& filePath, Mode mode) : m_filePath(filePath
     }
 }
 
-Connection::~Connection() { rollbackAndClose(); }
+Connection::~Connection()
+{
+    rollbackAndClose();
+}
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
 {

@@ -19,7 +19,9 @@ public:
 
     static constexpr int kBusyTimeoutMs = 8000;
 
-    explicit Connection(const QString& filePath, Mode mode = Mode::Existing);
+    // How long a statement waits for another workstation's write before it fails.
+    explicit Connection(const QString& filePath, Mode mode = Mode::Existing,
+                        int busyTimeoutMs = kBusyTimeoutMs);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

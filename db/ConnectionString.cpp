@@ -17,7 +17,10 @@ qsizetype pathStart(const QString& connectionString)
 }
 } // namespace
 
-QString build(const QString& filePath) { return kPrefix + filePath + QStringLiteral(";"); }
+QString build(const QString& filePath)
+{
+    return kPrefix + filePath + QStringLiteral(";");
+}
 
 QString filePath(const QString& connectionString)
 {

@@ -25,7 +25,8 @@ struct TableCopy {
     QList<QVariantList> addedRows = {}; // written right after the copied rows
 };
 
-const QList<TableCopy>& tableCopies() {
+const QList<TableCopy>& tableCopies()
+{
     static const QList<TableCopy> copies = {
         {.table = "M_CODE",
          .columns = "KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, BUNRUI_NAME, ORDER_NO, POINT, "
@@ -77,11 +78,13 @@ const QList<TableCopy>& tableCopies() {
     return copies;
 }
 
-QString describe(const QSqlError& error) {
+QString describe(const QSqlError& error)
+{
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-int columnCount(const TableCopy& copy) {
+int columnCount(const TableCopy& copy)
+{
     return int(QByteArrayView(copy.columns).count(',')) + 1;
 }
 
@@ -90,7 +93,8 @@ class RowInsert {
 public:
     RowInsert(Connection& target, const TableCopy& copy)
         : m_table(QString::fromLatin1(copy.table))
-        , m_query(target.database()) {
+        , m_query(target.database())
+    {
         QString columns = QString::fromLatin1(copy.columns);
         QStringList values(columnCount(copy), QStringLiteral("?"));
         if (copy.emptyColumn) {
@@ -104,7 +108,8 @@ public:
                 QStringLiteral("%1 に書き込めません: %2").arg(m_table, describe(m_query.lastError())));
     }
 
-    void insert(const QVariantList& values) {
+    void insert(const QVariantList& values)
+    {
         for (qsizetype i = 0; i < values.size(); ++i)
             m_query.bindValue(int(i), values.at(i));
         if (!m_query.exec())
@@ -117,7 +122,8 @@ private:
     QSqlQuery m_query;
 };
 
-void copyTable(Connection& source, Connection& target, const TableCopy& copy) {
+void copyTable(Connection& source, Connection& target, const TableCopy& copy)
+{
     RowInsert insert(target, copy);
     QString select = QStringLiteral("SELECT %1 FROM %2")
                          .arg(QString::fromLatin1(copy.columns), QString::fromLatin1(copy.table));
@@ -139,7 +145,8 @@ void copyTable(Connection& source, Connection& target, const TableCopy& copy) {
 }
 
 // A plain file copy gives the new file today's date; keep the template's, as a copy in Explorer does.
-void copyKeepingDates(const QString& from, const QString& to) {
+void copyKeepingDates(const QString& from, const QString& to)
+{
     if (!QFileInfo(from).isFile())
         throw DbError(QStringLiteral("更新用のデータベースが見つかりません: %1").arg(from));
     if (!QFile::copy(from, to))
@@ -151,14 +158,16 @@ void copyKeepingDates(const QString& from, const QString& to) {
         throw DbError(QStringLiteral("ファイルの日時を設定できません: %1\n%2").arg(to, copied.errorString()));
 }
 
-void rename(const QString& from, const QString& to) {
+void rename(const QString& from, const QString& to)
+{
     if (!QFile::rename(from, to))
         throw DbError(QStringLiteral("データベースファイルの名前を変更できません: %1 → %2").arg(from, to));
 }
 
 } // namespace
 
-FileNames fileNames(const QString& folder, const QString& fileName, const QDateTime& startedAt) {
+FileNames fileNames(const QString& folder, const QString& fileName, const QDateTime& startedAt)
+{
     const qsizetype dot = fileName.indexOf(u'.');
     const QString base = dot < 0 ? fileName : fileName.left(dot);
     const QString extension = dot < 0 ? QString() : fileName.mid(dot);
@@ -166,7 +175,8 @@ FileNames fileNames(const QString& folder, const QString& fileName, const QDateT
     return {folder + fileName, stamped + extension, stamped + QStringLiteral(".bak")};
 }
 
-Result run(const Request& request) {
+Result run(const Request& request)
+{
     const FileNames files = fileNames(request.folder, request.fileName, request.startedAt);
     // Fails while another workstation has the file open; then nothing has changed.
     rename(files.data, files.old);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <stdexcept>
@@ -105,29 +106,48 @@ const QStringList kImplantProcedures = {
     QStringLiteral("PACE"), QStringLiteral("TAA"), QStringLiteral("TAE")};
 
 // Departments of the demo hospital. A procedure belongs to the department whose procedure class
-// (M_OPE.OPE_KBN) it carries; unknown classes go to general surgery, the first one. `sites` are the
-// organ/space infection sites typical of the department, used when the site list has them.
+// (M_OPE.OPE_KBN) it carries; unknown classes go to digestive surgery. `sites` are the
+// organ/space infection sites typical of the department, used when the site list has them;
+// `intensiveCare` is the share of patients who go to intensive care after the operation; `bowel`
+// marks the department that joins bowel, where an anastomosis may leak.
 struct Department {
     const char* affiliation;
     const char* opeKbn;
     const char* opeKbn2;
     int surgeons;
     const char* sites;
+    double intensiveCare;
+    bool bowel;
+};
+
+// Indexes into kDepartments.
+enum DepartmentId : int {
+    kDigestive,
+    kCardiovascular,
+    kOrthopaedic,
+    kBreast,
+    kThoracic,
+    kNeuro,
+    kGynaecology,
+    kUrology,
+    kTransplant,
+    kHeadAndNeck,
 };
 
 constexpr Department kDepartments[] = {
-    {"消化器外科", "消化器", "", 14, "IAB GIT"},
-    {"心臓血管外科", "心臓血管", "", 6, "MED VASC ENDO CARD"},
-    {"整形外科", "整形外科", "", 8, "PJI BONE JNT DISC"},
-    {"乳腺・内分泌外科", "乳腺", "内分泌", 4, "BRST"},
-    {"呼吸器外科", "呼吸器", "", 3, "LUNG"},
-    {"脳神経外科", "脳神経", "", 4, "IC MEN"},
-    {"産婦人科", "産婦人科", "", 5, "EMET OREP VCUF"},
-    {"泌尿器科", "泌尿器", "", 3, "USI"},
-    {"移植外科", "移植", "", 2, "IAB USI"},
-    {"頭頸部外科", "頭頸部", "", 2, "ORAL UR"},
+    {"消化器外科", "消化器", "", 14, "IAB GIT", 0.04, true},
+    {"心臓血管外科", "心臓血管", "", 6, "MED VASC ENDO CARD", 0.30, false},
+    {"整形外科", "整形外科", "", 8, "PJI BONE JNT DISC", 0.02, false},
+    {"乳腺・内分泌外科", "乳腺", "内分泌", 4, "BRST", 0.01, false},
+    {"呼吸器外科", "呼吸器", "", 3, "LUNG", 0.04, false},
+    {"脳神経外科", "脳神経", "", 4, "IC MEN", 0.15, false},
+    {"産婦人科", "産婦人科", "", 5, "EMET OREP VCUF", 0.01, false},
+    {"泌尿器科", "泌尿器", "", 3, "USI", 0.02, false},
+    {"移植外科", "移植", "", 2, "IAB USI", 0.40, false},
+    {"頭頸部外科", "頭頸部", "", 2, "ORAL UR", 0.04, false},
 };
 constexpr int kDepartmentCount = int(std::size(kDepartments));
+static_assert(kDepartmentCount == kHeadAndNeck + 1);
 
 // Wards: department wards and the shared intensive care, high care and emergency wards.
 constexpr int kIntensiveCare = -1;
@@ -139,18 +159,18 @@ struct Ward {
     int department;
 };
 constexpr Ward kWards[] = {
-    {"W01", "3階東病棟", 0},
-    {"W02", "3階西病棟", 0},
-    {"W03", "4階東病棟", 1},
-    {"W04", "4階西病棟", 4},
-    {"W05", "5階東病棟", 2},
-    {"W06", "5階西病棟", 2},
-    {"W07", "6階東病棟", 5},
-    {"W08", "6階西病棟", 6},
-    {"W09", "7階東病棟", 7},
-    {"W10", "7階西病棟", 3},
-    {"W11", "8階東病棟", 9},
-    {"W12", "8階西病棟", 8},
+    {"W01", "3階東病棟", kDigestive},
+    {"W02", "3階西病棟", kDigestive},
+    {"W03", "4階東病棟", kCardiovascular},
+    {"W04", "4階西病棟", kThoracic},
+    {"W05", "5階東病棟", kOrthopaedic},
+    {"W06", "5階西病棟", kOrthopaedic},
+    {"W07", "6階東病棟", kNeuro},
+    {"W08", "6階西病棟", kGynaecology},
+    {"W09", "7階東病棟", kUrology},
+    {"W10", "7階西病棟", kBreast},
+    {"W11", "8階東病棟", kHeadAndNeck},
+    {"W12", "8階西病棟", kTransplant},
     {"W13", "ICU（集中治療室）", kIntensiveCare},
     {"W14", "HCU（高度治療室）", kHighCare},
     {"W15", "救急病棟", kEmergencyWard},
@@ -277,8 +297,8 @@ constexpr const char* kCauseTexts[] = {"創離開あり", "ドレーン排液混
 // it expects.
 constexpr quint32 kMasterSeed = 4;
 constexpr int kYearsOfOperations = 3;
-// A record's first save, which draws its record ID, follows the operation within these days.
-constexpr int kSaveDelayDays = 7;
+// Patients come in at most a week before their operation.
+constexpr int kAdmissionDays = 7;
 
 // ---- Random numbers ---------------------------------------------------------------------------
 
@@ -340,6 +360,11 @@ Weighted leading(const std::vector<double>& weights, size_t size)
 }
 
 // ---- Statements -------------------------------------------------------------------------------
+
+const QVariant kEmpty = QStringLiteral("");
+const QVariant kTrue = QStringLiteral("True");
+const QVariant kFalse = QStringLiteral("False");
+const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
 
 QString text(const char* utf8)
 {
@@ -415,38 +440,6 @@ private:
     int m_keyColumns;
     QSet<QString> m_stored;
     QSqlQuery m_insert;
-};
-
-// Binding a value costs far more than comparing it (the driver names the placeholder anew on every
-// bind), and bound values stay between executions: so a row binds only what differs from the last.
-class RowBinder {
-public:
-    RowBinder(QSqlQuery& query, int columns)
-        : m_query(query)
-        , m_last(size_t(columns))
-        , m_bound(size_t(columns))
-    {}
-
-    void start() { m_position = 0; }
-    int position() const { return m_position; }
-    void add(const QVariant& value)
-    {
-        const size_t i = size_t(m_position);
-        QVariant& last = m_last[i];
-        if (!m_bound[i] || last.isNull() != value.isNull() || last.metaType() != value.metaType() ||
-            last != value) {
-            m_query.bindValue(m_position, value);
-            last = value;
-            m_bound[i] = true;
-        }
-        ++m_position;
-    }
-
-private:
-    QSqlQuery& m_query;
-    std::vector<QVariant> m_last;
-    std::vector<bool> m_bound;
-    int m_position = 0;
 };
 
 QString padded(qint64 number, int width)
@@ -558,7 +551,7 @@ int departmentOf(const QString& opeKbn)
         if (opeKbn == text(kDepartments[i].opeKbn) ||
             (*kDepartments[i].opeKbn2 && opeKbn == text(kDepartments[i].opeKbn2)))
             return i;
-    return 0;
+    return kDigestive;
 }
 
 std::vector<Procedure> readProcedures(Connection& data, const Sites& sites)
@@ -610,6 +603,20 @@ void addWards(Connection& data)
         rows.add({text(ward.code), text(ward.name), true, ++order});
 }
 
+struct Person {
+    QString name;
+    QString kana;
+};
+
+Person randomPerson(Random& random, bool female)
+{
+    const Name& surname = kSurnames[random.below(int(std::size(kSurnames)))];
+    const Name& given = female ? kFemaleNames[random.below(int(std::size(kFemaleNames)))]
+                               : kMaleNames[random.below(int(std::size(kMaleNames)))];
+    return {text(surname.kanji) + QStringLiteral("　") + text(given.kanji),
+            text(surname.kana) + QStringLiteral("　") + text(given.kana)};
+}
+
 struct Staff {
     std::vector<std::vector<QVariant>> surgeonsByDepartment;
     int count = 0;
@@ -636,28 +643,14 @@ Staff addStaff(Connection& data)
     int nurse = 0;
     const auto add = [&](const QString& id, const QString& job, const QString& affiliation) {
         const bool female = random.chance(job == QStringLiteral("医師") ? 0.25 : 0.9);
-        const Name& surname = kSurnames[random.below(int(std::size(kSurnames)))];
-        const Name& given = female ? kFemaleNames[random.below(int(std::size(kFemaleNames)))]
-                                   : kMaleNames[random.below(int(std::size(kMaleNames)))];
-        const QVariantList row = {id,
-                                  text(surname.kanji) + QStringLiteral("　") + text(given.kanji),
-                                  text(surname.kana) + QStringLiteral("　") + text(given.kana),
-                                  job,
-                                  false,
-                                  false,
-                                  false,
-                                  false,
-                                  affiliation,
-                                  true,
-                                  QString()};
+        const Person person = randomPerson(random, female);
+        QVariantList row = {id, person.name, person.kana, job, false, false, false, false, affiliation, true};
         ++staff.count;
         if (rows.exists(row))
             return;
         if (passwordHash.isEmpty())
             passwordHash = passwords::hash(kDemoPassword);
-        QVariantList withPassword = row;
-        withPassword.back() = passwordHash;
-        rows.insert(withPassword);
+        rows.insert(row << passwordHash);
     };
     for (int department = 0; department < kDepartmentCount; ++department)
         for (int i = 0; i < kDepartments[department].surgeons; ++i) {
@@ -707,13 +700,10 @@ Patients addPatients(Connection& data, int count)
     for (int i = 0; i < count; ++i) {
         // The first two make sure both sexes exist in the smallest demo.
         const bool female = i < 2 ? i == 1 : random.chance(0.5);
-        const Name& surname = kSurnames[random.below(int(std::size(kSurnames)))];
-        const Name& given = female ? kFemaleNames[random.below(int(std::size(kFemaleNames)))]
-                                   : kMaleNames[random.below(int(std::size(kMaleNames)))];
+        const Person person = randomPerson(random, female);
         const QDate born = birthDate(random);
         const QString code = padded(i + 1, codeLength);
-        rows.add({code, text(surname.kanji) + QStringLiteral("　") + text(given.kanji),
-                  text(surname.kana) + QStringLiteral("　") + text(given.kana), dialect::dateValue(born),
+        rows.add({code, person.name, person.kana, dialect::dateValue(born),
                   female ? QStringLiteral("F") : QStringLiteral("M")});
         patients.all.push_back(i);
         (female ? patients.women : patients.men).push_back(i);
@@ -803,9 +793,8 @@ std::vector<FreeSlot> setUpFreeItems(Connection& data)
         int order = 0;
         for (const QString& name : text(item.values).split(QLatin1Char('|'))) {
             ++order;
-            choices.insert({kind, QString::number(order), label, name,
-                            QVariant(QMetaType(QMetaType::QString)), QStringLiteral("100"), group, order, 0,
-                            QVariant(QMetaType(QMetaType::QString)), false});
+            choices.insert({kind, QString::number(order), label, name, kNull, QStringLiteral("100"), group,
+                            order, 0, kNull, false});
         }
     }
 
@@ -846,41 +835,50 @@ struct Calendar {
     QDate first;
     std::vector<double> cumulative;
 
-    Calendar(const QDate& today)
+    explicit Calendar(const QDate& today)
     {
         first = today.addYears(-kYearsOfOperations).addDays(1);
         double sum = 0;
         for (QDate day = first; day <= today; day = day.addDays(1)) {
-            const bool newYear =
-                (day.month() == 12 && day.day() >= 29) || (day.month() == 1 && day.day() <= 3);
-            const double weight = newYear                ? 0.1
+            const double weight = isNewYear(day)         ? 0.1
                                   : day.dayOfWeek() == 7 ? 0.1
                                   : day.dayOfWeek() == 6 ? 0.15
                                                          : 1.0;
             cumulative.push_back(sum += weight);
         }
     }
-    static bool isQuiet(const QDate& day)
+    static bool isNewYear(const QDate& day)
     {
-        return day.dayOfWeek() >= 6 || (day.month() == 12 && day.day() >= 29) ||
-               (day.month() == 1 && day.day() <= 3);
+        return (day.month() == 12 && day.day() >= 29) || (day.month() == 1 && day.day() <= 3);
     }
+    static bool isQuiet(const QDate& day) { return day.dayOfWeek() >= 6 || isNewYear(day); }
 };
 
-// Statement values of the days around the operation range, made once.
+// Statement values of the days around the operation range, made once: the date and the year and
+// month of a record ID drawn that day.
+struct DayValue {
+    QVariant date;
+    QVariant year;
+    QVariant month;
+    QString yearMonth;
+};
+
 class DayValues {
 public:
     DayValues(const QDate& first, const QDate& last)
         : m_first(first)
     {
-        for (QDate day = first; day <= last; day = day.addDays(1))
-            m_values.push_back(dialect::dateValue(day));
+        for (QDate day = first; day <= last; day = day.addDays(1)) {
+            const QString year = padded(day.year() % 100, 2);
+            const QString month = padded(day.month(), 2);
+            m_values.push_back({dialect::dateValue(day), year, month, year + month});
+        }
     }
-    const QVariant& operator[](const QDate& day) const { return m_values[size_t(m_first.daysTo(day))]; }
+    const DayValue& operator[](const QDate& day) const { return m_values[size_t(m_first.daysTo(day))]; }
 
 private:
     QDate m_first;
-    std::vector<QVariant> m_values;
+    std::vector<DayValue> m_values;
 };
 
 const QStringList kColumns = {
@@ -943,6 +941,73 @@ const QStringList kColumns = {
     QStringLiteral("ROBOT"),
 };
 
+const QStringList kInfectionColumns = {
+    QStringLiteral("SSI"),
+    QStringLiteral("SSI_DATE"),
+    QStringLiteral("DEPTH"),
+    QStringLiteral("SPECIMEN"),
+    QStringLiteral("VIRUS_1"),
+    QStringLiteral("VIRUS_2"),
+    QStringLiteral("VIRUS_3"),
+    QStringLiteral("VIRUS_4"),
+    QStringLiteral("CAUSE"),
+    QStringLiteral("CAUSE_SUBCUTANEOUS_ABSCESS"),
+    QStringLiteral("CAUSE_ANASTOMOTIC_LEAKAGE"),
+    QStringLiteral("CAUSE_RESIDUAL_ABSCESS"),
+};
+
+// The insert of T_OPE rows. Binding, not storing, dominates the cost of writing a million rows (the
+// driver names every placeholder anew and converts every bound text), so columns that hold the same
+// value on every row of the statement are constants of its text, and a row binds only the values
+// that differ from the previous row; bound values stay between executions.
+class RecordStatement {
+public:
+    // `constants`: the SQL literal of each constant column, an empty text for the others.
+    RecordStatement(Connection& data, const QStringList& constants)
+    {
+        QStringList values;
+        for (const QString& constant : constants) {
+            m_parameters.push_back(constant.isEmpty() ? int(m_last.size()) : -1);
+            if (constant.isEmpty())
+                m_last.emplace_back();
+            values << (constant.isEmpty() ? QStringLiteral("?") : constant);
+        }
+        m_bound.resize(m_last.size());
+        m_query =
+            prepare(data, QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
+                              .arg(kColumns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+    }
+
+    void start() { m_column = 0; }
+    // The value of the next column in column order; a constant column ignores it.
+    void add(const QVariant& value)
+    {
+        const int parameter = m_parameters[size_t(m_column++)];
+        if (parameter < 0)
+            return;
+        QVariant& last = m_last[size_t(parameter)];
+        if (m_bound[size_t(parameter)] && last.isNull() == value.isNull() &&
+            last.metaType() == value.metaType() && last == value)
+            return;
+        m_query.bindValue(parameter, value);
+        last = value;
+        m_bound[size_t(parameter)] = true;
+    }
+    void exec()
+    {
+        Q_ASSERT(m_column == int(m_parameters.size()));
+        if (!m_query.exec())
+            throw DbError(describe(m_query));
+    }
+
+private:
+    QSqlQuery m_query;
+    std::vector<int> m_parameters; // per column; -1 for a constant
+    std::vector<QVariant> m_last;  // per parameter
+    std::vector<bool> m_bound;
+    int m_column = 0;
+};
+
 // Keys of patient, operation day and procedure, so that no two records repeat all three.
 quint64 operationKey(int patient, qint64 day, int procedure)
 {
@@ -956,12 +1021,15 @@ public:
 
 private:
     void loadStoredRecords();
-    int pickPatient(const Procedure& procedure, const QDate& day, int procedureIndex);
+    int pickPatient(const Procedure& procedure, const QDate& day, int procedureIndex, double progress);
+    int drawPatient(const std::vector<int>& pool, double progress);
     QVariant pickWard(const Procedure& procedure, bool emergency);
     QDate pickDay(const Weighted& offsets, const QDate& from);
     QVariant timeOfDay(const QDate& day);
-    QVariant nextRecordId(const QDate& saved, QVariant& yy, QVariant& mm, int& serial);
-    void bindFreeItems(bool infection);
+    void addRecordId(RecordStatement& row, const QDate& saved);
+    void addInfection(RecordStatement& row, const Procedure& procedure, const QDate& day);
+    void addFreeItems(RecordStatement& row, bool infection);
+    QStringList constants(bool infection) const;
 
     Connection& m_data;
     Options m_options;
@@ -981,28 +1049,27 @@ private:
     CodeList m_wound, m_asa, m_specimens;
     Weighted m_woundClean, m_woundOther, m_woundEmergency, m_asaUsual, m_asaElderly, m_asaEmergency;
     Weighted m_specimenWeights;
+    // Superficial, deep and organ/space infections; one to four pathogens in a culture.
+    const Weighted m_depthGroups{{0.55, 0.20, 0.25}};
+    const Weighted m_pathogenCount{{0.55, 0.28, 0.12, 0.05}};
     Sites m_sites;
     YesNo m_emergency, m_endoscope, m_robot, m_implant, m_stoma, m_subcutaneous, m_leakage, m_residual;
     QVariant m_janisId, m_orvenId;
     QHash<QString, int> m_serials;    // largest serial per year and month of the record ID
     QSet<quint64> m_storedOperations; // of records stored before this run
     QSet<quint64> m_dayOperations;    // of the day being written
-    QSqlQuery m_insert;
-    RowBinder m_row{m_insert, int(kColumns.size())};
+    std::unique_ptr<RecordStatement> m_withInfection;
+    std::unique_ptr<RecordStatement> m_withoutInfection;
 };
 
 const QDate kRobotFrom(2026, 1, 1);
-const QVariant kEmpty = QStringLiteral("");
-const QVariant kTrue = QStringLiteral("True");
-const QVariant kFalse = QStringLiteral("False");
-const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
 
 RecordWriter::RecordWriter(Connection& data, const Options& options, int patientCount)
     : m_data(data)
     , m_options(options)
     , m_random(options.seed)
     , m_calendar(options.today)
-    , m_days(m_calendar.first.addDays(-kSaveDelayDays - 1), options.today.addDays(60))
+    , m_days(m_calendar.first.addDays(-kAdmissionDays), options.today)
 {
     m_wound = requireCodes(data, 8);
     m_asa = requireCodes(data, 1);
@@ -1058,9 +1125,32 @@ RecordWriter::RecordWriter(Connection& data, const Options& options, int patient
     m_orvenId = hospitalSetting(data, system_key::kOrvenCd);
     loadStoredRecords();
 
-    QStringList marks(kColumns.size(), QStringLiteral("?"));
-    m_insert = prepare(data, QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
-                                 .arg(kColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    m_withInfection = std::make_unique<RecordStatement>(data, constants(true));
+    m_withoutInfection = std::make_unique<RecordStatement>(data, constants(false));
+}
+
+// Columns that hold one value on every row: what a save from the entry screen clears, the free items
+// not in use and, without an infection, the whole infection section.
+QStringList RecordWriter::constants(bool infection) const
+{
+    QStringList literals;
+    for (const QString& column : kColumns) {
+        QString literal;
+        if (column == QStringLiteral("IMPORT_TIME"))
+            literal = QStringLiteral("NULL");
+        else if (column == QStringLiteral("IMPORT_NO") || column == QStringLiteral("OTHER_TEXT"))
+            literal = QStringLiteral("''");
+        else if (!infection && kInfectionColumns.contains(column))
+            literal = column == QStringLiteral("SSI")        ? QStringLiteral("0")
+                      : column == QStringLiteral("SSI_DATE") ? QStringLiteral("NULL")
+                                                             : QStringLiteral("''");
+        else if (column.startsWith(QStringLiteral("UNIQUE_")))
+            for (const FreeSlot& slot : m_freeSlots)
+                if (slot.code == column.mid(7).toInt() && (!slot.inUse || (slot.isInfection() && !infection)))
+                    literal = slot.isCheck() ? QStringLiteral("'False'") : QStringLiteral("''");
+        literals << literal;
+    }
+    return literals;
 }
 
 // Record IDs continue from the largest stored serial of each month; operations already stored are not
@@ -1079,7 +1169,7 @@ void RecordWriter::loadStoredRecords()
     const int codeLength = lengthSetting(m_data, system_key::kPrefCdLen);
     QSqlQuery stored =
         m_data.exec(QStringLiteral("SELECT PREF_CD, OPE_DATE, OPE_CD FROM T_OPE WHERE OPE_DATE >= ?"),
-                    {m_days[m_calendar.first]});
+                    {m_days[m_calendar.first].date});
     while (stored.next()) {
         const QString patientCode = stored.value(0).toString();
         bool ok = false;
@@ -1092,7 +1182,8 @@ void RecordWriter::loadStoredRecords()
     }
 }
 
-int RecordWriter::pickPatient(const Procedure& procedure, const QDate& day, int procedureIndex)
+int RecordWriter::pickPatient(const Procedure& procedure, const QDate& day, int procedureIndex,
+                              double progress)
 {
     const std::vector<int>* pool = &m_patients.all;
     if (procedure.caesarean && !m_patients.youngWomen.empty())
@@ -1102,7 +1193,7 @@ int RecordWriter::pickPatient(const Procedure& procedure, const QDate& day, int 
     else if (procedure.sex == Procedure::Sex::Male && !m_patients.men.empty())
         pool = &m_patients.men;
     const qint64 dayIndex = m_calendar.first.daysTo(day);
-    int patient = m_random.pick(*pool);
+    int patient = drawPatient(*pool, progress);
     // A few more draws keep one patient from having the same operation twice on one day.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const quint64 key = operationKey(patient, dayIndex, procedureIndex);
@@ -1110,17 +1201,27 @@ int RecordWriter::pickPatient(const Procedure& procedure, const QDate& day, int 
             m_dayOperations.insert(key);
             break;
         }
-        patient = m_random.pick(*pool);
+        patient = drawPatient(*pool, progress);
     }
     return patient;
+}
+
+// Patient IDs follow the order in which patients came to the hospital, and a patient's operations lie
+// close together: most operations are on patients who came recently, some on patients of any earlier
+// time. (Recent IDs lying close together also keeps the writing of a million records fast.)
+int RecordWriter::drawPatient(const std::vector<int>& pool, double progress)
+{
+    const int size = int(pool.size());
+    const int known = std::clamp(int(std::ceil(progress * size)), std::min(size, 20), size);
+    const int recent = std::min(known, std::max(20, size / 18));
+    return pool[size_t(m_random.chance(0.8) ? known - 1 - m_random.below(recent) : m_random.below(known))];
 }
 
 QVariant RecordWriter::pickWard(const Procedure& procedure, bool emergency)
 {
     if (emergency && m_random.chance(0.25))
         return m_emergencyWard;
-    const double intensive = procedure.department == 1 ? 0.3 : procedure.department == 8 ? 0.4 : 0.04;
-    if (m_random.chance(intensive))
+    if (m_random.chance(kDepartments[procedure.department].intensiveCare))
         return m_intensiveCare;
     if (m_random.chance(0.04))
         return m_highCare;
@@ -1141,26 +1242,66 @@ QVariant RecordWriter::timeOfDay(const QDate& day)
 }
 
 // The record ID follows the day the record was first saved, as the entry screen draws it.
-QVariant RecordWriter::nextRecordId(const QDate& saved, QVariant& yy, QVariant& mm, int& serial)
+void RecordWriter::addRecordId(RecordStatement& row, const QDate& saved)
 {
-    const QString year = padded(saved.year() % 100, 2);
-    const QString month = padded(saved.month(), 2);
-    serial = ++m_serials[year + month];
-    yy = year;
-    mm = month;
-    return year + month + padded(serial, 5);
+    const DayValue& day = m_days[saved];
+    const int serial = ++m_serials[day.yearMonth];
+    row.add(day.year);
+    row.add(day.month);
+    row.add(serial);
+    row.add(day.yearMonth + QString::number(serial).rightJustified(5, QLatin1Char('0')));
 }
 
-void RecordWriter::bindFreeItems(bool infection)
+// The infection section: site, specimen, pathogens and causes of an infection found on `day`, all
+// empty without one.
+void RecordWriter::addInfection(RecordStatement& row, const Procedure& procedure, const QDate& day)
+{
+    row.add(day.isValid() ? 1 : 0);
+    if (!day.isValid()) {
+        row.add(kNull);
+        for (int n = 0; n < 10; ++n)
+            row.add(kEmpty);
+        return;
+    }
+    const size_t group = std::min(size_t(m_depthGroups.pick(m_random)), m_sites.groups.size() - 1);
+    const CodeList& sites = m_sites.groups[group];
+    const bool organSpace = m_sites.isOrganSpace(group);
+    const size_t site = organSpace ? size_t(procedure.organSpaceSites.pick(m_random))
+                                   : (m_random.chance(0.9) ? 0 : size_t(m_random.below(int(sites.size()))));
+    const bool cultured = !m_specimenWeights.empty() && m_random.chance(0.75);
+    row.add(m_days[day].date);
+    row.add(sites[site].code);
+    row.add(cultured ? m_specimens[size_t(m_specimenWeights.pick(m_random))].code
+            : findCode(m_specimens, QStringLiteral("0")) ? QVariant(QStringLiteral("0"))
+                                                         : kEmpty);
+    // Pathogens of a culture, distinct and filled from the first.
+    std::vector<int> found;
+    const int wanted = cultured ? 1 + m_pathogenCount.pick(m_random) : 0;
+    const Weighted& flora = procedure.figures.clean ? m_pathogens.afterClean : m_pathogens.afterOther;
+    for (int attempt = 0; int(found.size()) < wanted && attempt < 20; ++attempt) {
+        const int pathogen = flora.pick(m_random);
+        if (std::find(found.begin(), found.end(), pathogen) == found.end())
+            found.push_back(pathogen);
+    }
+    for (size_t n = 0; n < 4; ++n)
+        row.add(n < found.size() ? m_pathogens.codes[size_t(found[n])] : kEmpty);
+    row.add(m_random.chance(0.1) ? QVariant(text(kCauseTexts[m_random.below(int(std::size(kCauseTexts)))]))
+                                 : kEmpty);
+    row.add(m_subcutaneous(m_random.chance(organSpace ? 0.05 : 0.3)));
+    row.add(m_leakage(organSpace && kDepartments[procedure.department].bowel && m_random.chance(0.35)));
+    row.add(m_residual(organSpace && m_random.chance(0.25)));
+}
+
+void RecordWriter::addFreeItems(RecordStatement& row, bool infection)
 {
     for (const FreeSlot& slot : m_freeSlots) {
         const bool used = slot.inUse && (!slot.isInfection() || infection);
         if (slot.isCheck())
-            m_row.add(used && m_random.chance(0.2) ? kTrue : kFalse);
+            row.add(used && m_random.chance(0.2) ? kTrue : kFalse);
         else if (!used || slot.values.empty() || (!slot.isList() && !slot.required && !m_random.chance(0.3)))
-            m_row.add(kEmpty);
+            row.add(kEmpty);
         else
-            m_row.add(m_random.pick(slot.values));
+            row.add(m_random.pick(slot.values));
     }
 }
 
@@ -1176,12 +1317,9 @@ Summary RecordWriter::run(int records)
     const Weighted admissionEmergency({0.85, 0.15});
     const Weighted saveDelay({0.40, 0.30, 0.15, 0.05, 0.04, 0.03, 0.02, 0.01});
     const Weighted reportDelay({0.60, 0.25, 0.15});
-    const Weighted depthGroups({0.55, 0.20, 0.25});
-    const Weighted pathogenCount({0.55, 0.28, 0.12, 0.05});
     const double riskFactor[] = {0.7, 1.5, 2.5, 3.5};
 
     size_t dayIndex = 0;
-    QDate day = m_calendar.first;
     for (int i = 0; i < records; ++i) {
         // Operations fill the days in order, each day by its share.
         const double target = (i + 0.5) * m_calendar.cumulative.back() / records;
@@ -1189,12 +1327,12 @@ Summary RecordWriter::run(int records)
             ++dayIndex;
             m_dayOperations.clear();
         }
-        day = m_calendar.first.addDays(qint64(dayIndex));
+        const QDate day = m_calendar.first.addDays(qint64(dayIndex));
 
         const int procedureIndex = m_procedureWeights.pick(m_random);
         const Procedure& procedure = m_procedures[size_t(procedureIndex)];
         const ProcedureFigures& figures = procedure.figures;
-        const int patient = pickPatient(procedure, day, procedureIndex);
+        const int patient = pickPatient(procedure, day, procedureIndex, (i + 0.5) / records);
         const bool emergency = m_random.chance(Calendar::isQuiet(day) ? 0.9 : figures.emergency);
         const bool robot = day >= kRobotFrom && m_random.chance(figures.robot);
         const bool endoscope = robot || m_random.chance(figures.endoscope);
@@ -1222,6 +1360,8 @@ Summary RecordWriter::run(int records)
         if (infectionDay > m_options.today)
             infectionDay = QDate(); // not found yet
         const bool infection = infectionDay.isValid();
+        if (infection)
+            ++summary.infections;
 
         const QDate admission =
             day.addDays(-(emergency ? admissionEmergency : admissionPlanned).pick(m_random));
@@ -1233,81 +1373,35 @@ Summary RecordWriter::run(int records)
         const QDate lastSave =
             infection ? std::max(firstSave, pickDay(reportDelay, infectionDay)) : firstSave;
 
-        m_row.start();
-        m_row.add(m_patients.codes[size_t(patient)]);
-        m_row.add(pickWard(procedure, emergency));
-        m_row.add(m_days[admission]);
-        m_row.add(m_days[day]);
-        m_row.add(procedure.code);
-        m_row.add(m_random.pick(m_staff.surgeonsByDepartment[size_t(procedure.department)]));
-        m_row.add(opeTime / 60);
-        m_row.add(opeTime % 60);
-        m_row.add(opeTime);
-        m_row.add(m_wound[size_t(wound)].code);
-        m_row.add(m_asa[size_t(asa)].code);
-        m_row.add(m_emergency(emergency));
-        m_row.add(m_endoscope(endoscope));
-        m_row.add(m_implant(implant));
-        m_row.add(procedure.stoma ? m_stoma(stoma) : kEmpty);
-        m_row.add(infection ? 1 : 0);
-        if (infection) {
-            ++summary.infections;
-            size_t group = size_t(depthGroups.pick(m_random));
-            group = std::min(group, m_sites.groups.size() - 1);
-            const CodeList& sites = m_sites.groups[group];
-            const bool organSpace = m_sites.isOrganSpace(group);
-            const size_t site = organSpace
-                                    ? size_t(procedure.organSpaceSites.pick(m_random))
-                                    : (m_random.chance(0.9) ? 0 : size_t(m_random.below(int(sites.size()))));
-            const bool cultured = !m_specimenWeights.empty() && m_random.chance(0.75);
-            const QVariant specimen = cultured ? m_specimens[size_t(m_specimenWeights.pick(m_random))].code
-                                      : findCode(m_specimens, QStringLiteral("0"))
-                                          ? QVariant(QStringLiteral("0"))
-                                          : kEmpty;
-            m_row.add(m_days[infectionDay]);
-            m_row.add(sites[site].code);
-            m_row.add(specimen);
-            // Pathogens, distinct and filled from the first.
-            std::vector<int> found;
-            const int wanted = cultured ? 1 + pathogenCount.pick(m_random) : 0;
-            const Weighted& flora = figures.clean ? m_pathogens.afterClean : m_pathogens.afterOther;
-            for (int attempt = 0; int(found.size()) < wanted && attempt < 20; ++attempt) {
-                const int pathogen = flora.pick(m_random);
-                if (std::find(found.begin(), found.end(), pathogen) == found.end())
-                    found.push_back(pathogen);
-            }
-            for (size_t n = 0; n < 4; ++n)
-                m_row.add(n < found.size() ? m_pathogens.codes[size_t(found[n])] : kEmpty);
-            m_row.add(m_random.chance(0.1)
-                          ? QVariant(text(kCauseTexts[m_random.below(int(std::size(kCauseTexts)))]))
-                          : kEmpty);
-            m_row.add(m_subcutaneous(m_random.chance(organSpace ? 0.05 : 0.3)));
-            m_row.add(m_leakage(organSpace && procedure.department == 0 && m_random.chance(0.35)));
-            m_row.add(m_residual(organSpace && m_random.chance(0.25)));
-        } else {
-            m_row.add(kNull);
-            for (int n = 0; n < 10; ++n)
-                m_row.add(kEmpty);
-        }
-        m_row.add(discharge > m_options.today ? kNull : m_days[discharge]);
-        m_row.add(m_janisId);
-        m_row.add(m_orvenId);
-        m_row.add(timeOfDay(lastSave));
-        m_row.add(kNull);
-        QVariant yy, mm;
-        int serial = 0;
-        const QVariant recordId = nextRecordId(firstSave, yy, mm, serial);
-        m_row.add(yy);
-        m_row.add(mm);
-        m_row.add(serial);
-        m_row.add(recordId);
-        m_row.add(kEmpty);
-        bindFreeItems(infection);
-        m_row.add(kEmpty);
-        m_row.add(day >= kRobotFrom ? m_robot(robot) : kEmpty);
-        Q_ASSERT(m_row.position() == kColumns.size());
-        if (!m_insert.exec())
-            throw DbError(describe(m_insert));
+        RecordStatement& row = infection ? *m_withInfection : *m_withoutInfection;
+        row.start();
+        row.add(m_patients.codes[size_t(patient)]);
+        row.add(pickWard(procedure, emergency));
+        row.add(m_days[admission].date);
+        row.add(m_days[day].date);
+        row.add(procedure.code);
+        row.add(m_random.pick(m_staff.surgeonsByDepartment[size_t(procedure.department)]));
+        row.add(opeTime / 60);
+        row.add(opeTime % 60);
+        row.add(opeTime);
+        row.add(m_wound[size_t(wound)].code);
+        row.add(m_asa[size_t(asa)].code);
+        row.add(m_emergency(emergency));
+        row.add(m_endoscope(endoscope));
+        row.add(m_implant(implant));
+        row.add(procedure.stoma ? m_stoma(stoma) : kEmpty);
+        addInfection(row, procedure, infectionDay);
+        row.add(discharge > m_options.today ? kNull : m_days[discharge].date);
+        row.add(m_janisId);
+        row.add(m_orvenId);
+        row.add(timeOfDay(lastSave));
+        row.add(kNull);
+        addRecordId(row, firstSave);
+        row.add(kEmpty);
+        addFreeItems(row, infection);
+        row.add(kEmpty);
+        row.add(day >= kRobotFrom ? m_robot(robot) : kEmpty);
+        row.exec();
     }
     return summary;
 }

@@ -7,7 +7,10 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 } // namespace
 
-QString beginWrite() { return QStringLiteral("BEGIN IMMEDIATE"); }
+QString beginWrite()
+{
+    return QStringLiteral("BEGIN IMMEDIATE");
+}
 
 QVariant dateValue(const QDate& date)
 {

@@ -18,10 +18,10 @@ QStringList firstColumn(QSqlQuery&& query)
 
 bool loggedInElsewhere(Connection& data, const QString& userId, const Workstation& self, const QDateTime& now)
 {
-    const QVariant found = data.scalar(
-        QStringLiteral("SELECT 1 FROM T_LOCK_LOGIN WHERE USER_CODE = ? AND IP_ADDRESS <> ? "
-                       "AND LOGIN_TIME >= ? AND LOGOUT_TIME IS NULL LIMIT 1"),
-        {userId, self.ipAddress, dialect::dateTimeValue(now.addDays(-1))});
+    const QVariant found =
+        data.scalar(QStringLiteral("SELECT 1 FROM T_LOCK_LOGIN WHERE USER_CODE = ? AND IP_ADDRESS <> ? "
+                                   "AND LOGIN_TIME >= ? AND LOGOUT_TIME IS NULL LIMIT 1"),
+                    {userId, self.ipAddress, dialect::dateTimeValue(now.addDays(-1))});
     return found.isValid();
 }
 
@@ -31,9 +31,10 @@ void recordLogin(Connection& data, const QString& userId, const QString& userNam
     data.write([&] {
         data.exec(QStringLiteral("DELETE FROM T_LOCK_LOGIN WHERE USER_CODE = ?"), {userId});
         data.exec(QStringLiteral("DELETE FROM T_LOCK_NO WHERE USER_CODE = ?"), {userId});
-        data.exec(QStringLiteral("INSERT INTO T_LOCK_LOGIN (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, "
-                                 "LOGIN_TIME, LOGOUT_TIME) VALUES (?, ?, ?, ?, ?, NULL)"),
-                  {userId, self.hostName, userName, self.ipAddress, dialect::dateTimeValue(now)});
+        data.exec(
+            QStringLiteral("INSERT INTO T_LOCK_LOGIN (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, "
+                           "LOGIN_TIME, LOGOUT_TIME) VALUES (?, ?, ?, ?, ?, NULL)"),
+            {userId, self.hostName, userName, self.ipAddress, dialect::dateTimeValue(now)});
     });
 }
 
@@ -49,8 +50,9 @@ void renameLoginLocks(Connection& data, const QString& oldUserId, const QString&
                       const QString& newUserName)
 {
     data.write([&] {
-        data.exec(QStringLiteral("UPDATE T_LOCK_LOGIN SET USER_CODE = ?, HOST_LOGIN_NAME = ? WHERE USER_CODE = ?"),
-                  {newUserId, newUserName, oldUserId});
+        data.exec(
+            QStringLiteral("UPDATE T_LOCK_LOGIN SET USER_CODE = ?, HOST_LOGIN_NAME = ? WHERE USER_CODE = ?"),
+            {newUserId, newUserName, oldUserId});
     });
 }
 
@@ -60,9 +62,11 @@ void set_lock_on(Connection& data, const QString& userId, const QString& userNam
     data.write([&] {
         data.exec(QStringLiteral("DELETE FROM T_LOCK_NO WHERE USER_CODE = ? AND IP_ADDRESS = ?"),
                   {userId, self.ipAddress});
-        data.exec(QStringLiteral("INSERT INTO T_LOCK_NO (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, OPE_NO, "
-                                 "OPE_ID, OPEN_TIME) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {userId, self.hostName, userName, self.ipAddress, opeNo, opeId, dialect::dateTimeValue(now)});
+        data.exec(
+            QStringLiteral(
+                "INSERT INTO T_LOCK_NO (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, OPE_NO, "
+                "OPE_ID, OPEN_TIME) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {userId, self.hostName, userName, self.ipAddress, opeNo, opeId, dialect::dateTimeValue(now)});
     });
 }
 
@@ -73,7 +77,8 @@ void del_lock_on(Connection& data, const QString& userId)
 
 QStringList recordHolders(Connection& data, qint64 opeNo)
 {
-    return firstColumn(data.exec(QStringLiteral("SELECT HOST_LOGIN_NAME FROM T_LOCK_NO WHERE OPE_NO = ?"), {opeNo}));
+    return firstColumn(
+        data.exec(QStringLiteral("SELECT HOST_LOGIN_NAME FROM T_LOCK_NO WHERE OPE_NO = ?"), {opeNo}));
 }
 
 QStringList otherUsersHolding(Connection& data, const QString& userId)
@@ -90,6 +95,14 @@ QString inUseMessage(const QStringList& holderNames, const QString& screenName)
         names += name + QStringLiteral(" ");
     return QStringLiteral("[") + names + QStringLiteral("]さんが手術データを操作中のため、[") + screenName +
            QStringLiteral("]は現在使用できません」");
+}
+
+std::optional<QString> recordOpenRefusal(Connection& data, qint64 opeNo)
+{
+    const QStringList holders = recordHolders(data, opeNo);
+    if (holders.isEmpty())
+        return std::nullopt;
+    return inUseMessage(holders, QStringLiteral("手術情報入力"));
 }
 
 void clearAll(Connection& data)

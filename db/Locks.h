@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kovra::db {
 
@@ -15,7 +16,8 @@ struct Workstation;
 namespace locks {
 
 // Is `userId` logged in from another address within the day before `now`, without logout?
-bool loggedInElsewhere(Connection& data, const QString& userId, const Workstation& self, const QDateTime& now);
+bool loggedInElsewhere(Connection& data, const QString& userId, const Workstation& self,
+                       const QDateTime& now);
 
 // A staff login: removes every login and record lock of the ID and writes the new login lock.
 void recordLogin(Connection& data, const QString& userId, const QString& userName, const Workstation& self,
@@ -46,6 +48,10 @@ QStringList otherUsersHolding(Connection& data, const QString& userId);
 
 // "[A B ]さんが手術データを操作中のため、[screen]は現在使用できません」"
 QString inUseMessage(const QStringList& holderNames, const QString& screenName);
+
+// The search screen's check before it opens a stored record: the refusal text when anybody, the
+// user included, has the record open; nothing when it may be opened.
+std::optional<QString> recordOpenRefusal(Connection& data, qint64 opeNo);
 
 // A restore: both tables emptied.
 void clearAll(Connection& data);

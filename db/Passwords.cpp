@@ -26,7 +26,10 @@ QString hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
-bool isHash(const QString& stored) { return stored.startsWith(QStringLiteral("$argon2")); }
+bool isHash(const QString& stored)
+{
+    return stored.startsWith(QStringLiteral("$argon2"));
+}
 
 bool matches(const QString& stored, const QString& entered)
 {

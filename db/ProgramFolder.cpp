@@ -5,9 +5,14 @@
 
 namespace kovra::db {
 
-ProgramFolder::ProgramFolder(const QString& path) : m_path(QDir::fromNativeSeparators(QDir::cleanPath(path))) {}
+ProgramFolder::ProgramFolder(const QString& path)
+    : m_path(QDir::fromNativeSeparators(QDir::cleanPath(path)))
+{}
 
-ProgramFolder ProgramFolder::ofApplication() { return ProgramFolder(QCoreApplication::applicationDirPath()); }
+ProgramFolder ProgramFolder::ofApplication()
+{
+    return ProgramFolder(QCoreApplication::applicationDirPath());
+}
 
 QString ProgramFolder::expand(const QString& stored) const
 {
@@ -15,10 +20,19 @@ QString ProgramFolder::expand(const QString& stored) const
     return expanded.replace(QStringLiteral(".\\"), m_path + QStringLiteral("/"));
 }
 
-QString ProgramFolder::workstationDatabase() const { return file(kWorkstationFileName); }
+QString ProgramFolder::workstationDatabase() const
+{
+    return file(kWorkstationFileName);
+}
 
-QString ProgramFolder::templateDatabase() const { return file(QStringLiteral("files/") + kDataFileName); }
+QString ProgramFolder::templateDatabase() const
+{
+    return file(QStringLiteral("files/") + kDataFileName);
+}
 
-QString ProgramFolder::file(const QString& relative) const { return m_path + QStringLiteral("/") + relative; }
+QString ProgramFolder::file(const QString& relative) const
+{
+    return m_path + QStringLiteral("/") + relative;
+}
 
 } // namespace kovra::db

@@ -56,7 +56,9 @@ void createDataDatabase(const QString& filePath, DataContent content)
 
 void createWorkstationDatabase(const QString& filePath)
 {
-    createFile(filePath, [](Connection& workstation) { workstation.execScript(script(QStringLiteral("workstation.sql"))); });
+    createFile(filePath, [](Connection& workstation) {
+        workstation.execScript(script(QStringLiteral("workstation.sql")));
+    });
 }
 
 QStringList columns(Connection& connection, const QString& table)

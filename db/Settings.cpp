@@ -7,7 +7,8 @@ namespace kovra::db {
 
 std::optional<QString> findPcSetting(Connection& workstation, const QString& key)
 {
-    QSqlQuery query = workstation.exec(QStringLiteral("SELECT SYS_SET FROM M_SYS_PC WHERE SYS_CODE = ?"), {key});
+    QSqlQuery query =
+        workstation.exec(QStringLiteral("SELECT SYS_SET FROM M_SYS_PC WHERE SYS_CODE = ?"), {key});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toString();
@@ -17,7 +18,8 @@ QString requirePcSetting(Connection& workstation, const QString& key)
 {
     const std::optional<QString> value = findPcSetting(workstation, key);
     if (!value)
-        throw DbError(QStringLiteral("端末設定（M_SYS_PC）に %1 がありません: %2").arg(key, workstation.filePath()));
+        throw DbError(
+            QStringLiteral("端末設定（M_SYS_PC）に %1 がありません: %2").arg(key, workstation.filePath()));
     return *value;
 }
 
@@ -35,8 +37,14 @@ QString systemValue(Connection& data, int kind, const QString& key)
 }
 } // namespace
 
-QString hospitalSetting(Connection& data, const QString& key) { return systemValue(data, 1, key); }
+QString hospitalSetting(Connection& data, const QString& key)
+{
+    return systemValue(data, 1, key);
+}
 
-QString dataVersion(Connection& data) { return systemValue(data, 0, system_key::kSysVersion); }
+QString dataVersion(Connection& data)
+{
+    return systemValue(data, 0, system_key::kSysVersion);
+}
 
 } // namespace kovra::db

@@ -28,4 +28,10 @@ Workstation Workstation::detect()
     return self;
 }
 
+const Workstation& Workstation::current()
+{
+    static const Workstation self = detect();
+    return self;
+}
+
 } // namespace kovra::db

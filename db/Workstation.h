@@ -12,6 +12,8 @@ struct Workstation {
     // The host name and the first IPv4 address it resolves to, else the first non-loopback IPv4
     // address of the machine, else "127.0.0.1".
     static Workstation detect();
+    // Detected once per run; every lock of the run carries the same name and address.
+    static const Workstation& current();
 };
 
 } // namespace kovra::db

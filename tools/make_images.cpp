@@ -26,7 +26,8 @@ QImage emblem(int size)
     QPen seam(QColor(0xA9, 0xF5, 0xD0), size * 0.04, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(seam);
     QPainterPath path(QPointF(area.left() + size * 0.16, area.bottom() - size * 0.2));
-    path.cubicTo(QPointF(centre.x(), area.bottom() - size * 0.05), QPointF(centre.x(), area.bottom() - size * 0.35),
+    path.cubicTo(QPointF(centre.x(), area.bottom() - size * 0.05),
+                 QPointF(centre.x(), area.bottom() - size * 0.35),
                  QPointF(area.right() - size * 0.16, area.bottom() - size * 0.2));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);

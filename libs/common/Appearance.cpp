@@ -33,6 +33,15 @@ QLabel* makeTitleBand(const QString& text, QWidget* parent)
     return band;
 }
 
+QLabel* makeFieldLabel(const QString& text, const QColor& background, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setMargin(2);
+    label->setMinimumWidth(90);
+    setBackground(label, background);
+    return label;
+}
+
 void setBackground(QWidget* widget, const QColor& background, const QColor& text)
 {
     widget->setAutoFillBackground(true);

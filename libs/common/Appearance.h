@@ -17,6 +17,9 @@ void applyApplicationFont();
 // A band across the top of a window: the screen's name in white bold type on dark blue.
 QLabel* makeTitleBand(const QString& text, QWidget* parent);
 
+// A field label whose background colour tells whether the field is required.
+QLabel* makeFieldLabel(const QString& text, const QColor& background, QWidget* parent);
+
 // A label or bar with a background colour ("#A9F5D0").
 void setBackground(QWidget* widget, const QColor& background, const QColor& text = QColor());
 

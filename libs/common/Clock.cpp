@@ -7,8 +7,14 @@ const SystemClock kSystemClock;
 const Clock* installed = nullptr;
 } // namespace
 
-const Clock& Clock::current() { return installed ? *installed : kSystemClock; }
+const Clock& Clock::current()
+{
+    return installed ? *installed : kSystemClock;
+}
 
-void Clock::install(const Clock* clock) { installed = clock; }
+void Clock::install(const Clock* clock)
+{
+    installed = clock;
+}
 
 } // namespace kovra::common

@@ -16,8 +16,14 @@ public:
     static void install(const Clock* clock);
 };
 
-inline QDateTime now() { return Clock::current().now(); }
-inline QDate today() { return now().date(); }
+inline QDateTime now()
+{
+    return Clock::current().now();
+}
+inline QDate today()
+{
+    return now().date();
+}
 
 class SystemClock final : public Clock {
 public:
@@ -26,7 +32,9 @@ public:
 
 class FixedClock final : public Clock {
 public:
-    explicit FixedClock(const QDateTime& at) : m_at(at) {}
+    explicit FixedClock(const QDateTime& at)
+        : m_at(at)
+    {}
     QDateTime now() const override { return m_at; }
     void set(const QDateTime& at) { m_at = at; }
 

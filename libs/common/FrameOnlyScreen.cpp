@@ -6,7 +6,8 @@
 
 namespace kovra::common {
 
-FrameOnlyScreen::FrameOnlyScreen(const ScreenParams& params, const ScreenFrame& frame) : Screen(params, frame)
+FrameOnlyScreen::FrameOnlyScreen(const ScreenParams& params, const ScreenFrame& frame)
+    : Screen(params, frame)
 {
     body()->addStretch(1);
     auto* bar = new QHBoxLayout;

@@ -22,7 +22,10 @@ QString InstanceGuard::defaultName()
     return QStringLiteral("KOVRA4.0-") + user;
 }
 
-InstanceGuard::InstanceGuard(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
+InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
+    : QObject(parent)
+    , m_name(name)
+{}
 
 InstanceGuard::~InstanceGuard() = default;
 

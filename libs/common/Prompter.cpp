@@ -1,9 +1,11 @@
 #include "libs/common/Prompter.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace kovra::common {
 
@@ -15,12 +17,21 @@ DialogPrompter& dialogs()
 }
 Prompter* installed = nullptr;
 
-QWidget* owner() { return QApplication::activeWindow(); }
+QWidget* owner()
+{
+    return QApplication::activeWindow();
+}
 } // namespace
 
-Prompter& Prompter::current() { return installed ? *installed : dialogs(); }
+Prompter& Prompter::current()
+{
+    return installed ? *installed : dialogs();
+}
 
-void Prompter::install(Prompter* prompter) { installed = prompter; }
+void Prompter::install(Prompter* prompter)
+{
+    installed = prompter;
+}
 
 bool DialogPrompter::ask(const QString& title, const QString& text, Answers answers)
 {
@@ -30,9 +41,15 @@ bool DialogPrompter::ask(const QString& title, const QString& text, Answers answ
     return QMessageBox::question(owner(), title, text, buttons, positive) == positive;
 }
 
-void DialogPrompter::error(const QString& title, const QString& text) { QMessageBox::critical(owner(), title, text); }
+void DialogPrompter::error(const QString& title, const QString& text)
+{
+    QMessageBox::critical(owner(), title, text);
+}
 
-void DialogPrompter::warning(const QString& title, const QString& text) { QMessageBox::warning(owner(), title, text); }
+void DialogPrompter::warning(const QString& title, const QString& text)
+{
+    QMessageBox::warning(owner(), title, text);
+}
 
 void DialogPrompter::information(const QString& title, const QString& text)
 {
@@ -61,6 +78,11 @@ std::optional<QString> DialogPrompter::askSecret(const QString& title, const QSt
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+void DialogPrompter::openDocument(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace kovra::common

@@ -12,7 +12,9 @@
 
 namespace kovra::common {
 
-Screen::Screen(const ScreenParams& params, const ScreenFrame& frame) : m_params(params), m_frame(frame)
+Screen::Screen(const ScreenParams& params, const ScreenFrame& frame)
+    : m_params(params)
+    , m_frame(frame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kWindowTitle);
@@ -30,7 +32,10 @@ Screen::Screen(const ScreenParams& params, const ScreenFrame& frame) : m_params(
 
 Screen::~Screen() = default;
 
-QString Screen::get_top_position() const { return positionText(this); }
+QString Screen::get_top_position() const
+{
+    return positionText(this);
+}
 
 db::Connection& Screen::data()
 {
@@ -50,6 +55,7 @@ void Screen::returnStep()
 {
     if (!prompter().ask(QStringLiteral("確認"), m_frame.returnQuestion, m_frame.returnAnswers))
         return;
+    returnConfirmed();
     closeScreen();
 }
 
@@ -63,13 +69,30 @@ void Screen::closeScreen()
     afterClose();
 }
 
-void Screen::closeRequested() { returnStep(); }
+void Screen::closeRequested()
+{
+    returnStep();
+}
+
+namespace {
+void showFailure(const QString& failureText)
+{
+    prompter().error(QStringLiteral("入力エラー"), QStringLiteral("エラーが発生しました。\n") + failureText);
+}
+} // namespace
 
 void Screen::fail(const QString& failureText)
 {
     m_failed = true;
-    prompter().error(QStringLiteral("入力エラー"), QStringLiteral("エラーが発生しました。\n") + failureText);
+    showFailure(failureText);
     closeScreen();
+}
+
+void reportOpenFailure(const ScreenParams& params, std::exception_ptr failure)
+{
+    showFailure(describeFailure(failure));
+    if (params.parent)
+        params.parent->show();
 }
 
 void Screen::afterClose()
@@ -98,7 +121,7 @@ void Screen::closeEvent(QCloseEvent* event)
     event->setAccepted(m_closing);
 }
 
-QString Screen::describe(std::exception_ptr failure)
+QString describeFailure(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);

@@ -16,6 +16,9 @@ class Connection;
 
 namespace kovra::common {
 
+// The text of a failure, as the failure box shows it behind "エラーが発生しました。\n".
+QString describeFailure(std::exception_ptr failure);
+
 // A top-level window of the program: titled "KOVRA-ZAD4", fixed size, at the handed position,
 // with a title band. Every handler runs through `guard` (the event wrapper): an exception never
 // reaches Qt's event loop but ends the screen through its failure step.
@@ -39,12 +42,13 @@ public:
         try {
             handler();
         } catch (...) {
-            fail(describe(std::current_exception()));
+            fail(describeFailure(std::current_exception()));
         }
     }
 
     // Connects a signal to a handler that runs through the event wrapper.
-    template <class Sender, class Signal, class Handler> void on(Sender* sender, Signal signal, Handler handler)
+    template <class Sender, class Signal, class Handler>
+    void on(Sender* sender, Signal signal, Handler handler)
     {
         connect(sender, signal, this, [this, handler](auto&&...) { guard(handler); });
     }
@@ -67,6 +71,8 @@ protected:
     virtual void closeConnections();
     // What closing the window by its close box does; the return step unless a screen says otherwise.
     virtual void closeRequested();
+    // The return step was confirmed; runs before the connections close.
+    virtual void returnConfirmed() {}
     // Shows the failure box, closes the connections and the window, and shows the parent again.
     virtual void fail(const QString& failureText);
     // After the window closed by the return or failure step: shows the parent again.
@@ -76,8 +82,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    static QString describe(std::exception_ptr failure);
-
     ScreenParams m_params;
     ScreenFrame m_frame;
     QVBoxLayout* m_body = nullptr;
@@ -86,5 +90,22 @@ private:
     bool m_inCloseEvent = false;
     bool m_failed = false;
 };
+
+// The failure step of a screen that failed while it was being built: the failure box, then the
+// parent shown again.
+void reportOpenFailure(const ScreenParams& params, std::exception_ptr failure);
+
+// Builds and shows a screen; a failure while building it runs the failure step.
+template <class ScreenType> ScreenType* openScreen(const ScreenParams& params)
+{
+    try {
+        auto* screen = new ScreenType(params);
+        screen->show();
+        return screen;
+    } catch (...) {
+        reportOpenFailure(params, std::current_exception());
+        return nullptr;
+    }
+}
 
 } // namespace kovra::common

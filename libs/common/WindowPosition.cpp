@@ -13,7 +13,10 @@ QString positionText(const QPoint& position)
     return signedText(position.x()) + signedText(position.y());
 }
 
-QString positionText(const QWidget* window) { return positionText(window->pos()); }
+QString positionText(const QWidget* window)
+{
+    return positionText(window->pos());
+}
 
 QPoint parsePosition(const QString& text)
 {

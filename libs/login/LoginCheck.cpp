@@ -24,7 +24,8 @@ struct StaffMatch {
 
 std::optional<StaffMatch> findStaff(db::Connection& data, const QString& userId, const QString& password)
 {
-    QSqlQuery query = data.exec(QStringLiteral("SELECT USER_NAME, PASS_WORD FROM M_USER WHERE USER_ID = ?"), {userId});
+    QSqlQuery query =
+        data.exec(QStringLiteral("SELECT USER_NAME, PASS_WORD FROM M_USER WHERE USER_ID = ?"), {userId});
     while (query.next()) {
         const QString stored = query.value(1).toString();
         if (db::passwords::matches(stored, password))
@@ -60,7 +61,8 @@ LoginResult checkLogin(const LoginContext& context, const QString& userId, const
         accepted.displayName = staff->name;
     }
     if (db::locks::loggedInElsewhere(data, userId, context.self, now))
-        return refuse(QStringLiteral("情報"), QStringLiteral("このIDは別の端末でログイン中のため、ログインできません。"));
+        return refuse(QStringLiteral("情報"),
+                      QStringLiteral("このIDは別の端末でログイン中のため、ログインできません。"));
     if (staff) {
         data.write([&] {
             db::locks::recordLogin(data, userId, staff->name, context.self, now);

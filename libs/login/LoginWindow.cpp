@@ -39,7 +39,8 @@ QWidget* productBlock(const LoginContext& context, QWidget* parent)
     row->addWidget(image);
 
     auto* lines = new QVBoxLayout;
-    lines->addWidget(new QLabel(QStringLiteral("KOVRA - Surveillance System of Surgical Site Infections"), block));
+    lines->addWidget(
+        new QLabel(QStringLiteral("KOVRA - Surveillance System of Surgical Site Infections"), block));
     auto* committee = new QLabel(QStringLiteral("手術部位感染サーベイランス委員会"), block);
     QFont committeeFont = committee->font();
     committeeFont.setBold(true);
@@ -50,7 +51,8 @@ QWidget* productBlock(const LoginContext& context, QWidget* parent)
     auto* version = new QLabel(versionLabel(context.startup), block);
     version->setObjectName(QStringLiteral("versionLabel"));
     lines->addWidget(version);
-    lines->addWidget(new QLabel(QStringLiteral("Copyright (C) 手術部位感染サーベイランス委員会 All rights reserved."), block));
+    lines->addWidget(new QLabel(
+        QStringLiteral("Copyright (C) 手術部位感染サーベイランス委員会 All rights reserved."), block));
     row->addLayout(lines, 1);
     return block;
 }
@@ -58,7 +60,8 @@ QWidget* productBlock(const LoginContext& context, QWidget* parent)
 } // namespace
 
 LoginWindow::LoginWindow(const LoginContext& context)
-    : Screen(common::ScreenParams{.connectionString = context.startup.connectionString}, kLoginFrame), m_context(context)
+    : Screen(common::ScreenParams{.connectionString = context.startup.connectionString}, kLoginFrame)
+    , m_context(context)
 {
     body()->setContentsMargins(4, 2, 4, 0);
     body()->setSpacing(2);
@@ -112,9 +115,15 @@ void LoginWindow::sub_login()
     closeScreen();
 }
 
-void LoginWindow::sub_logout() { closeScreen(); }
+void LoginWindow::sub_logout()
+{
+    closeScreen();
+}
 
-void LoginWindow::closeRequested() { sub_logout(); }
+void LoginWindow::closeRequested()
+{
+    sub_logout();
+}
 
 void LoginWindow::afterClose()
 {

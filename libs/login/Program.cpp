@@ -34,14 +34,17 @@ bool ensureAdministratorPassword(const db::ProgramFolder& folder)
         if (!first)
             return false;
         if (first->isEmpty()) {
-            common::prompter().error(QStringLiteral("入力エラー"), QStringLiteral("パスワードを入力してください。"));
+            common::prompter().error(QStringLiteral("入力エラー"),
+                                     QStringLiteral("パスワードを入力してください。"));
             continue;
         }
-        const auto second = common::prompter().askSecret(title, QStringLiteral("確認のため、もう一度入力してください。"));
+        const auto second =
+            common::prompter().askSecret(title, QStringLiteral("確認のため、もう一度入力してください。"));
         if (!second)
             return false;
         if (*first != *second) {
-            common::prompter().error(QStringLiteral("入力エラー"), QStringLiteral("パスワードが一致しません。"));
+            common::prompter().error(QStringLiteral("入力エラー"),
+                                     QStringLiteral("パスワードが一致しません。"));
             continue;
         }
         db::admin_password::set(folder, *first);
@@ -51,15 +54,17 @@ bool ensureAdministratorPassword(const db::ProgramFolder& folder)
 
 int offerUpgrade(const db::ProgramFolder& folder, const StartupState& state)
 {
-    if (!common::prompter().ask(QStringLiteral("確認"),
-                                QStringLiteral("データベースのバージョンが異なります。\nデータベースの更新が必要です。\n"
-                                               "データベースの更新を行いますか？"),
-                                common::Answers::YesNo))
+    if (!common::prompter().ask(
+            QStringLiteral("確認"),
+            QStringLiteral("データベースのバージョンが異なります。\nデータベースの更新が必要です。\n"
+                           "データベースの更新を行いますか？"),
+            common::Answers::YesNo))
         return 0;
-    db::upgrade::run({state.dataFolder, state.dataFileName, folder.templateDatabase(), state.workstationVersion,
-                      common::now()});
-    common::prompter().information(QStringLiteral("情報"),
-                                   QStringLiteral("データベースの更新が完了しました。\n再起動が必要なのでKOVRAを終了します。"));
+    db::upgrade::run({state.dataFolder, state.dataFileName, folder.templateDatabase(),
+                      state.workstationVersion, common::now()});
+    common::prompter().information(
+        QStringLiteral("情報"),
+        QStringLiteral("データベースの更新が完了しました。\n再起動が必要なのでKOVRAを終了します。"));
     return 0;
 }
 
@@ -67,7 +72,7 @@ int offerUpgrade(const db::ProgramFolder& folder, const StartupState& state)
 
 std::optional<int> start(const db::ProgramFolder& folder, common::InstanceGuard& guard)
 {
-    const db::Workstation self = db::Workstation::detect();
+    const db::Workstation& self = db::Workstation::current();
     if (!guard.acquire()) {
         common::prompter().error(QStringLiteral("エラー"), QStringLiteral("すでにKOVRA4が起動しています"));
         guard.askRunningCopyToRaise();

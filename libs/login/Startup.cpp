@@ -18,7 +18,8 @@ StartupState readStartup(const db::ProgramFolder& folder)
         state.dataFileName = db::requirePcSetting(workstation, db::pc_key::kDbFileName);
         state.workstationVersion = db::requirePcSetting(workstation, db::pc_key::kSysVersion);
         if (state.workstationVersion == kRetiredVersion) {
-            workstation.write([&] { db::setPcSetting(workstation, db::pc_key::kSysVersion, kCurrentVersion); });
+            workstation.write(
+                [&] { db::setPcSetting(workstation, db::pc_key::kSysVersion, kCurrentVersion); });
             state.workstationVersion = kCurrentVersion;
         }
     }

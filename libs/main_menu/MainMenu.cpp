@@ -4,10 +4,10 @@
 #include "libs/common/Clock.h"
 #include "libs/common/FrameOnlyScreen.h"
 #include "libs/main_menu/MenuRules.h"
+#include "libs/main_menu/WorkScreens.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -17,12 +17,6 @@ namespace {
 
 const common::ScreenFrame kMenuFrame{QSize(800, 484), QStringLiteral("ＫＯＶＲＡ－RIR４"), QString(),
                                      common::Answers::OkCancel};
-
-QHash<QString, ScreenOpener>& openers()
-{
-    static QHash<QString, ScreenOpener> registered;
-    return registered;
-}
 
 QLabel* header(const QString& text, const QColor& colour, QWidget* parent)
 {
@@ -37,8 +31,9 @@ QLabel* header(const QString& text, const QColor& colour, QWidget* parent)
 
 MainMenu::MainMenu(const QString& connectionString, const QString& userId, const QString& userName,
                    const QString& position)
-    : Screen(common::ScreenParams{connectionString, userId, userName, QStringLiteral("0"), QString(), position},
-             kMenuFrame)
+    : Screen(
+          common::ScreenParams{connectionString, userId, userName, QStringLiteral("0"), QString(), position},
+          kMenuFrame)
 {
     const bool dataPresent = dataDatabasePresent(connectionString);
     const Permissions permissions = readPermissions(connectionString, userId);
@@ -73,14 +68,18 @@ MainMenu::MainMenu(const QString& connectionString, const QString& userId, const
     on(end, &QPushButton::clicked, [this] { closeRequested(); });
 }
 
-void MainMenu::setOpener(const QString& module, ScreenOpener opener) { openers().insert(module, std::move(opener)); }
-
 void MainMenu::openScreen(const ScreenEntry& entry)
 {
-    const common::ScreenParams handed{params().connectionString, params().userId, params().userName,
-                                      QStringLiteral("0"), QString(), get_top_position(), nullptr, this};
+    const common::ScreenParams handed{params().connectionString,
+                                      params().userId,
+                                      params().userName,
+                                      QStringLiteral("0"),
+                                      QString(),
+                                      get_top_position(),
+                                      nullptr,
+                                      this};
     hide();
-    if (const ScreenOpener opener = openers().value(entry.module))
+    if (const ScreenOpener opener = workScreen(entry.module))
         opener(handed);
     else
         (new common::FrameOnlyScreen(handed, entry.frame))->show();
@@ -88,7 +87,8 @@ void MainMenu::openScreen(const ScreenEntry& entry)
 
 void MainMenu::closeRequested()
 {
-    if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("システムを終了します。よろしいですか？"),
+    if (!common::prompter().ask(QStringLiteral("確認"),
+                                QStringLiteral("システムを終了します。よろしいですか？"),
                                 common::Answers::OkCancel))
         return;
     recordSystemEnd(params().connectionString, params().userId, common::now());
@@ -96,7 +96,10 @@ void MainMenu::closeRequested()
 }
 
 // The menu is the home window: when it closes, by its end question or a failure, the program ends.
-void MainMenu::afterClose() { QCoreApplication::exit(failed() ? 1 : 0); }
+void MainMenu::afterClose()
+{
+    QCoreApplication::exit(failed() ? 1 : 0);
+}
 
 MainMenu* main(const QString& connectionString, const QString& userId, const QString& userName,
                const QString& position)

@@ -5,12 +5,8 @@
 
 #include <QPushButton>
 #include <array>
-#include <functional>
 
 namespace kovra::main_menu {
-
-// Opens a work screen with the screen parameters handed by the menu.
-using ScreenOpener = std::function<void(const common::ScreenParams&)>;
 
 // The system's home window: thirteen work-screen buttons enabled by the user's permissions,
 // and "システム終了". Failures here end the program.
@@ -20,9 +16,6 @@ class MainMenu : public common::Screen {
 public:
     MainMenu(const QString& connectionString, const QString& userId, const QString& userName,
              const QString& position);
-
-    // Lets a module that is built replace the frame the menu opens for its button.
-    static void setOpener(const QString& module, ScreenOpener opener);
 
     QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
 

@@ -17,9 +17,10 @@ Permissions readPermissions(const QString& connectionString, const QString& user
     if (!dataDatabasePresent(connectionString))
         return permissions;
     db::Connection data(db::connection_string::defaultDataFilePath(connectionString));
-    QSqlQuery query = data.exec(QStringLiteral("SELECT AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
-                                               "AUTHORITY_MASTER FROM M_USER WHERE USER_ID = ?"),
-                                {userId});
+    QSqlQuery query =
+        data.exec(QStringLiteral("SELECT AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
+                                 "AUTHORITY_MASTER FROM M_USER WHERE USER_ID = ?"),
+                  {userId});
     if (query.next()) {
         permissions.lacksInput = query.value(0).toBool();
         permissions.lacksStatistics = query.value(1).toBool();

@@ -1,5 +1,7 @@
 #include "libs/main_menu/ScreenCatalog.h"
 
+#include <stdexcept>
+
 namespace kovra::main_menu {
 
 namespace {
@@ -18,11 +20,15 @@ ScreenEntry entry(const char16_t* caption, const char* module, Needs needs, QSiz
 
 const std::array<ScreenEntry, kScreenCount>& screenCatalog()
 {
-    // The surgery record screen asks "前の画面へ戻ります。よろしいですか？" instead when it holds a stored record.
+    // The surgery record screen asks "前の画面へ戻ります。よろしいですか？" instead when it holds a stored
+    // record.
     static const std::array<ScreenEntry, kScreenCount> catalog{
-        entry(u"手術情報新規入力", "input_ope", Needs::Input, {1024, 650}, u"手術情報入力", kToMenu, Answers::OkCancel),
-        entry(u"手術情報検索・出力", "search_ope", Needs::Input, {830, 697}, u"手術情報検索", kToMenu, Answers::OkCancel),
-        entry(u"統計解析", "output_analyze", Needs::Statistics, {640, 340}, u"統計解析", kToMenu, Answers::YesNo),
+        entry(u"手術情報新規入力", "input_ope", Needs::Input, {1024, 650}, u"手術情報入力", kToMenu,
+              Answers::OkCancel),
+        entry(u"手術情報検索・出力", "search_ope", Needs::Input, {830, 697}, u"手術情報検索", kToMenu,
+              Answers::OkCancel),
+        entry(u"統計解析", "output_analyze", Needs::Statistics, {640, 340}, u"統計解析", kToMenu,
+              Answers::YesNo),
         entry(u"報告データ出力", "create_report", Needs::Export, {920, 375}, u"報告データ作成", kToMenu,
               Answers::OkCancel),
         entry(u"職員マスタ保守", "user_master", Needs::Master, {1227, 380}, u"職員マスタ保守", kToPrevious,
@@ -31,18 +37,28 @@ const std::array<ScreenEntry, kScreenCount>& screenCatalog()
               Answers::OkCancel),
         entry(u"病棟マスタ保守", "ward_master", Needs::Master, {425, 300}, u"病棟マスタ保守", kToPrevious,
               Answers::OkCancel),
-        entry(u"指標(ORVEN)保守", "orven_master", Needs::Master, {725, 300}, u"指標マスタ(ORVEN)保守", kToPrevious,
-              Answers::OkCancel),
-        entry(u"指標(JANIS)保守", "janis_master", Needs::Master, {900, 305}, u"指標マスタ(JANIS)保守", kToPrevious,
-              Answers::OkCancel),
+        entry(u"指標(ORVEN)保守", "orven_master", Needs::Master, {725, 300}, u"指標マスタ(ORVEN)保守",
+              kToPrevious, Answers::OkCancel),
+        entry(u"指標(JANIS)保守", "janis_master", Needs::Master, {900, 305}, u"指標マスタ(JANIS)保守",
+              kToPrevious, Answers::OkCancel),
         entry(u"任意リスト項目保守", "list_maintenance", Needs::Master, {900, 305}, u"任意リスト項目保守",
               kToPrevious, Answers::OkCancel),
         entry(u"システム設定", "system_setting", Needs::MasterOrNoData, {600, 430}, u"システム設定", kToMenu,
               Answers::YesNo),
-        entry(u"データ取込", "data_import", Needs::Master, {1040, 410}, u"データ取込", kToMenu, Answers::YesNo),
+        entry(u"データ取込", "data_import", Needs::Master, {1040, 410}, u"データ取込", kToMenu,
+              Answers::YesNo),
         entry(u"バックアップ", "backup", Needs::Master, {550, 160}, u"バックアップ", kToMenu, Answers::YesNo),
     };
     return catalog;
+}
+
+const ScreenEntry& catalogEntry(const QString& module)
+{
+    for (const ScreenEntry& entry : screenCatalog()) {
+        if (entry.module == module)
+            return entry;
+    }
+    throw std::out_of_range("no such screen module");
 }
 
 bool buttonEnabled(Needs needs, const Permissions& permissions, bool dataPresent)

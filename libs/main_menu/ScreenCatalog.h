@@ -30,6 +30,8 @@ inline constexpr int kScreenCount = 13;
 inline constexpr int kInputMenuCount = 4;
 
 const std::array<ScreenEntry, kScreenCount>& screenCatalog();
+// The entry of a module; throws std::out_of_range for a module that is not on the menu.
+const ScreenEntry& catalogEntry(const QString& module);
 
 bool buttonEnabled(Needs needs, const Permissions& permissions, bool dataPresent);
 

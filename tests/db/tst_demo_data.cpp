@@ -35,7 +35,8 @@ namespace {
 constexpr int kRecords = 500;
 const QDate kToday(2026, 6, 15);
 
-db::demo::Options options(int records, quint32 seed = 7) {
+db::demo::Options options(int records, quint32 seed = 7)
+{
     db::demo::Options result;
     result.records = records;
     result.seed = seed;
@@ -43,11 +44,13 @@ db::demo::Options options(int records, quint32 seed = 7) {
     return result;
 }
 
-int count(db::Connection& data, const QString& sql) {
+int count(db::Connection& data, const QString& sql)
+{
     return data.scalar(sql).toInt();
 }
 
-QString codeNotInKind(const char* column, int kind) {
+QString codeNotInKind(const char* column, int kind)
+{
     return QStringLiteral("SELECT count(*) FROM T_OPE o WHERE o.%1 <> '' AND NOT EXISTS "
                           "(SELECT 1 FROM M_CODE c WHERE c.KBN_CD = %2 AND c.CODE = o.%1)")
         .arg(QLatin1String(column))
@@ -55,7 +58,8 @@ QString codeNotInKind(const char* column, int kind) {
 }
 
 // Every row of T_OPE in record number order, as one digest.
-QByteArray checksum(db::Connection& data) {
+QByteArray checksum(db::Connection& data)
+{
     QSqlQuery query = data.exec(QStringLiteral("SELECT * FROM T_OPE ORDER BY OPE_NO"));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     while (query.next())
@@ -68,14 +72,16 @@ QByteArray checksum(db::Connection& data) {
 
 } // namespace
 
-void DemoDataTest::initTestCase() {
+void DemoDataTest::initTestCase()
+{
     m_fixture = std::make_unique<test::ProgramFolderFixture>();
     m_data = m_fixture->data();
     m_summary = db::demo::generate(*m_data, options(kRecords));
 }
 
 // Each query counts the records that break one rule; none may.
-void DemoDataTest::recordsFollowTheRules_data() {
+void DemoDataTest::recordsFollowTheRules_data()
+{
     QTest::addColumn<QString>("violations");
 
     for (const auto& [column, kind] :
@@ -177,12 +183,14 @@ void DemoDataTest::recordsFollowTheRules_data() {
     QTest::newRow("record ID unique") << "SELECT count(*) - count(DISTINCT OPE_ID) FROM T_OPE";
 }
 
-void DemoDataTest::recordsFollowTheRules() {
+void DemoDataTest::recordsFollowTheRules()
+{
     QFETCH(QString, violations);
     QCOMPARE(count(*m_data, violations), 0);
 }
 
-void DemoDataTest::countsAndInfectionShare() {
+void DemoDataTest::countsAndInfectionShare()
+{
     QCOMPARE(m_summary.records, kRecords);
     QCOMPARE(count(*m_data, QStringLiteral("SELECT count(*) FROM T_OPE")), kRecords);
     QCOMPARE(count(*m_data, QStringLiteral("SELECT count(*) FROM T_OPE WHERE SSI = 1")),
@@ -198,7 +206,8 @@ void DemoDataTest::countsAndInfectionShare() {
     QVERIFY(count(*m_data, QStringLiteral("SELECT count(*) FROM T_OPE WHERE DISCHARGE_DATE IS NULL")) > 0);
 }
 
-void DemoDataTest::mastersAreUsable() {
+void DemoDataTest::mastersAreUsable()
+{
     QVERIFY(m_summary.wards >= 10 && m_summary.wards <= 20);
     QCOMPARE(count(*m_data, QStringLiteral("SELECT count(*) FROM M_WARD")), m_summary.wards);
     QCOMPARE(count(*m_data, QStringLiteral("SELECT count(*) FROM M_USER WHERE USER_ID <> 'system'")),
@@ -228,7 +237,8 @@ void DemoDataTest::mastersAreUsable() {
     QVERIFY(db::passwords::matches(stored, db::demo::kDemoPassword));
 }
 
-void DemoDataTest::sameSeedGivesSameRecords() {
+void DemoDataTest::sameSeedGivesSameRecords()
+{
     QByteArray first;
     for (quint32 seed : {7u, 7u, 8u}) {
         test::ProgramFolderFixture fixture;
@@ -244,7 +254,8 @@ void DemoDataTest::sameSeedGivesSameRecords() {
     }
 }
 
-void DemoDataTest::secondRunAppends() {
+void DemoDataTest::secondRunAppends()
+{
     test::ProgramFolderFixture fixture;
     const auto data = fixture.data();
     // A record saved earlier this month with serial 7: the demo continues after it.
@@ -281,7 +292,8 @@ void DemoDataTest::secondRunAppends() {
              choices);
 }
 
-void DemoDataTest::refusesBadOptions_data() {
+void DemoDataTest::refusesBadOptions_data()
+{
     QTest::addColumn<int>("records");
     QTest::addColumn<QDate>("today");
 
@@ -290,7 +302,8 @@ void DemoDataTest::refusesBadOptions_data() {
     QTest::newRow("no day") << 10 << QDate();
 }
 
-void DemoDataTest::refusesBadOptions() {
+void DemoDataTest::refusesBadOptions()
+{
     QFETCH(int, records);
     QFETCH(QDate, today);
     test::ProgramFolderFixture fixture;

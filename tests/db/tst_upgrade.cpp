@@ -18,7 +18,8 @@ const QString kWorkstationVersion = QStringLiteral("4.0.1");
 
 // A row as text that keeps null and the value's type apart, so that "passed unchanged" is checked
 // exactly and a difference prints readably.
-QString cells(const QSqlRecord& record, int count) {
+QString cells(const QSqlRecord& record, int count)
+{
     QStringList out;
     for (int i = 0; i < count; ++i) {
         const QVariant value = record.value(i);
@@ -29,7 +30,8 @@ QString cells(const QSqlRecord& record, int count) {
 }
 
 // Every row of `sql`; with `columns` >= 0 only that many leading columns.
-QStringList rows(db::Connection& connection, const QString& sql, int columns = -1) {
+QStringList rows(db::Connection& connection, const QString& sql, int columns = -1)
+{
     QSqlQuery query = connection.exec(sql);
     QStringList out;
     while (query.next())
@@ -37,14 +39,16 @@ QStringList rows(db::Connection& connection, const QString& sql, int columns = -
     return out;
 }
 
-QByteArray bytes(const QString& path) {
+QByteArray bytes(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A data database of the previous layout (no ROBOT, no code list 17, version 4.0.0) with a row in
 // every table the upgrade copies.
-void buildPreviousLayout(const QString& path) {
+void buildPreviousLayout(const QString& path)
+{
     db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
     db::Connection data(path);
     data.write([&] {
@@ -108,16 +112,19 @@ struct PreviousLayout {
                                  .workstationVersion = kWorkstationVersion,
                                  .startedAt = kStartedAt};
 
-    PreviousLayout() {
+    PreviousLayout()
+    {
         QDir().mkpath(folder);
         buildPreviousLayout(dataPath());
         QFile::copy(dataPath(), before);
     }
     QString dataPath() const { return folder + db::kDataFileName; }
-    QString oldPath() const {
+    QString oldPath() const
+    {
         return folder + QStringLiteral("VARAVIDA4_VE_") + kStamp + QStringLiteral(".rivoz");
     }
-    QString keptPath() const {
+    QString keptPath() const
+    {
         return folder + QStringLiteral("VARAVIDA4_VE_") + kStamp + QStringLiteral(".bak");
     }
     QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
@@ -155,7 +162,8 @@ private:
     std::unique_ptr<db::Connection> m_after;
 };
 
-void UpgradeTest::fileNames_data() {
+void UpgradeTest::fileNames_data()
+{
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QDateTime>("startedAt");
@@ -183,7 +191,8 @@ void UpgradeTest::fileNames_data() {
                                    << "/d/A_20251231_210509.bak";
 }
 
-void UpgradeTest::fileNames() {
+void UpgradeTest::fileNames()
+{
     QFETCH(QString, folder);
     QFETCH(QString, fileName);
     QFETCH(QDateTime, startedAt);
@@ -195,14 +204,16 @@ void UpgradeTest::fileNames() {
     QCOMPARE(names.kept, kept);
 }
 
-void UpgradeTest::initTestCase() {
+void UpgradeTest::initTestCase()
+{
     m_upgraded = std::make_unique<PreviousLayout>();
     m_result = db::upgrade::run(m_upgraded->request);
     m_before = std::make_unique<db::Connection>(m_upgraded->before);
     m_after = std::make_unique<db::Connection>(m_upgraded->dataPath());
 }
 
-void UpgradeTest::recordsKeepNumbersAndGetEmptyRobot() {
+void UpgradeTest::recordsKeepNumbersAndGetEmptyRobot()
+{
     const QString sql = QStringLiteral("SELECT * FROM T_OPE ORDER BY OPE_NO");
     QStringList expected = rows(*m_before, sql);
     QCOMPARE(expected.size(), 3);
@@ -214,7 +225,8 @@ void UpgradeTest::recordsKeepNumbersAndGetEmptyRobot() {
                           QStringLiteral("qlonglong:12")}));
 }
 
-void UpgradeTest::rowsPassUnchanged_data() {
+void UpgradeTest::rowsPassUnchanged_data()
+{
     QTest::addColumn<QString>("sql");
     for (const char* table : {"M_INDEX", "M_OPE", "M_PREF", "M_USER", "M_VIRUS", "M_WARD", "T_LOCK_LOGIN",
                               "T_OPE_ANALYZE_WK", "T_OPE_ANALYZE_WK2"})
@@ -222,14 +234,16 @@ void UpgradeTest::rowsPassUnchanged_data() {
     QTest::newRow("M_SYSTEM") << QStringLiteral("SELECT * FROM M_SYSTEM WHERE SYS_KEY <> 'SYS_VERSION'");
 }
 
-void UpgradeTest::rowsPassUnchanged() {
+void UpgradeTest::rowsPassUnchanged()
+{
     QFETCH(QString, sql);
     const QStringList expected = rows(*m_before, sql);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(rows(*m_after, sql), expected);
 }
 
-void UpgradeTest::robotCodesFollowOldCodes() {
+void UpgradeTest::robotCodesFollowOldCodes()
+{
     const QString sql = QStringLiteral("SELECT * FROM M_CODE");
     const QStringList old = rows(*m_before, sql);
     QVERIFY(!old.isEmpty());
@@ -244,7 +258,8 @@ void UpgradeTest::robotCodesFollowOldCodes() {
     QCOMPARE(rows(*m_after, sql), expected);
 }
 
-void UpgradeTest::versionIsWorkstationVersion() {
+void UpgradeTest::versionIsWorkstationVersion()
+{
     QCOMPARE(db::dataVersion(*m_after), kWorkstationVersion);
     QCOMPARE(rows(*m_after,
                   QStringLiteral("SELECT SYS_KBN, SYS_VALUES FROM M_SYSTEM WHERE SYS_KEY = 'SYS_VERSION' "
@@ -253,19 +268,22 @@ void UpgradeTest::versionIsWorkstationVersion() {
                  {QStringLiteral("qlonglong:0|QString:4.0.1"), QStringLiteral("qlonglong:1|QString:4.0.1")}));
 }
 
-void UpgradeTest::recordLocksAreDropped() {
+void UpgradeTest::recordLocksAreDropped()
+{
     QCOMPARE(m_before->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_NO")).toInt(), 1);
     QCOMPARE(m_after->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_NO")).toInt(), 0);
 }
 
-void UpgradeTest::folderHoldsDataAndOneKeptCopy() {
+void UpgradeTest::folderHoldsDataAndOneKeptCopy()
+{
     QCOMPARE(m_result.keptCopy, m_upgraded->keptPath());
     QCOMPARE(m_upgraded->files(),
              QStringList({db::kDataFileName, QStringLiteral("VARAVIDA4_VE_20250410_093015.bak")}));
     QCOMPARE(bytes(m_result.keptCopy), bytes(m_upgraded->before));
 }
 
-void UpgradeTest::failureKeepsOldData_data() {
+void UpgradeTest::failureKeepsOldData_data()
+{
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<bool>("renamed");   // whether the data database was already set aside
     QTest::addColumn<QString>("naming"); // part of the message that says what failed
@@ -275,7 +293,8 @@ void UpgradeTest::failureKeepsOldData_data() {
     QTest::newRow("row rejected") << Failure::RowRejected << true << "M_CODE";
 }
 
-void UpgradeTest::failureKeepsOldData() {
+void UpgradeTest::failureKeepsOldData()
+{
     QFETCH(Failure, failure);
     QFETCH(bool, renamed);
     QFETCH(QString, naming);

@@ -49,11 +49,16 @@ void LoginCheckTest::staffLogin_data()
     QTest::newRow("no lock") << "pw1" << QString() << 0 << false << QString();
     QTest::newRow("wrong password") << "PW1" << QString() << 0 << false
                                     << QStringLiteral("ID／パスワードに誤りがあります。");
-    QTest::newRow("other address, an hour old") << "pw1" << "10.0.0.9" << 60 << false << elsewhere;
-    QTest::newRow("other address, exactly one day old") << "pw1" << "10.0.0.9" << 24 * 60 << false << elsewhere;
-    QTest::newRow("other address, older than a day") << "pw1" << "10.0.0.9" << 24 * 60 + 1 << false << QString();
-    QTest::newRow("other address, logged out") << "pw1" << "10.0.0.9" << 60 << true << QString();
-    QTest::newRow("same address") << "pw1" << "10.0.0.5" << 60 << false << QString();
+    QTest::newRow("other address, an hour old") << "pw1"
+                                                << "10.0.0.9" << 60 << false << elsewhere;
+    QTest::newRow("other address, exactly one day old") << "pw1"
+                                                        << "10.0.0.9" << 24 * 60 << false << elsewhere;
+    QTest::newRow("other address, older than a day") << "pw1"
+                                                     << "10.0.0.9" << 24 * 60 + 1 << false << QString();
+    QTest::newRow("other address, logged out") << "pw1"
+                                               << "10.0.0.9" << 60 << true << QString();
+    QTest::newRow("same address") << "pw1"
+                                  << "10.0.0.5" << 60 << false << QString();
 }
 
 void LoginCheckTest::staffLogin()
@@ -67,13 +72,15 @@ void LoginCheckTest::staffLogin()
     test::ProgramFolderFixture fixture;
     {
         auto data = fixture.data();
-        test::insertStaff(*data, {.id = QStringLiteral("D001"), .name = QStringLiteral("外科 太郎"),
+        test::insertStaff(*data, {.id = QStringLiteral("D001"),
+                                  .name = QStringLiteral("外科 太郎"),
                                   .storedPassword = db::passwords::hash(QStringLiteral("pw1"))});
         if (!lockIp.isEmpty())
             test::insertLoginLock(*data, QStringLiteral("D001"), QStringLiteral("外科 太郎"), lockIp,
                                   kNow.addSecs(-60 * lockAgeMinutes), loggedOut ? kNow : QDateTime());
     }
-    const login::LoginResult result = login::checkLogin(contextFor(fixture), QStringLiteral("D001"), password, kNow);
+    const login::LoginResult result =
+        login::checkLogin(contextFor(fixture), QStringLiteral("D001"), password, kNow);
 
     QCOMPARE(result.accepted, refusal.isEmpty());
     QCOMPARE(result.message, refusal);
@@ -88,20 +95,25 @@ void LoginCheckTest::staffLoginReplacesLocks()
     test::ProgramFolderFixture fixture;
     {
         auto data = fixture.data();
-        test::insertStaff(*data, {.id = QStringLiteral("D001"), .name = QStringLiteral("外科 太郎"),
+        test::insertStaff(*data, {.id = QStringLiteral("D001"),
+                                  .name = QStringLiteral("外科 太郎"),
                                   .storedPassword = db::passwords::hash(QStringLiteral("pw1"))});
         test::insertLoginLock(*data, QStringLiteral("D001"), QStringLiteral("外科 太郎"), kSelf.ipAddress,
                               kNow.addDays(-2));
-        test::insertLoginLock(*data, QStringLiteral("D001"), QStringLiteral("外科 太郎"), QStringLiteral("10.0.0.9"),
-                              kNow.addDays(-3));
-        test::insertRecordLock(*data, QStringLiteral("D001"), QStringLiteral("外科 太郎"), QStringLiteral("10.0.0.9"), 7);
-        test::insertRecordLock(*data, QStringLiteral("N002"), QStringLiteral("看護 花子"), QStringLiteral("10.0.0.9"), 8);
+        test::insertLoginLock(*data, QStringLiteral("D001"), QStringLiteral("外科 太郎"),
+                              QStringLiteral("10.0.0.9"), kNow.addDays(-3));
+        test::insertRecordLock(*data, QStringLiteral("D001"), QStringLiteral("外科 太郎"),
+                               QStringLiteral("10.0.0.9"), 7);
+        test::insertRecordLock(*data, QStringLiteral("N002"), QStringLiteral("看護 花子"),
+                               QStringLiteral("10.0.0.9"), 8);
     }
-    QVERIFY(login::checkLogin(contextFor(fixture), QStringLiteral("D001"), QStringLiteral("pw1"), kNow).accepted);
+    QVERIFY(
+        login::checkLogin(contextFor(fixture), QStringLiteral("D001"), QStringLiteral("pw1"), kNow).accepted);
 
     auto data = fixture.data();
-    QSqlQuery lock = data->exec(QStringLiteral("SELECT USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, LOGIN_TIME, "
-                                               "LOGOUT_TIME FROM T_LOCK_LOGIN"));
+    QSqlQuery lock =
+        data->exec(QStringLiteral("SELECT USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, LOGIN_TIME, "
+                                  "LOGOUT_TIME FROM T_LOCK_LOGIN"));
     QVERIFY(lock.next());
     QCOMPARE(lock.value(0).toString(), QStringLiteral("D001"));
     QCOMPARE(lock.value(1).toString(), kSelf.hostName);
@@ -117,17 +129,21 @@ void LoginCheckTest::staffLoginReplacesLocks()
 void LoginCheckTest::plainPasswordReplacedByHash()
 {
     test::ProgramFolderFixture fixture;
-    test::insertStaff(*fixture.data(), {.id = QStringLiteral("N002"), .job = QStringLiteral("看護師"),
-                                  .storedPassword = QStringLiteral("old-plain")});
+    test::insertStaff(*fixture.data(), {.id = QStringLiteral("N002"),
+                                        .job = QStringLiteral("看護師"),
+                                        .storedPassword = QStringLiteral("old-plain")});
     const login::LoginContext context = contextFor(fixture);
 
     QVERIFY(!login::checkLogin(context, QStringLiteral("N002"), QStringLiteral("other"), kNow).accepted);
-    QCOMPARE(fixture.data()->scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'N002'")).toString(),
+    QCOMPARE(fixture.data()
+                 ->scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'N002'"))
+                 .toString(),
              QStringLiteral("old-plain"));
 
     QVERIFY(login::checkLogin(context, QStringLiteral("N002"), QStringLiteral("old-plain"), kNow).accepted);
-    const QString stored =
-        fixture.data()->scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'N002'")).toString();
+    const QString stored = fixture.data()
+                               ->scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'N002'"))
+                               .toString();
     QVERIFY(db::passwords::isHash(stored));
     QVERIFY(db::passwords::matches(stored, QStringLiteral("old-plain")));
     QVERIFY(login::checkLogin(context, QStringLiteral("N002"), QStringLiteral("old-plain"), kNow).accepted);
@@ -144,12 +160,14 @@ void LoginCheckTest::administrator_data()
 
     QTest::newRow("administrator") << true << "system" << kAdminPassword << QString();
     QTest::newRow("administrator, no data database") << false << "system" << kAdminPassword << QString();
-    QTest::newRow("staff, no data database") << false << "D001" << "pw1"
-                                             << QStringLiteral("システム管理者でログインしてください。");
+    QTest::newRow("staff, no data database")
+        << false << "D001"
+        << "pw1" << QStringLiteral("システム管理者でログインしてください。");
     QTest::newRow("system, wrong password, no data database")
-        << false << "system" << "nope" << QStringLiteral("システム管理者でログインしてください。");
-    QTest::newRow("system row's empty password") << true << "system" << QString()
-                                                 << QStringLiteral("ID／パスワードに誤りがあります。");
+        << false << "system"
+        << "nope" << QStringLiteral("システム管理者でログインしてください。");
+    QTest::newRow("system row's empty password")
+        << true << "system" << QString() << QStringLiteral("ID／パスワードに誤りがあります。");
 }
 
 void LoginCheckTest::administrator()
@@ -163,7 +181,8 @@ void LoginCheckTest::administrator()
     db::admin_password::set(fixture.folder(), kAdminPassword);
     {
         auto data = fixture.data();
-        test::insertRecordLock(*data, QStringLiteral("system"), QStringLiteral("システム管理者"), kSelf.ipAddress, 3);
+        test::insertRecordLock(*data, QStringLiteral("system"), QStringLiteral("システム管理者"),
+                               kSelf.ipAddress, 3);
     }
     if (!dataPresent)
         QVERIFY(QFile::remove(fixture.dataPath()));

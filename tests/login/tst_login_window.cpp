@@ -23,7 +23,10 @@ using namespace kovra;
 namespace {
 const QString kAdminPassword = QStringLiteral("adm!n-pass");
 
-QString uniqueGuardName() { return QStringLiteral("kovra-test-") + QUuid::createUuid().toString(QUuid::Id128); }
+QString uniqueGuardName()
+{
+    return QStringLiteral("kovra-test-") + QUuid::createUuid().toString(QUuid::Id128);
+}
 
 template <class Window> Window* findWindow()
 {
@@ -77,7 +80,8 @@ void LoginWindowTest::firstStartAsksForAdministratorPassword()
 {
     test::ProgramFolderFixture fixture;
     test::ScriptedPrompter prompter;
-    prompter.secrets = {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("secret"), QStringLiteral("secret")};
+    prompter.secrets = {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("secret"),
+                        QStringLiteral("secret")};
     common::InstanceGuard guard(uniqueGuardName());
 
     QCOMPARE(login::start(fixture.folder(), guard), std::nullopt);
@@ -93,7 +97,8 @@ void LoginWindowTest::staffLoginOpensMenuWhereLoginStood()
 {
     test::ProgramFolderFixture fixture;
     db::admin_password::set(fixture.folder(), kAdminPassword);
-    test::insertStaff(*fixture.data(), {.id = QStringLiteral("D001"), .name = QStringLiteral("外科 太郎"),
+    test::insertStaff(*fixture.data(), {.id = QStringLiteral("D001"),
+                                        .name = QStringLiteral("外科 太郎"),
                                         .storedPassword = db::passwords::hash(QStringLiteral("pw1"))});
     test::ScriptedPrompter prompter;
     common::InstanceGuard guard(uniqueGuardName());
@@ -115,7 +120,10 @@ void LoginWindowTest::staffLoginOpensMenuWhereLoginStood()
     QCOMPARE(menu->params().userName, QStringLiteral("外科 太郎"));
     QVERIFY(!findWindow<login::LoginWindow>());
     QVERIFY(prompter.shown.isEmpty());
-    QCOMPARE(fixture.data()->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN WHERE USER_CODE = 'D001'")).toInt(), 1);
+    QCOMPARE(fixture.data()
+                 ->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN WHERE USER_CODE = 'D001'"))
+                 .toInt(),
+             1);
 }
 
 void LoginWindowTest::refusedLoginKeepsWindow()
@@ -190,13 +198,17 @@ void LoginWindowTest::upgradeOfferedInsteadOfLogin()
 
     QCOMPARE(login::start(fixture.folder(), guard), std::optional(0));
     QVERIFY(!findWindow<login::LoginWindow>());
-    QStringList expected{QStringLiteral("確認|データベースのバージョンが異なります。\nデータベースの更新が必要です。\n"
-                                        "データベースの更新を行いますか？")};
+    QStringList expected{
+        QStringLiteral("確認|データベースのバージョンが異なります。\nデータベースの更新が必要です。\n"
+                       "データベースの更新を行いますか？")};
     if (answer)
-        expected << QStringLiteral("情報|データベースの更新が完了しました。\n再起動が必要なのでKOVRAを終了します。");
+        expected << QStringLiteral(
+            "情報|データベースの更新が完了しました。\n再起動が必要なのでKOVRAを終了します。");
     QCOMPARE(prompter.log(), expected);
-    QCOMPARE(QFile::exists(fixture.folder().file(QStringLiteral("VARAVIDA4_VE_20261201_083005.bak"))), answer);
-    QCOMPARE(fixture.data()->scalar(QStringLiteral("SELECT SYS_VALUES FROM M_SYSTEM WHERE SYS_KEY = 'SYS_VERSION'"))
+    QCOMPARE(QFile::exists(fixture.folder().file(QStringLiteral("VARAVIDA4_VE_20261201_083005.bak"))),
+             answer);
+    QCOMPARE(fixture.data()
+                 ->scalar(QStringLiteral("SELECT SYS_VALUES FROM M_SYSTEM WHERE SYS_KEY = 'SYS_VERSION'"))
                  .toString(),
              answer ? QStringLiteral("4.0.1") : QStringLiteral("4.0.0"));
 }
@@ -220,7 +232,8 @@ void LoginWindowTest::failureInHandlerEndsLoginWindow()
 
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown.first().title, QStringLiteral("入力エラー"));
-    QVERIFY(prompter.shown.first().text.startsWith(QStringLiteral("エラーが発生しました。\nデータベースとして読めません")));
+    QVERIFY(prompter.shown.first().text.startsWith(
+        QStringLiteral("エラーが発生しました。\nデータベースとして読めません")));
     QTRY_VERIFY(!findWindow<login::LoginWindow>());
     QVERIFY(!findWindow<main_menu::MainMenu>());
 }

@@ -46,9 +46,11 @@ void StartupTest::versionLabel_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("upgradeOffered");
 
-    QTest::newRow("equal") << "4.0.1" << true << "4.0.1" << "Ver 4.0.1" << false;
+    QTest::newRow("equal") << "4.0.1" << true << "4.0.1"
+                           << "Ver 4.0.1" << false;
     QTest::newRow("data database missing") << "4.0.1" << false << QString() << "Ver 4.0.1" << false;
-    QTest::newRow("older data database") << "4.0.1" << true << "4.0.0" << "Ver 4.0.1 (DB:4.0.0)" << true;
+    QTest::newRow("older data database") << "4.0.1" << true << "4.0.0"
+                                         << "Ver 4.0.1 (DB:4.0.0)" << true;
     QTest::newRow("no version row") << "4.0.1" << true << QString() << "Ver 4.0.1 (DB:)" << false;
 }
 
@@ -67,7 +69,8 @@ void StartupTest::versionLabel()
         if (dataVersion.isEmpty())
             data->exec(QStringLiteral("DELETE FROM M_SYSTEM WHERE SYS_KEY = 'SYS_VERSION'"));
         else
-            data->exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = ? WHERE SYS_KEY = 'SYS_VERSION'"), {dataVersion});
+            data->exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = ? WHERE SYS_KEY = 'SYS_VERSION'"),
+                       {dataVersion});
     }
     db::setPcSetting(*fixture.workstation(), db::pc_key::kSysVersion, workstationVersion);
 
@@ -82,12 +85,14 @@ void StartupTest::retiredWorkstationVersionAdvanced()
 {
     test::ProgramFolderFixture fixture;
     db::setPcSetting(*fixture.workstation(), db::pc_key::kSysVersion, QStringLiteral("4.0.0"));
-    fixture.data()->exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '4.0.1' WHERE SYS_KEY = 'SYS_VERSION'"));
+    fixture.data()->exec(
+        QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '4.0.1' WHERE SYS_KEY = 'SYS_VERSION'"));
 
     const login::StartupState state = login::readStartup(fixture.folder());
     QCOMPARE(state.workstationVersion, QStringLiteral("4.0.1"));
     QCOMPARE(login::versionLabel(state), QStringLiteral("Ver 4.0.1"));
-    QCOMPARE(db::findPcSetting(*fixture.workstation(), db::pc_key::kSysVersion), std::optional(QStringLiteral("4.0.1")));
+    QCOMPARE(db::findPcSetting(*fixture.workstation(), db::pc_key::kSysVersion),
+             std::optional(QStringLiteral("4.0.1")));
 }
 
 void StartupTest::dataPathFollowsWorkstationSettings()
@@ -95,7 +100,8 @@ void StartupTest::dataPathFollowsWorkstationSettings()
     test::ProgramFolderFixture fixture;
     const login::StartupState state = login::readStartup(fixture.folder());
     QCOMPARE(state.dataPath, fixture.folder().path() + QStringLiteral("/VARAVIDA4_VE.rivoz"));
-    QCOMPARE(state.connectionString, QStringLiteral("DRIVER={SQLite3};DBQ=") + state.dataPath + QStringLiteral(";"));
+    QCOMPARE(state.connectionString,
+             QStringLiteral("DRIVER={SQLite3};DBQ=") + state.dataPath + QStringLiteral(";"));
 
     // The folder text is used as stored, the file name follows it directly.
     db::setPcSetting(*fixture.workstation(), db::pc_key::kDbFileFolder, QStringLiteral(".\\data_"));
@@ -111,12 +117,18 @@ void StartupTest::unusableDatabases_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("messagePart");
 
-    QTest::newRow("workstation database missing") << "remove workstation" << "ZEDAZEZO4_ZUV.idude";
-    QTest::newRow("workstation file not a database") << "garbage workstation" << "データベースとして読めません";
-    QTest::newRow("DB_FILE_FOLDER missing") << "drop DB_FILE_FOLDER" << "DB_FILE_FOLDER";
-    QTest::newRow("SYS_VERSION missing") << "drop SYS_VERSION" << "SYS_VERSION";
-    QTest::newRow("data file not a database") << "garbage data" << "データベースとして読めません";
-    QTest::newRow("data database without M_SYSTEM") << "drop M_SYSTEM" << "M_SYSTEM";
+    QTest::newRow("workstation database missing") << "remove workstation"
+                                                  << "ZEDAZEZO4_ZUV.idude";
+    QTest::newRow("workstation file not a database") << "garbage workstation"
+                                                     << "データベースとして読めません";
+    QTest::newRow("DB_FILE_FOLDER missing") << "drop DB_FILE_FOLDER"
+                                            << "DB_FILE_FOLDER";
+    QTest::newRow("SYS_VERSION missing") << "drop SYS_VERSION"
+                                         << "SYS_VERSION";
+    QTest::newRow("data file not a database") << "garbage data"
+                                              << "データベースとして読めません";
+    QTest::newRow("data database without M_SYSTEM") << "drop M_SYSTEM"
+                                                    << "M_SYSTEM";
 }
 
 void StartupTest::unusableDatabases()
@@ -134,7 +146,8 @@ void StartupTest::unusableDatabases()
     else if (damage == QStringLiteral("drop M_SYSTEM"))
         fixture.data()->exec(QStringLiteral("DROP TABLE M_SYSTEM"));
     else
-        fixture.workstation()->exec(QStringLiteral("DELETE FROM M_SYS_PC WHERE SYS_CODE = ?"), {damage.mid(5)});
+        fixture.workstation()->exec(QStringLiteral("DELETE FROM M_SYS_PC WHERE SYS_CODE = ?"),
+                                    {damage.mid(5)});
 
     const QByteArray workstationBefore = fileDigest(fixture.workstationPath());
     const QByteArray dataBefore = fileDigest(fixture.dataPath());

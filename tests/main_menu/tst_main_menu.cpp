@@ -1,6 +1,6 @@
 #include "db/DbError.h"
 #include "libs/common/Clock.h"
-#include "libs/common/FrameOnlyScreen.h"
+#include "libs/common/Screen.h"
 #include "libs/main_menu/MainMenu.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -16,10 +16,12 @@ using namespace kovra;
 namespace {
 const QDateTime kNow(QDate(2026, 5, 20), QTime(17, 45));
 
-common::FrameOnlyScreen* openScreen()
+// The visible work screen, whether only its frame is built or the whole screen.
+common::Screen* openScreen()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* screen = qobject_cast<common::FrameOnlyScreen*>(widget); screen && screen->isVisible())
+        if (auto* screen = qobject_cast<common::Screen*>(widget);
+            screen && screen->isVisible() && !qobject_cast<main_menu::MainMenu*>(widget))
             return screen;
     }
     return nullptr;
@@ -59,15 +61,16 @@ void MainMenuTest::buttonsFollowPermissions_data()
     QTest::addColumn<QList<bool>>("lacks"); // input, statistics, export, master
     QTest::addColumn<QString>("pattern");
 
-    QTest::newRow("every permission") << true << true << QList<bool>{false, false, false, false} << "1111111111111";
+    QTest::newRow("every permission")
+        << true << true << QList<bool>{false, false, false, false} << "1111111111111";
     QTest::newRow("only master") << true << true << QList<bool>{true, true, true, false} << "0000111111111";
     QTest::newRow("only input") << true << true << QList<bool>{false, true, true, true} << "1100000000000";
-    QTest::newRow("statistics and export") << true << true << QList<bool>{true, false, false, true}
-                                           << "0011000000000";
+    QTest::newRow("statistics and export")
+        << true << true << QList<bool>{true, false, false, true} << "0011000000000";
     QTest::newRow("no permission") << true << true << QList<bool>{true, true, true, true} << "0000000000000";
     QTest::newRow("no staff row") << true << false << QList<bool>{} << "0000000000000";
-    QTest::newRow("data database missing") << false << true << QList<bool>{false, false, false, false}
-                                           << "0000000000100";
+    QTest::newRow("data database missing")
+        << false << true << QList<bool>{false, false, false, false} << "0000000000100";
 }
 
 void MainMenuTest::buttonsFollowPermissions()
@@ -79,8 +82,10 @@ void MainMenuTest::buttonsFollowPermissions()
 
     test::ProgramFolderFixture fixture;
     if (staffRow)
-        test::insertStaff(*fixture.data(), {.id = QStringLiteral("U01"), .lacksInput = lacks.at(0),
-                                            .lacksStatistics = lacks.at(1), .lacksExport = lacks.at(2),
+        test::insertStaff(*fixture.data(), {.id = QStringLiteral("U01"),
+                                            .lacksInput = lacks.at(0),
+                                            .lacksStatistics = lacks.at(1),
+                                            .lacksExport = lacks.at(2),
                                             .lacksMaster = lacks.at(3)});
     if (!dataPresent)
         QVERIFY(QFile::remove(fixture.dataPath()));
@@ -106,12 +111,12 @@ void MainMenuTest::endingTheSystem()
     {
         auto data = fixture.data();
         test::insertStaff(*data, {.id = QStringLiteral("U01")});
-        test::insertLoginLock(*data, QStringLiteral("U01"), QStringLiteral("利用者"), QStringLiteral("10.0.0.5"),
-                              kNow.addSecs(-3600));
-        test::insertLoginLock(*data, QStringLiteral("U01"), QStringLiteral("利用者"), QStringLiteral("10.0.0.9"),
-                              kNow.addDays(-3));
-        test::insertLoginLock(*data, QStringLiteral("U02"), QStringLiteral("他者"), QStringLiteral("10.0.0.9"),
-                              kNow.addSecs(-60));
+        test::insertLoginLock(*data, QStringLiteral("U01"), QStringLiteral("利用者"),
+                              QStringLiteral("10.0.0.5"), kNow.addSecs(-3600));
+        test::insertLoginLock(*data, QStringLiteral("U01"), QStringLiteral("利用者"),
+                              QStringLiteral("10.0.0.9"), kNow.addDays(-3));
+        test::insertLoginLock(*data, QStringLiteral("U02"), QStringLiteral("他者"),
+                              QStringLiteral("10.0.0.9"), kNow.addSecs(-60));
     }
     test::ScriptedPrompter prompter;
     prompter.answers = {answer};
@@ -128,16 +133,17 @@ void MainMenuTest::endingTheSystem()
                           {QStringLiteral("2026-05-20 17:45:00")})
                  .toInt(),
              answer ? 2 : 0);
-    QCOMPARE(data->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN WHERE LOGOUT_TIME IS NULL")).toInt(),
-             answer ? 1 : 3);
+    QCOMPARE(
+        data->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN WHERE LOGOUT_TIME IS NULL")).toInt(),
+        answer ? 1 : 3);
 }
 
 void MainMenuTest::screenOpensWhereMenuStoodAndReturns()
 {
     test::ProgramFolderFixture fixture;
     test::ScriptedPrompter prompter;
-    auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"), QStringLiteral("システム管理者"),
-                                 QStringLiteral("+120+80"));
+    auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"),
+                                 QStringLiteral("システム管理者"), QStringLiteral("+120+80"));
     QCOMPARE(menu->get_top_position(), QStringLiteral("+120+80"));
 
     QTest::mouseClick(menu->button(2), Qt::LeftButton);
@@ -169,8 +175,8 @@ void MainMenuTest::failingHandlerBringsMenuBack()
 {
     test::ProgramFolderFixture fixture;
     test::ScriptedPrompter prompter;
-    auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"), QStringLiteral("システム管理者"),
-                                 QStringLiteral("+0+0"));
+    auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"),
+                                 QStringLiteral("システム管理者"), QStringLiteral("+0+0"));
     QTest::mouseClick(menu->button(4), Qt::LeftButton);
     auto* screen = openScreen();
     QVERIFY(screen);
@@ -181,14 +187,16 @@ void MainMenuTest::failingHandlerBringsMenuBack()
         reachedAfterFailure = true;
     });
     QVERIFY(!reachedAfterFailure);
-    QCOMPARE(prompter.log(), QStringList{QStringLiteral("入力エラー|エラーが発生しました。\ndisk I/O error")});
+    QCOMPARE(prompter.log(),
+             QStringList{QStringLiteral("入力エラー|エラーが発生しました。\ndisk I/O error")});
     QTRY_VERIFY(!openScreen());
     QVERIFY(menu->isVisible());
 
     // The menu keeps working.
     QTest::mouseClick(menu->button(5), Qt::LeftButton);
     QVERIFY(openScreen());
-    QCOMPARE(openScreen()->findChild<QLabel*>(QStringLiteral("titleBand"))->text(), QStringLiteral("患者マスタ保守"));
+    QCOMPARE(openScreen()->findChild<QLabel*>(QStringLiteral("titleBand"))->text(),
+             QStringLiteral("患者マスタ保守"));
 }
 
 QTEST_MAIN(MainMenuTest)

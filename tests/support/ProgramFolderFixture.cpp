@@ -9,7 +9,8 @@
 
 namespace kovra::test {
 
-ProgramFolderFixture::ProgramFolderFixture(Data data) : m_folder(m_dir.path())
+ProgramFolderFixture::ProgramFolderFixture(Data data)
+    : m_folder(m_dir.path())
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("files"));
     db::schema::createWorkstationDatabase(m_folder.workstationDatabase());
@@ -18,9 +19,15 @@ ProgramFolderFixture::ProgramFolderFixture(Data data) : m_folder(m_dir.path())
         db::schema::createDataDatabase(dataPath(), db::schema::DataContent::Installed);
 }
 
-QString ProgramFolderFixture::dataPath() const { return m_folder.file(db::kDataFileName); }
+QString ProgramFolderFixture::dataPath() const
+{
+    return m_folder.file(db::kDataFileName);
+}
 
-QString ProgramFolderFixture::connectionString() const { return db::connection_string::build(dataPath()); }
+QString ProgramFolderFixture::connectionString() const
+{
+    return db::connection_string::build(dataPath());
+}
 
 std::unique_ptr<db::Connection> ProgramFolderFixture::data() const
 {
@@ -34,39 +41,66 @@ std::unique_ptr<db::Connection> ProgramFolderFixture::workstation() const
 
 void insertStaff(db::Connection& data, const StaffRow& row)
 {
-    data.exec(QStringLiteral("INSERT INTO M_USER (USER_ID, USER_NAME, USER_KANA, JOB, AUTHORITY_INPUT, "
-                             "AUTHORITY_STATICTICS, AUTHORITY_EXPORT, AUTHORITY_MASTER, AFFILIATION, ENROLLMENT, "
-                             "PASS_WORD) VALUES (?, ?, '', ?, ?, ?, ?, ?, '', 1, ?)"),
-              {row.id, row.name, row.job, row.lacksInput, row.lacksStatistics, row.lacksExport, row.lacksMaster,
-               row.storedPassword});
+    data.exec(
+        QStringLiteral("INSERT INTO M_USER (USER_ID, USER_NAME, USER_KANA, JOB, AUTHORITY_INPUT, "
+                       "AUTHORITY_STATICTICS, AUTHORITY_EXPORT, AUTHORITY_MASTER, AFFILIATION, ENROLLMENT, "
+                       "PASS_WORD) VALUES (?, ?, '', ?, ?, ?, ?, ?, '', 1, ?)"),
+        {row.id, row.name, row.job, row.lacksInput, row.lacksStatistics, row.lacksExport, row.lacksMaster,
+         row.storedPassword});
 }
 
 qint64 insertSurgery(db::Connection& data, const SurgeryRow& row)
 {
     const QVariant opeNo = row.opeNo > 0 ? QVariant(row.opeNo) : QVariant(QMetaType(QMetaType::LongLong));
     QSqlQuery query = data.exec(
-        QStringLiteral("INSERT INTO T_OPE (OPE_NO, PREF_CD, WARD_CD, OPE_DATE, OPE_CD, OPE_DOCTOR, OPE_H, OPE_M, "
-                       "OPE_TIME, OPE_ID_YY, OPE_ID_MM, OPE_ID_SERIAL, OPE_ID) VALUES (?, ?, ?, ?, ?, ?, 1, 30, 90, "
-                       "?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO T_OPE (OPE_NO, PREF_CD, WARD_CD, OPE_DATE, OPE_CD, OPE_DOCTOR, OPE_H, OPE_M, "
+            "OPE_TIME, OPE_ID_YY, OPE_ID_MM, OPE_ID_SERIAL, OPE_ID) VALUES (?, ?, ?, ?, ?, ?, 1, 30, 90, "
+            "?, ?, ?, ?)"),
         {opeNo, row.prefCd, row.wardCd, db::dialect::dateValue(row.opeDate), row.opeCd, row.doctor,
          row.opeId.left(2), row.opeId.mid(2, 2), row.opeId.mid(4).toInt(), row.opeId});
     return query.lastInsertId().toLongLong();
 }
 
+void insertWard(db::Connection& data, const QString& code, const QString& name, bool offeredForNewRecords,
+                int order)
+{
+    data.exec(
+        QStringLiteral("INSERT INTO M_WARD (WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER) VALUES (?, ?, ?, ?)"),
+        {code, name, offeredForNewRecords, order});
+}
+
+void insertPatient(db::Connection& data, const QString& prefCd, const QString& name, const QDate& birth,
+                   const QString& sexCd)
+{
+    data.exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD, PREF_NAME, PREF_KANA, BIRTH_YMD, SEX_CD) "
+                             "VALUES (?, ?, 'カナ', ?, ?)"),
+              {prefCd, name, db::dialect::dateValue(birth), sexCd});
+}
+
+void insertPathogen(db::Connection& data, const QString& code, const QString& name, int order)
+{
+    data.exec(QStringLiteral(
+                  "INSERT INTO M_VIRUS (VIRUS_CODE, VIRUS_NAME, VIRUS_ORDER, JANIS) VALUES (?, ?, ?, 1)"),
+              {code, name, order});
+}
+
 void insertLoginLock(db::Connection& data, const QString& userId, const QString& name, const QString& ip,
                      const QDateTime& loginTime, const QDateTime& logoutTime)
 {
-    data.exec(QStringLiteral("INSERT INTO T_LOCK_LOGIN (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, "
-                             "LOGIN_TIME, LOGOUT_TIME) VALUES (?, 'other-host', ?, ?, ?, ?)"),
-              {userId, name, ip, db::dialect::dateTimeValue(loginTime), db::dialect::dateTimeValue(logoutTime)});
+    data.exec(
+        QStringLiteral("INSERT INTO T_LOCK_LOGIN (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, "
+                       "LOGIN_TIME, LOGOUT_TIME) VALUES (?, 'other-host', ?, ?, ?, ?)"),
+        {userId, name, ip, db::dialect::dateTimeValue(loginTime), db::dialect::dateTimeValue(logoutTime)});
 }
 
 void insertRecordLock(db::Connection& data, const QString& userId, const QString& name, const QString& ip,
                       qint64 opeNo)
 {
-    data.exec(QStringLiteral("INSERT INTO T_LOCK_NO (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, OPE_NO, "
-                             "OPE_ID, OPEN_TIME) VALUES (?, 'other-host', ?, ?, ?, '', '2025-01-01 00:00:00')"),
-              {userId, name, ip, opeNo});
+    data.exec(
+        QStringLiteral("INSERT INTO T_LOCK_NO (USER_CODE, HOST_NAME, HOST_LOGIN_NAME, IP_ADDRESS, OPE_NO, "
+                       "OPE_ID, OPEN_TIME) VALUES (?, 'other-host', ?, ?, ?, '', '2025-01-01 00:00:00')"),
+        {userId, name, ip, opeNo});
 }
 
 } // namespace kovra::test

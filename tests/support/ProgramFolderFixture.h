@@ -57,6 +57,12 @@ struct SurgeryRow {
 // Returns the record number.
 qint64 insertSurgery(db::Connection& data, const SurgeryRow& row);
 
+void insertWard(db::Connection& data, const QString& code, const QString& name,
+                bool offeredForNewRecords = true, int order = 1);
+void insertPatient(db::Connection& data, const QString& prefCd, const QString& name, const QDate& birth,
+                   const QString& sexCd);
+void insertPathogen(db::Connection& data, const QString& code, const QString& name, int order = 1);
+
 void insertLoginLock(db::Connection& data, const QString& userId, const QString& name, const QString& ip,
                      const QDateTime& loginTime, const QDateTime& logoutTime = {});
 void insertRecordLock(db::Connection& data, const QString& userId, const QString& name, const QString& ip,

@@ -50,11 +50,20 @@ QString ScriptedPrompter::nextFile(const QString& caption)
     return files.takeFirst();
 }
 
-QString ScriptedPrompter::openFile(const QString& caption, const QString&, const QString&) { return nextFile(caption); }
+QString ScriptedPrompter::openFile(const QString& caption, const QString&, const QString&)
+{
+    return nextFile(caption);
+}
 
-QString ScriptedPrompter::saveFile(const QString& caption, const QString&, const QString&) { return nextFile(caption); }
+QString ScriptedPrompter::saveFile(const QString& caption, const QString&, const QString&)
+{
+    return nextFile(caption);
+}
 
-QString ScriptedPrompter::chooseFolder(const QString& caption, const QString&) { return nextFile(caption); }
+QString ScriptedPrompter::chooseFolder(const QString& caption, const QString&)
+{
+    return nextFile(caption);
+}
 
 std::optional<QString> ScriptedPrompter::askSecret(const QString& title, const QString& label)
 {
@@ -64,6 +73,11 @@ std::optional<QString> ScriptedPrompter::askSecret(const QString& title, const Q
         return std::nullopt;
     }
     return secrets.takeFirst();
+}
+
+void ScriptedPrompter::openDocument(const QString& path)
+{
+    shown << Shown{QStringLiteral("document"), path, QString()};
 }
 
 } // namespace kovra::test

@@ -13,7 +13,7 @@ namespace kovra::test {
 class ScriptedPrompter final : public common::Prompter {
 public:
     struct Shown {
-        QString kind; // "ask", "error", "warning", "information", "secret", "file"
+        QString kind; // "ask", "error", "warning", "information", "secret", "file", "document"
         QString title;
         QString text;
     };
@@ -41,6 +41,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QString> askSecret(const QString& title, const QString& label) override;
+    void openDocument(const QString& path) override;
 
 private:
     QString nextFile(const QString& caption);

@@ -1,0 +1,148 @@
+// Saving and loading one surgery record in a data database of 1,000 records and in one of 1,000,000
+// (demo data): the save is the duplicate check on patient, operation date and procedure plus the
+// insert with its record ID draw; the load reads a stored record into the form. Both should take
+// about as long in the large database as in the small one. The two databases are measured in
+// alternating rounds and the median round is printed, since the machines are noisy.
+// Usage: bench_ope_store [large record count] (default 1,000,000).
+
+#include "db/Connection.h"
+#include "db/DemoData.h"
+#include "db/Dialect.h"
+#include "db/Schema.h"
+#include "libs/input_ope/CodeLists.h"
+#include "libs/input_ope/OpeStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+using namespace kovra;
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr int kSavesPerRound = 50;
+constexpr int kLoadsPerRound = 2000;
+const QDate kToday(2026, 6, 15);
+
+class Database {
+public:
+    Database(const QString& folder, int records)
+        : m_records(records)
+    {
+        const QString path = folder + QStringLiteral("/ope-%1.db").arg(records);
+        db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
+        m_data = std::make_unique<db::Connection>(path);
+        QElapsedTimer timer;
+        timer.start();
+        db::demo::generate(*m_data, {.records = records, .today = kToday});
+        m_generateSeconds = double(timer.nsecsElapsed()) / 1e9;
+
+        m_lists = input_ope::readCodeLists(*m_data, input_ope::Mode::StoredRecord);
+        m_definitions = input_ope::readFreeItemDefinitions(*m_data);
+        // A realistic form to save: a stored record as the screen would show it.
+        m_form = input_ope::loadRecord(*m_data, 1, m_lists, m_definitions)->form;
+        m_record.janisId = QStringLiteral("12345");
+        m_record.orvenId = QStringLiteral("678");
+    }
+
+    int records() const { return m_records; }
+    double generateSeconds() const { return m_generateSeconds; }
+
+    // Microseconds per save over one round.
+    double saveRound(int round)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kSavesPerRound; ++i) {
+            input_ope::OpeForm form = m_form;
+            form.opeDate = input_ope::formatFormDate(kToday.addDays(-((round * kSavesPerRound + i) % 900)));
+            m_data->scalar(
+                QStringLiteral("SELECT count(*) FROM T_OPE WHERE PREF_CD = ? AND OPE_DATE = ? AND "
+                               "OPE_CD = ? AND OPE_NO <> ?"),
+                {form.prefCd, db::dialect::dateValue(input_ope::parseFormDate(form.opeDate)), form.opeCd, 0});
+            input_ope::insertRecord(*m_data, form, m_definitions, m_record, QDateTime(kToday, QTime(12, 0)));
+        }
+        return double(timer.nsecsElapsed()) / 1e3 / kSavesPerRound;
+    }
+
+    // Microseconds per load of a record chosen at random over one round.
+    double loadRound(std::mt19937& random)
+    {
+        std::uniform_int_distribution<qint64> pick(1, m_records);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kLoadsPerRound; ++i) {
+            if (!input_ope::loadRecord(*m_data, pick(random), m_lists, m_definitions))
+                throw std::runtime_error("a demo record is missing");
+        }
+        return double(timer.nsecsElapsed()) / 1e3 / kLoadsPerRound;
+    }
+
+private:
+    int m_records;
+    double m_generateSeconds = 0;
+    std::unique_ptr<db::Connection> m_data;
+    input_ope::CodeLists m_lists;
+    input_ope::FreeItemDefinitions m_definitions;
+    input_ope::OpeForm m_form;
+    input_ope::RecordContext m_record;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int largeCount = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;
+    QTextStream out(stdout);
+    try {
+        QTemporaryDir folder;
+        Database small(folder.path(), 1'000);
+        Database large(folder.path(), largeCount);
+        out << QStringLiteral("demo data: %1 records in %2 s, %3 records in %4 s\n")
+                   .arg(small.records())
+                   .arg(small.generateSeconds(), 0, 'f', 1)
+                   .arg(large.records())
+                   .arg(large.generateSeconds(), 0, 'f', 1);
+        out.flush();
+
+        std::vector<double> smallSaves, largeSaves, smallLoads, largeLoads;
+        std::mt19937 random(7);
+        for (int round = 0; round < kRounds; ++round) {
+            smallSaves.push_back(small.saveRound(round));
+            largeSaves.push_back(large.saveRound(round));
+            smallLoads.push_back(small.loadRound(random));
+            largeLoads.push_back(large.loadRound(random));
+        }
+        const auto report = [&](const QString& what, double smallTime, double largeTime) {
+            out << QStringLiteral("%1: %2 µs with %3 records, %4 µs with %5 records; ratio %6 (goal ≤ 2)\n")
+                       .arg(what)
+                       .arg(smallTime, 0, 'f', 1)
+                       .arg(small.records())
+                       .arg(largeTime, 0, 'f', 1)
+                       .arg(large.records())
+                       .arg(largeTime / smallTime, 0, 'f', 2);
+        };
+        report(QStringLiteral("save (duplicate check + record ID draw + insert)"), median(smallSaves),
+               median(largeSaves));
+        report(QStringLiteral("load of a stored record"), median(smallLoads), median(largeLoads));
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << QString::fromStdString(error.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}

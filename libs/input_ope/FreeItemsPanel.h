@@ -1,0 +1,52 @@
+#pragma once
+
+#include "libs/input_ope/OpeForm.h"
+
+#include <QColor>
+#include <array>
+
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+
+namespace kovra::common {
+class CodeCombo;
+class Screen;
+} // namespace kovra::common
+
+namespace kovra::input_ope {
+
+// The nine free items of one section (operation or infection) as the hospital defined them:
+// switched-off items are not placed at all; required lists and texts show the required colour.
+class FreeItemsPanel {
+public:
+    struct Colours {
+        QColor required;
+        QColor optional;
+    };
+
+    // Places the items into `grid` from `row` on: lists 1 and 2, list 3, the check boxes, the texts.
+    FreeItemsPanel(int section, const FreeItemDefinitions& definitions, const std::array<CodeList, 3>& lists,
+                   const Colours& colours, QGridLayout* grid, int row, QWidget* parent);
+
+    // The rows used.
+    int rowCount() const { return m_rows; }
+
+    FreeItemValues values() const;
+    // Shows stored values; the codes must be in their lists (loading checks them).
+    void show(const FreeItemValues& values);
+    void clear();
+    void setEnabled(bool enabled);
+
+private:
+    std::array<common::CodeCombo*, 3> m_lists{};
+    std::array<QCheckBox*, 3> m_checks{};
+    std::array<QLineEdit*, 3> m_texts{};
+    int m_rows = 0;
+};
+
+// The choices of a code list for a drop-down: (code, shown text) in list order.
+QList<QPair<QString, QString>> comboEntries(const CodeList& list);
+
+} // namespace kovra::input_ope

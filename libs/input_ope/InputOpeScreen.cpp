@@ -1,0 +1,540 @@
+#include "libs/input_ope/InputOpeScreen.h"
+
+#include "db/DbError.h"
+#include "db/Locks.h"
+#include "db/ProgramFolder.h"
+#include "db/Workstation.h"
+#include "libs/common/Appearance.h"
+#include "libs/common/Clock.h"
+#include "libs/common/CodeCombo.h"
+#include "libs/common/DateField.h"
+#include "libs/common/WindowPosition.h"
+#include "libs/input_ope/InfectionSection.h"
+#include "libs/input_ope/OpeRules.h"
+#include "libs/input_ope/OpeStore.h"
+#include "libs/input_ope/OpeValidation.h"
+#include "libs/input_ope/PatientLookup.h"
+#include "libs/main_menu/ScreenCatalog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace kovra::input_ope {
+
+namespace {
+
+const QColor kPatientRequired(0x82, 0xFA, 0x58);
+const QColor kPatientOptional(0xCE, 0xF6, 0xCE);
+const QColor kOperationRequired(0xDB, 0xA9, 0x01);
+const QColor kOperationOptional(0xF3, 0xE2, 0xA9);
+const QString kProcedurePrompt = QStringLiteral("手術手技を選択すると説明が表示されます。");
+const QString kWoundPrompt = QStringLiteral("創分類を選択すると説明が表示されます。");
+const QString kAsaPrompt = QStringLiteral("ASAを選択すると説明が表示されます。");
+constexpr int kWoundDescriptionWidth = 69;
+constexpr int kOperationSection = 0;
+
+Mode modeOf(const common::ScreenParams& params)
+{
+    return params.recordNo.toLongLong() > 0 ? Mode::StoredRecord : Mode::NewRecord;
+}
+
+common::ScreenFrame frameFor(Mode mode)
+{
+    common::ScreenFrame frame = main_menu::catalogEntry(QStringLiteral("input_ope")).frame;
+    if (mode == Mode::StoredRecord)
+        frame.returnQuestion = QStringLiteral("前の画面へ戻ります。よろしいですか？");
+    return frame;
+}
+
+QLineEdit* shownOnly(const QString& objectName, int characters, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    if (characters > 0)
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(u'0') * characters + 10);
+    return field;
+}
+
+common::CodeCombo* codeCombo(const QString& objectName, const CodeList& list, QWidget* parent)
+{
+    auto* combo = new common::CodeCombo(parent);
+    combo->setObjectName(objectName);
+    combo->setEntries(comboEntries(list));
+    return combo;
+}
+
+const CodeEntry& chosen(const CodeList& list, const common::CodeCombo* combo)
+{
+    return list.entries.at(static_cast<std::size_t>(std::max(0, combo->currentIndex())));
+}
+
+} // namespace
+
+InputOpeScreen::InputOpeScreen(const common::ScreenParams& params)
+    : Screen(params, frameFor(modeOf(params)))
+    , m_mode(modeOf(params))
+{
+    if (params.owner) {
+        // A stored record opened by another screen is that screen's modal child.
+        setParent(params.owner, Qt::Window);
+        setWindowModality(Qt::WindowModal);
+        move(common::parsePosition(params.position));
+    }
+    m_record.opeNo = params.recordNo.toLongLong();
+    m_record.opeId = params.recordId;
+    m_definitions = readFreeItemDefinitions(data());
+    m_lists = readCodeLists(data(), m_mode);
+
+    buildPatientPart();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFixedSize(1024, 518);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->addWidget(buildOperationPart());
+    m_infection = new InfectionSection(*this, m_lists, m_definitions);
+    m_infection->setParent(content);
+    contentLayout->addWidget(m_infection);
+    contentLayout->addStretch(1);
+    scroll->setWidget(content);
+    body()->setContentsMargins(0, 0, 0, 0);
+    body()->addWidget(scroll);
+    buildButtonBar();
+
+    if (m_mode == Mode::NewRecord)
+        m_infection->disableAllButDate();
+    const HospitalIds ids = readHospitalIds(data());
+    m_record.janisId = ids.janisId;
+    m_record.orvenId = ids.orvenId;
+    if (m_mode == Mode::StoredRecord)
+        sub_initial_value();
+    m_addPatient->setEnabled(m_mode == Mode::NewRecord);
+    m_delete->setEnabled(m_mode == Mode::StoredRecord);
+    db::locks::set_lock_on(data(), params.userId, params.userName, db::Workstation::current(), m_record.opeNo,
+                           m_record.opeId, common::now());
+}
+
+InputOpeScreen::~InputOpeScreen() = default;
+
+void InputOpeScreen::buildPatientPart()
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->addWidget(common::makeFieldLabel(QStringLiteral("患者情報"), kPatientOptional, this), 0, 0, 1, 12);
+
+    const auto required = [this](const char16_t* text) {
+        return common::makeFieldLabel(QString::fromUtf16(text), kPatientRequired, this);
+    };
+    m_prefCd = new QLineEdit(this);
+    m_prefCd->setObjectName(QStringLiteral("prefCd"));
+    m_prefCd->setFixedWidth(m_prefCd->fontMetrics().horizontalAdvance(u'0') * 12 + 10);
+    m_select = new QPushButton(QStringLiteral("選択"), this);
+    m_select->setObjectName(QStringLiteral("selectPatient"));
+    m_patientName = shownOnly(QStringLiteral("patientName"), 0, this);
+    m_patientKana = shownOnly(QStringLiteral("patientKana"), 0, this);
+    m_birthDate = shownOnly(QStringLiteral("birthDate"), 10, this);
+    m_age = shownOnly(QStringLiteral("age"), 5, this);
+    m_sex = shownOnly(QStringLiteral("sex"), 4, this);
+    grid->addWidget(required(u"患者ID"), 1, 0);
+    grid->addWidget(m_prefCd, 1, 1);
+    grid->addWidget(m_select, 1, 2);
+    grid->addWidget(required(u"患者氏名"), 1, 3);
+    grid->addWidget(m_patientName, 1, 4);
+    grid->addWidget(required(u"患者名カナ"), 1, 5);
+    grid->addWidget(m_patientKana, 1, 6);
+    grid->addWidget(required(u"生年月日"), 1, 7);
+    grid->addWidget(m_birthDate, 1, 8);
+    grid->addWidget(required(u"手術時年齢"), 1, 9);
+    grid->addWidget(m_age, 1, 10);
+    grid->addWidget(required(u"性別"), 1, 11);
+    grid->addWidget(m_sex, 1, 12);
+
+    m_hospitalization = new common::DateField(this);
+    m_hospitalization->setObjectName(QStringLiteral("hospitalizationDate"));
+    m_ward = codeCombo(QStringLiteral("ward"), m_lists.wards, this);
+    m_discharge = new common::DateField(this);
+    m_discharge->setObjectName(QStringLiteral("dischargeDate"));
+    grid->addWidget(common::makeFieldLabel(QStringLiteral("入院日"), kPatientOptional, this), 2, 0);
+    grid->addWidget(m_hospitalization, 2, 1, 1, 2);
+    grid->addWidget(required(u"病棟"), 2, 3);
+    grid->addWidget(m_ward, 2, 4);
+    grid->addWidget(common::makeFieldLabel(QStringLiteral("退院日"), kPatientOptional, this), 2, 5);
+    grid->addWidget(m_discharge, 2, 6);
+    body()->addLayout(grid);
+
+    on(m_select, &QPushButton::clicked, [this] { sub_search(); });
+}
+
+QWidget* InputOpeScreen::buildOperationPart()
+{
+    auto* part = new QWidget(this);
+    auto* grid = new QGridLayout(part);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto required = [part](const char16_t* text) {
+        return common::makeFieldLabel(QString::fromUtf16(text), kOperationRequired, part);
+    };
+    grid->addWidget(common::makeFieldLabel(QStringLiteral("手術情報"), kOperationOptional, part), 0, 0, 1, 6);
+
+    m_opeDate = new common::DateField(part);
+    m_opeDate->setObjectName(QStringLiteral("opeDate"));
+    m_opeTime = new QLineEdit(part);
+    m_opeTime->setObjectName(QStringLiteral("opeTime"));
+    m_opeTime->setFixedWidth(m_opeTime->fontMetrics().horizontalAdvance(u'0') * 6 + 10);
+    auto* time = new QHBoxLayout;
+    time->addWidget(m_opeTime);
+    time->addWidget(new QLabel(QStringLiteral("分"), part));
+    time->addStretch(1);
+    m_doctor = codeCombo(QStringLiteral("doctor"), m_lists.doctors, part);
+    grid->addWidget(required(u"手術日"), 1, 0);
+    grid->addWidget(m_opeDate, 1, 1);
+    grid->addWidget(required(u"手術時間"), 1, 2);
+    grid->addLayout(time, 1, 3);
+    grid->addWidget(required(u"執刀医"), 1, 4);
+    grid->addWidget(m_doctor, 1, 5);
+
+    m_procedure = codeCombo(QStringLiteral("procedure"), m_lists.procedures, part);
+    m_procedureName = shownOnly(QStringLiteral("procedureName"), 0, part);
+    m_procedureDefinition = shownOnly(QStringLiteral("procedureDefinition"), 0, part);
+    grid->addWidget(required(u"手術手技"), 2, 0);
+    grid->addWidget(m_procedure, 2, 1);
+    grid->addWidget(m_procedureName, 2, 2, 1, 2);
+    grid->addWidget(m_procedureDefinition, 2, 4, 1, 2);
+
+    m_wound = codeCombo(QStringLiteral("wound"), m_lists.woundClasses, part);
+    m_woundDefinition = new QPlainTextEdit(part);
+    m_woundDefinition->setObjectName(QStringLiteral("woundDefinition"));
+    m_woundDefinition->setReadOnly(true);
+    m_woundDefinition->setFocusPolicy(Qt::NoFocus);
+    m_woundDefinition->setFixedHeight(m_woundDefinition->fontMetrics().lineSpacing() * 3 + 12);
+    grid->addWidget(required(u"創分類"), 3, 0);
+    grid->addWidget(m_wound, 3, 1);
+    grid->addWidget(m_woundDefinition, 3, 2, 1, 4);
+
+    m_asa = codeCombo(QStringLiteral("asa"), m_lists.asaClasses, part);
+    m_asaName = shownOnly(QStringLiteral("asaName"), 0, part);
+    grid->addWidget(required(u"ASA"), 4, 0);
+    grid->addWidget(m_asa, 4, 1);
+    grid->addWidget(m_asaName, 4, 2, 1, 4);
+
+    m_emergency = codeCombo(QStringLiteral("emergency"), m_lists.emergencies, part);
+    m_endoscope = codeCombo(QStringLiteral("endoscope"), m_lists.endoscopes, part);
+    m_robot = codeCombo(QStringLiteral("robot"), m_lists.robots, part);
+    m_robotLabel = common::makeFieldLabel(QStringLiteral("ロボット支援"), kOperationOptional, part);
+    m_robotLabel->setObjectName(QStringLiteral("robotLabel"));
+    grid->addWidget(required(u"緊急手術"), 5, 0);
+    grid->addWidget(m_emergency, 5, 1);
+    grid->addWidget(required(u"内視鏡"), 5, 2);
+    grid->addWidget(m_endoscope, 5, 3);
+    grid->addWidget(m_robotLabel, 5, 4);
+    grid->addWidget(m_robot, 5, 5);
+
+    m_implant = codeCombo(QStringLiteral("implant"), m_lists.implants, part);
+    m_stoma = codeCombo(QStringLiteral("stoma"), m_lists.stomas, part);
+    grid->addWidget(required(u"埋入物"), 6, 0);
+    grid->addWidget(m_implant, 6, 1);
+    grid->addWidget(required(u"人工肛門造設"), 6, 2);
+    grid->addWidget(m_stoma, 6, 3);
+
+    m_opeFree = std::make_unique<FreeItemsPanel>(
+        kOperationSection, m_definitions, m_lists.opeFreeLists,
+        FreeItemsPanel::Colours{kOperationRequired, kOperationOptional}, grid, 7, part);
+
+    m_procedureName->setText(kProcedurePrompt);
+    m_woundDefinition->setPlainText(kWoundPrompt);
+    m_asaName->setText(kAsaPrompt);
+
+    on(m_opeDate, &common::DateField::dateChosen, [this] { ope_date_modified(); });
+    on(m_opeDate, &common::DateField::focusLeft, [this] { ope_date_modified(); });
+    on(m_procedure, &common::CodeCombo::activated, [this] { select_ope(); });
+    on(m_wound, &common::CodeCombo::activated, [this] { select_sou(); });
+    on(m_asa, &common::CodeCombo::activated, [this] { select_asa(); });
+    return part;
+}
+
+void InputOpeScreen::buildButtonBar()
+{
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 4, 8, 4);
+    const auto button = [this, bar](const char16_t* caption, const char* objectName) {
+        auto* created = new QPushButton(QString::fromUtf16(caption), this);
+        created->setObjectName(QString::fromLatin1(objectName));
+        bar->addWidget(created);
+        return created;
+    };
+    QPushButton* definition = button(u"SSI定義", "definitionButton");
+    m_addPatient = button(u"患者追加", "addPatientButton");
+    bar->addStretch(1);
+    m_save = button(u"更新", "saveButton");
+    m_delete = button(u"削除", "deleteButton");
+    m_cancel = button(u"取消", "cancelButton");
+    m_output = button(u"出力", "outputButton");
+    bar->addStretch(1);
+    QPushButton* back = button(u"前画面へ戻る", "returnButton");
+    body()->addLayout(bar);
+
+    // The patient dialog and the worksheet come with their own modules.
+    m_addPatient->setEnabled(false);
+    m_output->setEnabled(false);
+    on(definition, &QPushButton::clicked, [this] { sub_teigi_open(); });
+    on(m_save, &QPushButton::clicked, [this] { sub_UPD(); });
+    on(m_delete, &QPushButton::clicked, [this] { sub_DEL(); });
+    on(m_cancel, &QPushButton::clicked, [this] { sub_Cancel(); });
+    on(back, &QPushButton::clicked, [this] { returnStep(); });
+}
+
+OpeForm InputOpeScreen::readForm() const
+{
+    OpeForm form;
+    form.prefCd = m_prefCd->text();
+    form.patientName = m_patientName->text();
+    form.patientKana = m_patientKana->text();
+    form.birthDate = m_birthDate->text();
+    form.age = m_age->text();
+    form.sexName = m_sex->text();
+    form.hospitalizationDate = m_hospitalization->text();
+    form.wardCd = m_ward->currentCode();
+    form.dischargeDate = m_discharge->text();
+    form.opeDate = m_opeDate->text();
+    form.opeTime = m_opeTime->text();
+    form.doctorId = m_doctor->currentCode();
+    form.opeCd = m_procedure->currentCode();
+    form.woundCd = m_wound->currentCode();
+    form.asaCd = m_asa->currentCode();
+    form.emergencyCd = m_emergency->currentCode();
+    form.endoscopeCd = m_endoscope->currentCode();
+    form.robotCd = m_robot->currentCode();
+    form.implantCd = m_implant->currentCode();
+    form.stomaCd = m_stoma->currentCode();
+    form.opeFree = m_opeFree->values();
+    m_infection->read(form);
+    return form;
+}
+
+void InputOpeScreen::showForm(const OpeForm& form)
+{
+    m_prefCd->setText(form.prefCd);
+    m_patientName->setText(form.patientName);
+    m_patientKana->setText(form.patientKana);
+    m_birthDate->setText(form.birthDate);
+    m_age->setText(form.age);
+    m_sex->setText(form.sexName);
+    m_hospitalization->setText(form.hospitalizationDate);
+    m_ward->selectCode(form.wardCd);
+    m_discharge->setText(form.dischargeDate);
+    m_opeDate->setText(form.opeDate);
+    m_opeTime->setText(form.opeTime);
+    m_doctor->selectCode(form.doctorId);
+    m_procedure->selectCode(form.opeCd);
+    m_wound->selectCode(form.woundCd);
+    m_asa->selectCode(form.asaCd);
+    m_emergency->selectCode(form.emergencyCd);
+    m_endoscope->selectCode(form.endoscopeCd);
+    m_robot->selectCode(form.robotCd);
+    m_implant->selectCode(form.implantCd);
+    m_stoma->selectCode(form.stomaCd);
+    m_opeFree->show(form.opeFree);
+    m_infection->show(form);
+    sub_colostomy();
+    applyRobotRule();
+    m_lastOpeDate = form.opeDate;
+    select_sou();
+    select_asa();
+    const CodeEntry& procedure = chosen(m_lists.procedures, m_procedure);
+    m_procedureName->setText(m_procedure->currentIndex() > 0 ? procedure.name : kProcedurePrompt);
+    m_procedureDefinition->setText(procedure.description);
+}
+
+void InputOpeScreen::sub_initial_value()
+{
+    const std::optional<LoadedRecord> loaded = loadRecord(data(), m_record.opeNo, m_lists, m_definitions);
+    if (!loaded)
+        throw db::DbError(
+            QStringLiteral("登録番号 %1 の手術情報がありません（他の端末で削除された可能性があります）。")
+                .arg(m_record.opeNo));
+    m_record = loaded->record;
+    showForm(loaded->form);
+    for (const LoadMessage& message : loaded->messages)
+        common::prompter().error(message.title, message.text);
+    showPatient(true);
+    // The patient of a stored record can't be changed.
+    m_prefCd->setEnabled(false);
+    m_select->setEnabled(false);
+}
+
+void InputOpeScreen::sub_search()
+{
+    showPatient(true);
+}
+
+void InputOpeScreen::showPatient(bool withDuplicateMessage)
+{
+    for (QLineEdit* field : {m_patientName, m_patientKana, m_birthDate, m_age, m_sex})
+        field->clear();
+    const std::optional<PatientShown> patient = findPatient(data(), m_prefCd->text());
+    if (!patient) {
+        common::prompter().error(QStringLiteral("入力エラー"),
+                                 QStringLiteral("該当する患者情報がありません。"));
+        return;
+    }
+    m_patientName->setText(patient->name);
+    m_patientKana->setText(patient->kana);
+    m_birthDate->setText(formatFormDate(patient->birthDate));
+    m_sex->setText(patient->sexName);
+    const QDate operation = parseFormDate(m_opeDate->text());
+    if (operation.isValid() && patient->birthDate.isValid())
+        m_age->setText(QString::number(ageAtOperation(patient->birthDate, operation)) + QStringLiteral("歳"));
+    if (withDuplicateMessage)
+        showDuplicateMessage();
+}
+
+void InputOpeScreen::ope_date_modified()
+{
+    const QString text = m_opeDate->text();
+    if (m_birthDate->text().isEmpty() || text.isEmpty()) {
+        m_age->clear();
+    } else {
+        const QDate operation = parseFormDate(text);
+        const QDate birth = parseFormDate(m_birthDate->text());
+        if (operation.isValid() && birth.isValid())
+            m_age->setText(QString::number(ageAtOperation(birth, operation)) + QStringLiteral("歳"));
+    }
+    if (text != m_lastOpeDate) {
+        showDuplicateMessage();
+        m_lastOpeDate = text;
+    }
+    applyRobotRule();
+}
+
+void InputOpeScreen::applyRobotRule()
+{
+    const bool required = robotRequired(parseFormDate(m_opeDate->text()));
+    common::setBackground(m_robotLabel, required ? kOperationRequired : kOperationOptional);
+}
+
+void InputOpeScreen::select_ope()
+{
+    const CodeEntry& procedure = chosen(m_lists.procedures, m_procedure);
+    m_procedureName->setText(m_procedure->currentIndex() > 0 ? procedure.name : kProcedurePrompt);
+    m_procedureDefinition->setText(procedure.description);
+    sub_colostomy();
+    showDuplicateMessage();
+}
+
+void InputOpeScreen::sub_colostomy()
+{
+    if (stomaQuestionApplies(data(), m_procedure->currentCode())) {
+        m_stoma->setEnabled(true);
+        return;
+    }
+    m_stoma->setCurrentIndex(0);
+    m_stoma->setEnabled(false);
+}
+
+void InputOpeScreen::select_sou()
+{
+    const CodeEntry& wound = chosen(m_lists.woundClasses, m_wound);
+    m_woundDefinition->setPlainText(
+        m_wound->currentIndex() > 0 ? wrapLines(wound.description, kWoundDescriptionWidth) : kWoundPrompt);
+}
+
+void InputOpeScreen::select_asa()
+{
+    const CodeEntry& asa = chosen(m_lists.asaClasses, m_asa);
+    m_asaName->setText(m_asa->currentIndex() > 0 ? asa.name : kAsaPrompt);
+}
+
+void InputOpeScreen::showDuplicateMessage()
+{
+    if (!check_duplicate(data(), readForm(), m_record))
+        common::prompter().error(kDuplicateTitle, kDuplicateMessage);
+}
+
+void InputOpeScreen::sub_teigi_open()
+{
+    common::prompter().openDocument(
+        db::ProgramFolder::ofApplication().file(QStringLiteral("files/SSI定義.htm")));
+}
+
+void InputOpeScreen::sub_UPD()
+{
+    const OpeForm form = readForm();
+    if (const std::optional<ValidationFailure> failure =
+            check_input_ope(data(), form, m_definitions, m_record)) {
+        common::prompter().error(failure->title, failure->message);
+        return;
+    }
+    if (!common::prompter().ask(QStringLiteral("確認"),
+                                QStringLiteral("入力情報を保存します。よろしいですか？"),
+                                common::Answers::YesNo))
+        return;
+    if (m_mode == Mode::NewRecord)
+        insertRecord(data(), form, m_definitions, m_record, common::now());
+    else
+        updateRecord(data(), form, m_definitions, m_record, common::now());
+    finishAfterChange(QStringLiteral("登録が完了しました。"));
+}
+
+void InputOpeScreen::sub_DEL()
+{
+    if (!common::prompter().ask(QStringLiteral("確認"),
+                                QStringLiteral("表示されている情報を削除します。よろしいですか？"),
+                                common::Answers::YesNo))
+        return;
+    deleteRecord(data(), m_record.opeNo);
+    finishAfterChange(QStringLiteral("削除が完了しました。"));
+}
+
+void InputOpeScreen::finishAfterChange(const QString& done)
+{
+    common::prompter().information(QStringLiteral("情報"), done);
+    db::locks::del_lock_on(data(), params().userId);
+    closeScreen();
+}
+
+void InputOpeScreen::sub_Cancel()
+{
+    if (!common::prompter().ask(QStringLiteral("確認"),
+                                QStringLiteral("入力内容をクリアします。よろしいですか？"),
+                                common::Answers::YesNo))
+        return;
+    clearForm();
+    if (m_mode == Mode::NewRecord)
+        m_infection->disableAllButDate();
+    else
+        sub_initial_value();
+}
+
+void InputOpeScreen::clearForm()
+{
+    showForm(OpeForm{});
+    m_infection->sub_Crea_kansen();
+}
+
+void InputOpeScreen::returnConfirmed()
+{
+    db::locks::del_lock_on(data(), params().userId);
+}
+
+void InputOpeScreen::afterClose()
+{
+    // A stored record returns to the screen that opened it; only a new record brings the menu back.
+    if (m_mode == Mode::NewRecord)
+        Screen::afterClose();
+}
+
+void main(const common::ScreenParams& params)
+{
+    common::openScreen<InputOpeScreen>(params);
+}
+
+} // namespace kovra::input_ope

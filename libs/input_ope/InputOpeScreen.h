@@ -1,0 +1,115 @@
+#pragma once
+
+#include "libs/common/Screen.h"
+#include "libs/input_ope/CodeLists.h"
+#include "libs/input_ope/FreeItemsPanel.h"
+#include "libs/input_ope/OpeForm.h"
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kovra::common {
+class CodeCombo;
+class DateField;
+} // namespace kovra::common
+
+namespace kovra::input_ope {
+
+class InfectionSection;
+
+// The surgery record screen: a new record from the menu, or a stored record as a modal child of
+// the screen that opened it ("訂正").
+class InputOpeScreen : public common::Screen {
+    Q_OBJECT
+
+public:
+    explicit InputOpeScreen(const common::ScreenParams& params);
+    ~InputOpeScreen() override;
+
+    Mode mode() const { return m_mode; }
+
+    // Button and event handlers.
+    void sub_search();
+    void ope_date_modified();
+    void select_ope();
+    void select_sou();
+    void select_asa();
+    void sub_teigi_open();
+    void sub_UPD();
+    void sub_DEL();
+    void sub_Cancel();
+
+    // The form as it stands.
+    OpeForm readForm() const;
+
+protected:
+    void returnConfirmed() override;
+    void afterClose() override;
+
+private:
+    void buildPatientPart();
+    QWidget* buildOperationPart();
+    void buildButtonBar();
+    void sub_initial_value();
+    void showForm(const OpeForm& form);
+    void clearForm();
+    void showPatient(bool withDuplicateMessage);
+    void sub_colostomy();
+    void applyRobotRule();
+    void showDuplicateMessage();
+    void finishAfterChange(const QString& done);
+
+    Mode m_mode;
+    RecordContext m_record;
+    CodeLists m_lists;
+    FreeItemDefinitions m_definitions;
+    QString m_lastOpeDate;
+
+    // Patient part.
+    QLineEdit* m_prefCd = nullptr;
+    QPushButton* m_select = nullptr;
+    QLineEdit* m_patientName = nullptr;
+    QLineEdit* m_patientKana = nullptr;
+    QLineEdit* m_birthDate = nullptr;
+    QLineEdit* m_age = nullptr;
+    QLineEdit* m_sex = nullptr;
+    common::DateField* m_hospitalization = nullptr;
+    common::CodeCombo* m_ward = nullptr;
+    common::DateField* m_discharge = nullptr;
+
+    // Operation part.
+    common::DateField* m_opeDate = nullptr;
+    QLineEdit* m_opeTime = nullptr;
+    common::CodeCombo* m_doctor = nullptr;
+    common::CodeCombo* m_procedure = nullptr;
+    QLineEdit* m_procedureName = nullptr;
+    QLineEdit* m_procedureDefinition = nullptr;
+    common::CodeCombo* m_wound = nullptr;
+    QPlainTextEdit* m_woundDefinition = nullptr;
+    common::CodeCombo* m_asa = nullptr;
+    QLineEdit* m_asaName = nullptr;
+    common::CodeCombo* m_emergency = nullptr;
+    common::CodeCombo* m_endoscope = nullptr;
+    QLabel* m_robotLabel = nullptr;
+    common::CodeCombo* m_robot = nullptr;
+    common::CodeCombo* m_implant = nullptr;
+    common::CodeCombo* m_stoma = nullptr;
+    std::unique_ptr<FreeItemsPanel> m_opeFree;
+
+    InfectionSection* m_infection = nullptr;
+
+    QPushButton* m_addPatient = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_output = nullptr;
+};
+
+// Opens the surgery record screen with the screen parameters; an owner makes it its modal child.
+void main(const common::ScreenParams& params);
+
+} // namespace kovra::input_ope

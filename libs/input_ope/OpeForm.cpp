@@ -1,0 +1,54 @@
+#include "libs/input_ope/OpeForm.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace kovra::input_ope {
+
+int CodeList::indexOfCode(const QString& code) const
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].code == code)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QString FreeItemDefinitions::codeOf(int section, int kind, int item)
+{
+    return QString::number((section + 1) * 100 + (kind + 1) * 10 + item + 1);
+}
+
+QDate parseFormDate(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    const QString datePart = text.section(u' ', 0, 0);
+    const QRegularExpressionMatch match = pattern.match(datePart);
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+std::optional<qint64> operationMinutes(const QString& typed)
+{
+    if (typed.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : typed) {
+        const char16_t unit = c.unicode();
+        const int digit = unit >= u'0' && unit <= u'9'             ? unit - u'0'
+                          : unit >= u'\uFF10' && unit <= u'\uFF19' ? unit - u'\uFF10'
+                                                                   : -1;
+        if (digit < 0 || value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+QString formatFormDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+} // namespace kovra::input_ope

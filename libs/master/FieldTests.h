@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The field tests of the master dialogs. Each answers whether the text passes.
+namespace kovra::master {
+
+// Every character half-width (ASCII) and the whole text a floating-point number: surrounding
+// blanks, a sign, a decimal point and an exponent are allowed.
+bool check_number(const QString& text);
+
+// Every character a decimal digit 0 to 9. Used after the numeric test.
+bool check_integer(const QString& text);
+
+// At most `places` characters after the first ".", when there is one.
+bool check_numcnt(const QString& text, int places);
+
+// Characters as the user sees them: a character outside the basic plane counts once.
+qsizetype characterCount(const QString& text);
+
+// Only the ASCII letters A–Z, a–z and the digits 0–9 (a full-width letter or a kanji fails).
+bool asciiLettersAndDigits(const QString& text);
+
+} // namespace kovra::master

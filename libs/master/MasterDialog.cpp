@@ -1,0 +1,81 @@
+#include "libs/master/MasterDialog.h"
+
+#include "libs/common/Appearance.h"
+#include "libs/common/WindowPosition.h"
+#include "libs/master/MasterStyle.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kovra::master {
+
+MasterDialog::MasterDialog(QWidget* parent, const DialogFrame& frame, const QString& position,
+                           const QString& storedKey)
+    : QDialog(parent)
+    , m_storedKey(storedKey)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(common::kWindowTitle);
+    setFixedSize(frame.size);
+    move(common::parsePosition(position));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(2);
+    QLabel* band = common::makeTitleBand(frame.band, this);
+    band->setMargin(2);
+    layout->addWidget(band);
+
+    m_grid = new QGridLayout;
+    m_grid->setContentsMargins(6, 0, 6, 0);
+    m_grid->setHorizontalSpacing(4);
+    m_grid->setVerticalSpacing(1);
+    m_grid->setColumnStretch(1, 1);
+    m_grid->setColumnStretch(2, 1);
+    m_grid->addWidget(new QLabel(QStringLiteral("変更前"), this), 0, 1, Qt::AlignCenter);
+    m_grid->addWidget(new QLabel(QStringLiteral("変更後"), this), 0, 2, Qt::AlignCenter);
+    layout->addLayout(m_grid);
+    layout->addStretch(1);
+
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    m_save = makeButton(QStringLiteral("更新"), ButtonKind::Action, QStringLiteral("saveButton"), this);
+    m_close = makeButton(QStringLiteral("閉じる"), ButtonKind::Plain, QStringLiteral("closeButton"), this);
+    m_save->setAutoDefault(false);
+    m_close->setAutoDefault(false);
+    bar->addWidget(m_save);
+    bar->addWidget(m_close);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void MasterDialog::present()
+{
+    show();
+    if (m_first)
+        m_first->setFocus();
+}
+
+QLabel* MasterDialog::addField(const QString& name, const QString& caption, const QString& stored, QWidget* entry)
+{
+    const int row = m_grid->rowCount();
+    auto* storedLabel = new QLabel(stored, this);
+    storedLabel->setObjectName(QStringLiteral("stored_") + name);
+    storedLabel->setFrameShape(QFrame::Panel);
+    storedLabel->setFrameShadow(QFrame::Sunken);
+    entry->setObjectName(name);
+    m_grid->addWidget(makeCaption(caption, this), row, 0);
+    m_grid->addWidget(storedLabel, row, 1);
+    m_grid->addWidget(entry, row, 2);
+    if (!m_first)
+        m_first = entry;
+    return storedLabel;
+}
+
+} // namespace kovra::master

@@ -1,0 +1,178 @@
+#include "libs/master/MasterScreen.h"
+
+#include "libs/common/InUseRefusal.h"
+#include "libs/main_menu/ScreenCatalog.h"
+#include "libs/master/MasterDialog.h"
+#include "libs/master/MasterListModel.h"
+#include "libs/master/MasterStore.h"
+#include "libs/master/MasterStyle.h"
+#include "libs/master/SearchArea.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+namespace kovra::master {
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("エラー");
+const QString kQuestionTitle = QStringLiteral("確認");
+
+const common::ScreenFrame& catalogFrame(const QString& module)
+{
+    const auto& catalog = main_menu::screenCatalog();
+    const auto found = std::find_if(catalog.begin(), catalog.end(),
+                                    [&](const main_menu::ScreenEntry& entry) { return entry.module == module; });
+    if (found == catalog.end())
+        throw std::invalid_argument("no menu entry for this master screen");
+    return found->frame;
+}
+
+} // namespace
+
+MasterScreen::MasterScreen(const common::ScreenParams& params, const QString& module, const KeyedMaster& master)
+    : Screen(params, catalogFrame(module))
+    , m_master(master)
+{
+    m_top = new QVBoxLayout;
+    body()->addLayout(m_top);
+
+    m_model = new MasterListModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("list"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+    body()->addWidget(m_view, 1);
+
+    auto* bar = new QHBoxLayout;
+    auto* add = makeButton(QStringLiteral("追加"), ButtonKind::Action, QStringLiteral("addButton"), this);
+    auto* change = makeButton(QStringLiteral("訂正"), ButtonKind::Action, QStringLiteral("changeButton"), this);
+    auto* remove = makeButton(QStringLiteral("削除"), ButtonKind::Delete, QStringLiteral("deleteButton"), this);
+    auto* back = makeButton(QStringLiteral("前画面へ戻る"), ButtonKind::Plain, QStringLiteral("returnButton"), this);
+    for (QPushButton* button : {add, change, remove})
+        bar->addWidget(button);
+    bar->addStretch(1);
+    bar->addWidget(back);
+    body()->addLayout(bar);
+    m_refusable = {add, change, remove};
+
+    on(add, &QPushButton::clicked, [this] { openDialog(1); });
+    on(change, &QPushButton::clicked, [this] { changeSelected(); });
+    on(remove, &QPushButton::clicked, [this] { sub_delete(); });
+    on(back, &QPushButton::clicked, [this] { returnStep(); });
+}
+
+void MasterScreen::open()
+{
+    show();
+    guard([this] {
+        loadInitialList();
+        common::refuseWhileInUse(data(), params().userId, frame().band, m_refusable);
+    });
+}
+
+void MasterScreen::addSearchArea(SearchArea* area)
+{
+    m_top->addWidget(area);
+    m_refusable.prepend(area->searchButton());
+    on(area->searchButton(), &QPushButton::clicked, [this] { sub_search(); });
+}
+
+void MasterScreen::loadList(const ListQuery& query)
+{
+    m_model->setList(readList(data(), query));
+    const QStringList& headings = m_model->list().headings;
+    for (int column = 0; column < headings.size(); ++column)
+        m_view->setColumnWidth(column, columnWidth(headings.at(column)));
+}
+
+QString MasterScreen::selectedKey() const
+{
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return {};
+    return m_model->list().rows.at(rows.first().row()).value(0);
+}
+
+void MasterScreen::changeSelected()
+{
+    if (selectedKey().isEmpty()) {
+        common::prompter().error(kErrorTitle, m_master.notSelectedForChange());
+        return;
+    }
+    openDialog(2);
+}
+
+void MasterScreen::showDialog(MasterDialog* dialog)
+{
+    on(dialog->saveButton(), &QPushButton::clicked, [this, dialog] { sub_insert_update(*dialog); });
+    dialog->present();
+}
+
+void MasterScreen::sub_insert_update(MasterDialog& dialog)
+{
+    auto& prompter = common::prompter();
+    if (const auto failure = dialog.check(data())) {
+        prompter.error(QStringLiteral("入力エラー"), *failure);
+        return;
+    }
+    const QString key = dialog.enteredKey();
+    const QString& stored = dialog.storedKey();
+    if (stored.isEmpty()) {
+        if (const Refusal refusal = addRefusal(data(), m_master, key)) {
+            prompter.error(kErrorTitle, *refusal);
+            return;
+        }
+        if (!prompter.ask(kQuestionTitle, m_master.addQuestion(key), common::Answers::YesNo))
+            return;
+    } else {
+        const ChangeReview review = reviewChange(data(), m_master, stored, key);
+        if (review.refusal) {
+            prompter.error(kErrorTitle, *review.refusal);
+            return;
+        }
+        if (!prompter.ask(kQuestionTitle, m_master.changeQuestion(stored, review.referenced), common::Answers::YesNo))
+            return;
+    }
+    if (const Refusal refusal = dialog.save(data())) {
+        prompter.error(kErrorTitle, *refusal);
+        return;
+    }
+    sub_search();
+    dialog.close();
+}
+
+void MasterScreen::sub_delete()
+{
+    auto& prompter = common::prompter();
+    const QString key = selectedKey();
+    if (key.isEmpty()) {
+        prompter.error(kErrorTitle, m_master.notSelectedForDelete());
+        return;
+    }
+    std::optional<QString> refusal = deleteRefusal(key);
+    if (!refusal)
+        refusal = master::deleteRefusal(data(), m_master, key);
+    if (refusal) {
+        prompter.error(kErrorTitle, *refusal);
+        return;
+    }
+    if (prompter.ask(kQuestionTitle, m_master.deleteQuestion(key), common::Answers::YesNo)) {
+        if (const Refusal late = deleteRow(data(), m_master, key))
+            prompter.error(kErrorTitle, *late);
+    }
+    sub_search();
+}
+
+} // namespace kovra::master

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "libs/common/Screen.h"
+#include "libs/master/KeyedMaster.h"
+#include "libs/master/ListQuery.h"
+
+#include <QList>
+#include <optional>
+
+class QPushButton;
+class QTableView;
+
+namespace kovra::master {
+
+class MasterDialog;
+class MasterListModel;
+class SearchArea;
+
+// A master maintenance screen: title band, optional search area, the list of the master's rows and
+// the buttons "追加", "訂正", "削除", "前画面へ戻る". Each master gives its list, its dialog and its
+// departures; the save and delete steps, their questions and the in-use refusal are the same for all.
+class MasterScreen : public common::Screen {
+    Q_OBJECT
+
+public:
+    // `module` names the screen in the menu's catalogue, which holds its frame.
+    MasterScreen(const common::ScreenParams& params, const QString& module, const KeyedMaster& master);
+
+    // Shows the window, then loads the list and makes the in-use refusal through the event wrapper.
+    void open();
+
+    // Reloads the list with the current search conditions.
+    virtual void sub_search() = 0;
+    // The save action of a dialog opened by this screen.
+    void sub_insert_update(MasterDialog& dialog);
+    void sub_delete();
+
+    QTableView* listView() const { return m_view; }
+    MasterListModel* listModel() const { return m_model; }
+    // The key (first column) of the selected row; empty when no row is selected.
+    QString selectedKey() const;
+
+protected:
+    const KeyedMaster& master() const { return m_master; }
+
+    // Puts the search area above the list; its button reloads the list and is refused with the others.
+    void addSearchArea(SearchArea* area);
+    // Empties the list and fills it from the query; no row is selected afterwards.
+    void loadList(const ListQuery& query);
+    // Shows a dialog of this screen; "更新" runs the save steps.
+    void showDialog(MasterDialog* dialog);
+
+    // The list at opening; the reload unless a screen says otherwise.
+    virtual void loadInitialList() { sub_search(); }
+    // Opens the dialog: mode 1 a new row, mode 2 the selected row.
+    virtual void openDialog(int mode) = 0;
+    // A refusal of deleting the selected row that comes before the common ones.
+    virtual std::optional<QString> deleteRefusal(const QString&) const { return std::nullopt; }
+    // Width of a list column.
+    virtual int columnWidth(const QString&) const { return 100; }
+
+private:
+    void changeSelected();
+
+    KeyedMaster m_master;
+    QVBoxLayout* m_top = nullptr;
+    QTableView* m_view = nullptr;
+    MasterListModel* m_model = nullptr;
+    QList<QWidget*> m_refusable;
+};
+
+} // namespace kovra::master

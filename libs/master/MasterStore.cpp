@@ -1,0 +1,113 @@
+#include "libs/master/MasterStore.h"
+
+#include "db/Connection.h"
+
+namespace kovra::master {
+
+namespace {
+
+// Statement texts are built from the master's fixed table and column names only.
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QString assignments(const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& column : columns)
+        parts << column + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool keyExists(db::Connection& data, const KeyedMaster& master, const QString& key)
+{
+    return data
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(master.table, master.keyColumn), {key})
+        .isValid();
+}
+
+bool referenced(db::Connection& data, const KeyedMaster& master, const QString& key)
+{
+    // One probe of the column's index, however many records refer to the key.
+    return data.scalar(QStringLiteral("SELECT 1 FROM T_OPE WHERE %1 = ? LIMIT 1").arg(master.opeColumn), {key})
+        .isValid();
+}
+
+Refusal addRefusal(db::Connection& data, const KeyedMaster& master, const QString& key)
+{
+    if (keyExists(data, master, key))
+        return master.existsOnAdd(key);
+    return std::nullopt;
+}
+
+ChangeReview reviewChange(db::Connection& data, const KeyedMaster& master, const QString& storedKey,
+                          const QString& newKey)
+{
+    if (newKey != storedKey && keyExists(data, master, newKey))
+        return {master.existsOnChange(newKey)};
+    if (!keyExists(data, master, storedKey))
+        return {master.goneOnChange(storedKey)};
+    return {std::nullopt, referenced(data, master, storedKey)};
+}
+
+Refusal deleteRefusal(db::Connection& data, const KeyedMaster& master, const QString& key)
+{
+    if (referenced(data, master, key))
+        return master.deleteRefused(key);
+    return std::nullopt;
+}
+
+Refusal insertRow(db::Connection& data, const KeyedMaster& master, const MasterRow& row)
+{
+    Refusal refusal;
+    data.write([&] {
+        refusal = addRefusal(data, master, row.key);
+        if (refusal)
+            return;
+        const QStringList columns = QStringList{master.keyColumn} + row.columns;
+        data.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(master.table, columns.join(QStringLiteral(", ")), placeholders(columns.size())),
+                  QVariantList{row.key} + row.values);
+    });
+    return refusal;
+}
+
+Refusal updateRow(db::Connection& data, const KeyedMaster& master, const QString& storedKey, const MasterRow& row,
+                  const std::function<void()>& alsoInCommit)
+{
+    Refusal refusal;
+    data.write([&] {
+        refusal = reviewChange(data, master, storedKey, row.key).refusal;
+        if (refusal)
+            return;
+        data.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(master.table, assignments(QStringList{master.keyColumn} + row.columns), master.keyColumn),
+                  QVariantList{row.key} + row.values + QVariantList{storedKey});
+        if (row.key != storedKey)
+            data.exec(QStringLiteral("UPDATE T_OPE SET %1 = ? WHERE %1 = ?").arg(master.opeColumn),
+                      {row.key, storedKey});
+        if (alsoInCommit)
+            alsoInCommit();
+    });
+    return refusal;
+}
+
+Refusal deleteRow(db::Connection& data, const KeyedMaster& master, const QString& key)
+{
+    Refusal refusal;
+    data.write([&] {
+        refusal = deleteRefusal(data, master, key);
+        if (refusal)
+            return;
+        data.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(master.table, master.keyColumn), {key});
+    });
+    return refusal;
+}
+
+} // namespace kovra::master

@@ -1,0 +1,101 @@
+#include "libs/patient_master/PatientAddDialog.h"
+
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "db/DbError.h"
+#include "libs/common/Prompter.h"
+
+#include <QPushButton>
+#include <exception>
+
+namespace kovra::patient_master {
+
+namespace {
+
+void showFailure(std::exception_ptr failure)
+{
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::DbError& error) {
+        text = error.message();
+    } catch (const std::exception& error) {
+        text = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        text = QStringLiteral("不明なエラー");
+    }
+    common::prompter().error(QStringLiteral("入力エラー"), QStringLiteral("エラーが発生しました。\n") + text);
+}
+
+std::unique_ptr<db::Connection> openData(const common::ScreenParams& params)
+{
+    return std::make_unique<db::Connection>(db::connection_string::filePath(params.connectionString));
+}
+
+} // namespace
+
+PatientAddDialog::PatientAddDialog(QWidget* owner, const common::ScreenParams& params)
+    : PatientDialog(owner, params.position, std::nullopt, QString())
+    , m_data(openData(params))
+{
+    connect(saveButton(), &QPushButton::clicked, this, [this] {
+        try {
+            sub_new_insert();
+        } catch (...) {
+            showFailure(std::current_exception());
+            closeConnection();
+            close();
+        }
+    });
+    connect(this, &QDialog::finished, this, &PatientAddDialog::closeConnection);
+}
+
+PatientAddDialog::~PatientAddDialog() = default;
+
+void PatientAddDialog::sub_new_insert()
+{
+    auto& prompter = common::prompter();
+    if (const auto failure = check(*m_data)) {
+        prompter.error(QStringLiteral("入力エラー"), *failure);
+        return;
+    }
+    const QString key = enteredKey();
+    const master::KeyedMaster& master = patientFromSurgery();
+    if (const master::Refusal refusal = master::addRefusal(*m_data, master, key)) {
+        prompter.error(QStringLiteral("エラー"), *refusal);
+        return;
+    }
+    if (!prompter.ask(QStringLiteral("確認"), master.addQuestion(key), common::Answers::YesNo))
+        return;
+    if (const master::Refusal refusal = save(*m_data)) {
+        prompter.error(QStringLiteral("エラー"), *refusal);
+        return;
+    }
+    closeConnection();
+    close();
+}
+
+master::Refusal PatientAddDialog::save(db::Connection& connection) const
+{
+    return insertPatient(connection, form(), patientFromSurgery());
+}
+
+void PatientAddDialog::closeConnection()
+{
+    if (m_data)
+        m_data->rollbackAndClose();
+}
+
+PatientAddDialog* call_pref_insupd_3(QWidget* owner, const common::ScreenParams& params)
+{
+    try {
+        auto* dialog = new PatientAddDialog(owner, params);
+        dialog->present();
+        return dialog;
+    } catch (...) {
+        showFailure(std::current_exception());
+        return nullptr;
+    }
+}
+
+} // namespace kovra::patient_master

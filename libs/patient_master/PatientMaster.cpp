@@ -1,0 +1,45 @@
+#include "libs/patient_master/PatientMaster.h"
+
+#include "libs/master/SearchArea.h"
+#include "libs/patient_master/PatientDialog.h"
+#include "libs/patient_master/PatientStore.h"
+
+namespace kovra::patient_master {
+
+PatientMasterScreen::PatientMasterScreen(const common::ScreenParams& params)
+    : MasterScreen(params, QStringLiteral("patient_master"), patientMaster())
+{
+    m_search = new master::SearchArea({{QStringLiteral("患者ID"), QStringLiteral("患者ID")},
+                                       {QStringLiteral("患者名"), QStringLiteral("患者名")},
+                                       {QStringLiteral("患者ｶﾅ"), QStringLiteral("患者カナ")}},
+                                      2, this);
+    addSearchArea(m_search);
+}
+
+void PatientMasterScreen::loadInitialList() { loadList(patientList({}, false)); }
+
+void PatientMasterScreen::sub_search() { loadList(patientList(m_search->conditions(), true)); }
+
+void PatientMasterScreen::call_pref_insupd(int mode)
+{
+    std::optional<StoredPatient> stored;
+    QString storedSex;
+    if (mode == 2) {
+        stored = readPatient(data(), selectedKey());
+        if (!stored) {
+            common::prompter().error(QStringLiteral("エラー"), patientMaster().goneOnChange(selectedKey()));
+            return;
+        }
+        storedSex = sexName(data(), stored->sex).value_or(QStringLiteral("性別コード変換不正"));
+    }
+    showDialog(new PatientDialog(this, params().position, stored, storedSex));
+}
+
+PatientMasterScreen* main(const common::ScreenParams& params)
+{
+    auto* screen = new PatientMasterScreen(params);
+    screen->open();
+    return screen;
+}
+
+} // namespace kovra::patient_master

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "libs/master/MasterScreen.h"
+
+namespace kovra::master {
+class SearchArea;
+}
+
+namespace kovra::patient_master {
+
+// "患者マスタ保守": patients searched by ID, name and reading; in the view's order at opening,
+// sorted by patient ID after a search.
+class PatientMasterScreen : public master::MasterScreen {
+    Q_OBJECT
+
+public:
+    explicit PatientMasterScreen(const common::ScreenParams& params);
+
+    void sub_search() override;
+    // Mode 1 adds a patient, mode 2 changes the selected one (mode 3 is call_pref_insupd_3).
+    void call_pref_insupd(int mode);
+
+protected:
+    void loadInitialList() override;
+    void openDialog(int mode) override { call_pref_insupd(mode); }
+
+private:
+    master::SearchArea* m_search = nullptr;
+};
+
+// Opens the screen with the parameters the menu hands over.
+PatientMasterScreen* main(const common::ScreenParams& params);
+
+} // namespace kovra::patient_master

@@ -1,0 +1,57 @@
+#include "libs/user_master/UserMaster.h"
+
+#include "libs/master/FieldTests.h"
+#include "libs/master/SearchArea.h"
+#include "libs/user_master/UserDialog.h"
+#include "libs/user_master/UserStore.h"
+
+namespace kovra::user_master {
+
+UserMasterScreen::UserMasterScreen(const common::ScreenParams& params)
+    : MasterScreen(params, QStringLiteral("user_master"), userMaster())
+{
+    m_search = new master::SearchArea({{QStringLiteral("職員CD"), QStringLiteral("職員CD")},
+                                       {QStringLiteral("職員名"), QStringLiteral("職員名")},
+                                       {QStringLiteral("職員ｶﾅ"), QStringLiteral("職員名カナ")},
+                                       {QStringLiteral("職種"), QStringLiteral("職種")}},
+                                      4, this);
+    m_search->addFilter(QStringLiteral("在籍中のみ"), master::equals(QStringLiteral("在籍"), QStringLiteral("●")), true);
+    addSearchArea(m_search);
+}
+
+void UserMasterScreen::sub_search() { loadList(userList(m_search->conditions())); }
+
+void UserMasterScreen::call_user_insupd(int mode)
+{
+    std::optional<UserForm> stored;
+    if (mode == 2) {
+        stored = readUser(data(), selectedKey());
+        if (!stored) {
+            common::prompter().error(QStringLiteral("エラー"), userMaster().goneOnChange(selectedKey()));
+            return;
+        }
+    }
+    const bool ownRow = stored && stored->id == params().userId;
+    showDialog(new UserDialog(this, params().position, stored, ownRow));
+}
+
+std::optional<QString> UserMasterScreen::deleteRefusal(const QString& key) const
+{
+    if (key == params().userId)
+        return QStringLiteral("ログイン者自身は削除できません。");
+    return std::nullopt;
+}
+
+int UserMasterScreen::columnWidth(const QString& heading) const
+{
+    return 12 * static_cast<int>(master::characterCount(heading));
+}
+
+UserMasterScreen* main(const common::ScreenParams& params)
+{
+    auto* screen = new UserMasterScreen(params);
+    screen->open();
+    return screen;
+}
+
+} // namespace kovra::user_master

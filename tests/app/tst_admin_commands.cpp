@@ -1,0 +1,117 @@
+#include "app/AdminCommands.h"
+#include "db/AdminPassword.h"
+#include "db/Connection.h"
+#include "db/ProgramFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace kovra;
+
+namespace {
+struct Run {
+    int status;
+    QString out;
+    QString err;
+};
+
+Run runCommand(const db::ProgramFolder& folder, const QStringList& arguments, const QString& input = {})
+{
+    QString inText = input;
+    QString outText;
+    QString errText;
+    QTextStream in(&inText);
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    const int status = admin::runCommand(arguments, folder, in, out, err);
+    out.flush();
+    err.flush();
+    return {status, outText, errText};
+}
+} // namespace
+
+class AdminCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initPreparesTheProgramFolder();
+    void setAdminPasswordReadsStandardInput();
+    void demoAddsRecords();
+    void badArguments_data();
+    void badArguments();
+};
+
+void AdminCommandsTest::initPreparesTheProgramFolder()
+{
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
+    QVERIFY(QFile::exists(folder.workstationDatabase()));
+    QVERIFY(QFile::exists(folder.templateDatabase()));
+    QVERIFY(QFile::exists(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz"))));
+    {
+        db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+        data.exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES ('0000000001')"));
+    }
+    // A second run keeps what is there.
+    const Run again = runCommand(folder, {QStringLiteral("init")});
+    QCOMPARE(again.status, 0);
+    QVERIFY(!again.out.contains(QStringLiteral("作成")));
+    db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+    QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM M_PREF")).toInt(), 1);
+}
+
+void AdminCommandsTest::setAdminPasswordReadsStandardInput()
+{
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    QCOMPARE(runCommand(folder, {QStringLiteral("set-admin-password")}, QStringLiteral("s3cret\n")).status,
+             0);
+    QVERIFY(db::admin_password::matches(folder, QStringLiteral("s3cret")));
+    QCOMPARE(runCommand(folder, {QStringLiteral("set-admin-password")}, QStringLiteral("\n")).status, 2);
+    QVERIFY(db::admin_password::matches(folder, QStringLiteral("s3cret")));
+}
+
+void AdminCommandsTest::demoAddsRecords()
+{
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
+    const Run demo = runCommand(folder, {QStringLiteral("demo"), QStringLiteral("200"), QStringLiteral("7")});
+    QCOMPARE(demo.status, 0);
+    db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+    QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM T_OPE")).toInt(), 200);
+}
+
+void AdminCommandsTest::badArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("nothing") << QStringList{} << 2;
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("drop")} << 2;
+    QTest::newRow("init with extra") << QStringList{QStringLiteral("init"), QStringLiteral("x")} << 2;
+    QTest::newRow("demo without count") << QStringList{QStringLiteral("demo")} << 2;
+    QTest::newRow("demo zero") << QStringList{QStringLiteral("demo"), QStringLiteral("0")} << 2;
+    QTest::newRow("demo text") << QStringList{QStringLiteral("demo"), QStringLiteral("many")} << 2;
+    QTest::newRow("demo bad seed") << QStringList{QStringLiteral("demo"), QStringLiteral("5"),
+                                                  QStringLiteral("-1")}
+                                   << 2;
+    QTest::newRow("demo without databases") << QStringList{QStringLiteral("demo"), QStringLiteral("5")} << 1;
+}
+
+void AdminCommandsTest::badArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    const Run run = runCommand(db::ProgramFolder(dir.path()), arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY(!run.err.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ZEDAZEZO4_ZUV.idude"))));
+}
+
+QTEST_GUILESS_MAIN(AdminCommandsTest)
+#include "tst_admin_commands.moc"

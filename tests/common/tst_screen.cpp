@@ -1,0 +1,108 @@
+#include "libs/common/FrameOnlyScreen.h"
+#include "libs/common/InUseRefusal.h"
+#include "libs/common/WindowPosition.h"
+#include "support/ProgramFolderFixture.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kovra;
+
+namespace {
+const common::ScreenFrame kFrame{QSize(425, 300), QStringLiteral("病棟マスタ保守"),
+                                 QStringLiteral("前画面へ戻ります。よろしいですか？"),
+                                 common::Answers::OkCancel};
+
+// A screen whose key handler fails, as a handler meeting a broken database would.
+class KeyFailingScreen : public common::FrameOnlyScreen {
+public:
+    using FrameOnlyScreen::FrameOnlyScreen;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("key handler failed"); }
+};
+} // namespace
+
+class ScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void positionText_data();
+    void positionText();
+    void inUseRefusalDisablesControls();
+    void failingKeyHandlerRunsFailureStep();
+};
+
+void ScreenTest::positionText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("origin") << "+0+0" << QPoint(0, 0) << "+0+0";
+    QTest::newRow("plain") << "+120+80" << QPoint(120, 80) << "+120+80";
+    QTest::newRow("left of the screen") << "-8+40" << QPoint(-8, 40) << "-8+40";
+    QTest::newRow("unreadable") << "120x80" << QPoint(0, 0) << "+0+0";
+}
+
+void ScreenTest::positionText()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, position);
+    QFETCH(QString, written);
+    QCOMPARE(common::parsePosition(text), position);
+    QCOMPARE(common::positionText(position), written);
+}
+
+void ScreenTest::inUseRefusalDisablesControls()
+{
+    test::ProgramFolderFixture fixture;
+    auto data = fixture.data();
+    test::insertRecordLock(*data, QStringLiteral("B02"), QStringLiteral("乙川"), QStringLiteral("10.0.0.9"),
+                           0);
+    test::insertRecordLock(*data, QStringLiteral("A01"), QStringLiteral("甲野"), QStringLiteral("10.0.0.5"),
+                           12);
+    test::insertRecordLock(*data, QStringLiteral("U01"), QStringLiteral("本人"), QStringLiteral("10.0.0.5"),
+                           13);
+    test::ScriptedPrompter prompter;
+    common::FrameOnlyScreen screen(common::ScreenParams{.connectionString = fixture.connectionString()},
+                                   kFrame);
+    QPushButton add(&screen);
+    QPushButton remove(&screen);
+
+    QVERIFY(common::refuseWhileInUse(*data, QStringLiteral("U01"), QStringLiteral("病棟マスタ保守"),
+                                     {&add, &remove}));
+    QCOMPARE(
+        prompter.log(),
+        QStringList{QStringLiteral(
+            "エラー|[乙川 甲野 ]さんが手術データを操作中のため、[病棟マスタ保守]は現在使用できません」")});
+    QVERIFY(!add.isEnabled());
+    QVERIFY(!remove.isEnabled());
+
+    data->exec(QStringLiteral("DELETE FROM T_LOCK_NO WHERE USER_CODE <> 'U01'"));
+    QPushButton other(&screen);
+    QVERIFY(
+        !common::refuseWhileInUse(*data, QStringLiteral("U01"), QStringLiteral("病棟マスタ保守"), {&other}));
+    QVERIFY(other.isEnabled());
+}
+
+void ScreenTest::failingKeyHandlerRunsFailureStep()
+{
+    test::ProgramFolderFixture fixture;
+    test::ScriptedPrompter prompter;
+    QWidget parent;
+    auto* screen = new KeyFailingScreen(
+        common::ScreenParams{.connectionString = fixture.connectionString(), .parent = &parent}, kFrame);
+    screen->show();
+    QPointer<KeyFailingScreen> watch(screen);
+
+    QTest::keyClick(screen, Qt::Key_A);
+    QCOMPARE(prompter.log(),
+             QStringList{QStringLiteral("入力エラー|エラーが発生しました。\nkey handler failed")});
+    QVERIFY(parent.isVisible());
+    QTRY_VERIFY(watch.isNull());
+}
+
+QTEST_MAIN(ScreenTest)
+#include "tst_screen.moc"
