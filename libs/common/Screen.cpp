@@ -74,12 +74,10 @@ void Screen::closeRequested()
     returnStep();
 }
 
-namespace {
 void showFailure(const QString& failureText)
 {
     prompter().error(QStringLiteral("入力エラー"), QStringLiteral("エラーが発生しました。\n") + failureText);
 }
-} // namespace
 
 void Screen::fail(const QString& failureText)
 {

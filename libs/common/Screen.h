@@ -18,6 +18,8 @@ namespace kovra::common {
 
 // The text of a failure, as the failure box shows it behind "エラーが発生しました。\n".
 QString describeFailure(std::exception_ptr failure);
+// The failure box: "入力エラー" with "エラーが発生しました。\n" and the failure's text.
+void showFailure(const QString& failureText);
 
 // A top-level window of the program: titled "KOVRA-ZAD4", fixed size, at the handed position,
 // with a title band. Every handler runs through `guard` (the event wrapper): an exception never

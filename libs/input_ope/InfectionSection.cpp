@@ -25,6 +25,8 @@ QLineEdit* descriptionBox(const QString& objectName, QWidget* parent)
     box->setObjectName(objectName);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
+    // Long descriptions show their beginning.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setCursorPosition(0); });
     return box;
 }
 
@@ -62,8 +64,8 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
     m_siteName = descriptionBox(QStringLiteral("siteName"), this);
     grid->addWidget(m_siteLabel, 1, 2);
     grid->addWidget(m_site, 1, 3);
-    grid->addWidget(m_siteClass, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("(感染部位定義)"), this), 2, 3, Qt::AlignRight);
+    grid->addWidget(m_siteClass, 1, 4, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("(感染部位定義)"), this), 2, 2, 1, 2, Qt::AlignRight);
     grid->addWidget(m_siteName, 2, 4, 1, 2);
 
     m_specimen = combo(QStringLiteral("specimen"), lists.specimens, this);
@@ -103,6 +105,8 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
     grid->addWidget(common::makeFieldLabel(QStringLiteral("その他"), kOptional, this), 7, 2);
     grid->addWidget(m_cause, 7, 3, 1, 3);
 
+    for (int column : {1, 3, 5})
+        grid->setColumnStretch(column, 1);
     m_free = std::make_unique<FreeItemsPanel>(kInfectionSection, definitions, lists.ssiFreeLists,
                                               FreeItemsPanel::Colours{kRequired, kOptional}, grid, 8, this);
 

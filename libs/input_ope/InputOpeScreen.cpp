@@ -15,6 +15,7 @@
 #include "libs/input_ope/OpeValidation.h"
 #include "libs/input_ope/PatientLookup.h"
 #include "libs/main_menu/ScreenCatalog.h"
+#include "libs/patient_master/PatientAddDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -57,6 +58,8 @@ QLineEdit* shownOnly(const QString& objectName, int characters, QWidget* parent)
     field->setObjectName(objectName);
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
+    // Long descriptions show their beginning.
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] { field->setCursorPosition(0); });
     if (characters > 0)
         field->setFixedWidth(field->fontMetrics().horizontalAdvance(u'0') * characters + 10);
     return field;
@@ -215,7 +218,8 @@ QWidget* InputOpeScreen::buildOperationPart()
     m_woundDefinition->setObjectName(QStringLiteral("woundDefinition"));
     m_woundDefinition->setReadOnly(true);
     m_woundDefinition->setFocusPolicy(Qt::NoFocus);
-    m_woundDefinition->setFixedHeight(m_woundDefinition->fontMetrics().lineSpacing() * 3 + 12);
+    m_woundDefinition->setFixedHeight(m_woundDefinition->fontMetrics().lineSpacing() * 4 + 12);
+    m_woundDefinition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->addWidget(required(u"創分類"), 3, 0);
     grid->addWidget(m_wound, 3, 1);
     grid->addWidget(m_woundDefinition, 3, 2, 1, 4);
@@ -245,6 +249,8 @@ QWidget* InputOpeScreen::buildOperationPart()
     grid->addWidget(required(u"人工肛門造設"), 6, 2);
     grid->addWidget(m_stoma, 6, 3);
 
+    for (int column : {1, 3, 5})
+        grid->setColumnStretch(column, 1);
     m_opeFree = std::make_unique<FreeItemsPanel>(
         kOperationSection, m_definitions, m_lists.opeFreeLists,
         FreeItemsPanel::Colours{kOperationRequired, kOperationOptional}, grid, 7, part);
@@ -282,10 +288,10 @@ void InputOpeScreen::buildButtonBar()
     QPushButton* back = button(u"前画面へ戻る", "returnButton");
     body()->addLayout(bar);
 
-    // The patient dialog and the worksheet come with their own modules.
-    m_addPatient->setEnabled(false);
+    // The one-record worksheet comes with the workbook output.
     m_output->setEnabled(false);
     on(definition, &QPushButton::clicked, [this] { sub_teigi_open(); });
+    on(m_addPatient, &QPushButton::clicked, [this] { sub_Add_pref(); });
     on(m_save, &QPushButton::clicked, [this] { sub_UPD(); });
     on(m_delete, &QPushButton::clicked, [this] { sub_DEL(); });
     on(m_cancel, &QPushButton::clicked, [this] { sub_Cancel(); });
@@ -463,6 +469,15 @@ void InputOpeScreen::sub_teigi_open()
 {
     common::prompter().openDocument(
         db::ProgramFolder::ofApplication().file(QStringLiteral("files/SSI定義.htm")));
+}
+
+void InputOpeScreen::sub_Add_pref()
+{
+    // The new patient's ID is not copied into the form; the user types it and presses "選択".
+    common::ScreenParams handed = params();
+    handed.position = get_top_position();
+    handed.owner = this;
+    patient_master::call_pref_insupd_3(this, handed);
 }
 
 void InputOpeScreen::sub_UPD()

@@ -39,6 +39,7 @@ public:
     void select_sou();
     void select_asa();
     void sub_teigi_open();
+    void sub_Add_pref();
     void sub_UPD();
     void sub_DEL();
     void sub_Cancel();

@@ -52,7 +52,7 @@ QWidget* productBlock(const LoginContext& context, QWidget* parent)
     version->setObjectName(QStringLiteral("versionLabel"));
     lines->addWidget(version);
     lines->addWidget(new QLabel(
-        QStringLiteral("Copyright (C) 手術部位感染サーベイランス委員会 All rights reserved."), block));
+        QStringLiteral("© 手術部位感染サーベイランス委員会"), block));
     row->addLayout(lines, 1);
     return block;
 }

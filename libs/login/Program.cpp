@@ -2,10 +2,10 @@
 
 #include "db/AdminPassword.h"
 #include "db/DatabaseUpgrade.h"
-#include "db/DbError.h"
 #include "libs/common/Clock.h"
 #include "libs/common/InstanceGuard.h"
 #include "libs/common/Prompter.h"
+#include "libs/common/Screen.h"
 #include "libs/login/LoginWindow.h"
 #include "libs/login/Startup.h"
 
@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kSecondCopy = -1;
 constexpr int kFailed = 1;
-
-void failStartup(const QString& text)
-{
-    common::prompter().error(QStringLiteral("入力エラー"), QStringLiteral("エラーが発生しました。\n") + text);
-}
 
 // The first start of an installation has no administrator password: ask for one, twice.
 // False when the user gives up.
@@ -89,10 +84,8 @@ std::optional<int> start(const db::ProgramFolder& folder, common::InstanceGuard&
         auto* window = new LoginWindow(LoginContext{folder, state, self});
         window->show();
         return std::nullopt;
-    } catch (const db::DbError& error) {
-        failStartup(error.message());
-    } catch (const std::exception& error) {
-        failStartup(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        common::showFailure(common::describeFailure(std::current_exception()));
     }
     return kFailed;
 }

@@ -6,10 +6,19 @@
 namespace kovra::master {
 
 namespace {
-bool asciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool asciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool asciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool asciiLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 // Half-width in the East Asian sense: printable ASCII, the blank included.
-bool halfWidth(QChar c) { return c >= u' ' && c <= u'~'; }
+bool halfWidth(QChar c)
+{
+    return c >= u' ' && c <= u'~';
+}
 } // namespace
 
 bool check_number(const QString& text)
@@ -17,11 +26,15 @@ bool check_number(const QString& text)
     if (!std::all_of(text.cbegin(), text.cend(), halfWidth))
         return false;
     // Infinity and NaN are not numbers anybody types into a master.
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
     return number.match(text).hasMatch();
 }
 
-bool check_integer(const QString& text) { return std::all_of(text.cbegin(), text.cend(), asciiDigit); }
+bool check_integer(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), asciiDigit);
+}
 
 bool check_numcnt(const QString& text, int places)
 {
@@ -30,7 +43,10 @@ bool check_numcnt(const QString& text, int places)
     return text.section(u'.', 1, 1).size() <= places;
 }
 
-qsizetype characterCount(const QString& text) { return text.toUcs4().size(); }
+qsizetype characterCount(const QString& text)
+{
+    return text.toUcs4().size();
+}
 
 bool asciiLettersAndDigits(const QString& text)
 {

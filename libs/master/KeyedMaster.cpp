@@ -3,14 +3,26 @@
 namespace kovra::master {
 
 namespace {
-QString bracketed(const QString& label, const QString& key) { return label + u'［' + key + u'］'; }
+QString bracketed(const QString& label, const QString& key)
+{
+    return label + u'［' + key + u'］';
+}
 } // namespace
 
-QString KeyedMaster::notSelectedForChange() const { return entity + QStringLiteral("が未選択です。"); }
+QString KeyedMaster::notSelectedForChange() const
+{
+    return entity + QStringLiteral("が未選択です。");
+}
 
-QString KeyedMaster::notSelectedForDelete() const { return entity + QStringLiteral("が選択されていません"); }
+QString KeyedMaster::notSelectedForDelete() const
+{
+    return entity + QStringLiteral("が選択されていません");
+}
 
-QString KeyedMaster::existsOnAdd(const QString& key) const { return existsOnAddFormat.arg(key); }
+QString KeyedMaster::existsOnAdd(const QString& key) const
+{
+    return existsOnAddFormat.arg(key);
+}
 
 QString KeyedMaster::addQuestion(const QString& key) const
 {
@@ -19,7 +31,8 @@ QString KeyedMaster::addQuestion(const QString& key) const
 
 QString KeyedMaster::existsOnChange(const QString& key) const
 {
-    return bracketed(label, key) + QStringLiteral("は") + entity + QStringLiteral("情報が存在するため更新できません。");
+    return bracketed(label, key) + QStringLiteral("は") + entity +
+           QStringLiteral("情報が存在するため更新できません。");
 }
 
 QString KeyedMaster::goneOnChange(const QString& key) const
@@ -54,7 +67,8 @@ KeyedMaster keyedMaster(const QString& table, const QString& keyColumn, const QS
             opeColumn,
             label,
             entity,
-            label + QStringLiteral("［%1］は") + entity + QStringLiteral("情報が存在するため追加できません。")};
+            label + QStringLiteral("［%1］は") + entity +
+                QStringLiteral("情報が存在するため追加できません。")};
 }
 
 } // namespace kovra::master

@@ -8,7 +8,10 @@ namespace kovra::master {
 
 namespace {
 
-QString quoted(const QString& column) { return u'"' + column + u'"'; }
+QString quoted(const QString& column)
+{
+    return u'"' + column + u'"';
+}
 
 QString escapedForLike(const QString& text)
 {
@@ -27,7 +30,10 @@ Condition contains(const QString& column, const QString& text)
             {QStringLiteral("%") + escapedForLike(text) + QStringLiteral("%")}};
 }
 
-Condition equals(const QString& column, const QVariant& value) { return {quoted(column) + QStringLiteral(" = ?"), {value}}; }
+Condition equals(const QString& column, const QVariant& value)
+{
+    return {quoted(column) + QStringLiteral(" = ?"), {value}};
+}
 
 ListData readList(db::Connection& data, const ListQuery& query)
 {

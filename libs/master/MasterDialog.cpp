@@ -62,7 +62,8 @@ void MasterDialog::present()
         m_first->setFocus();
 }
 
-QLabel* MasterDialog::addField(const QString& name, const QString& caption, const QString& stored, QWidget* entry)
+QLabel* MasterDialog::addField(const QString& name, const QString& caption, const QString& stored,
+                               QWidget* entry)
 {
     const int row = m_grid->rowCount();
     auto* storedLabel = new QLabel(stored, this);

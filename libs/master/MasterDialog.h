@@ -29,7 +29,8 @@ class MasterDialog : public QDialog {
 
 public:
     // `storedKey` is empty for a new row.
-    MasterDialog(QWidget* parent, const DialogFrame& frame, const QString& position, const QString& storedKey);
+    MasterDialog(QWidget* parent, const DialogFrame& frame, const QString& position,
+                 const QString& storedKey);
 
     const QString& storedKey() const { return m_storedKey; }
     QPushButton* saveButton() const { return m_save; }

@@ -26,8 +26,9 @@ const QString kQuestionTitle = QStringLiteral("確認");
 const common::ScreenFrame& catalogFrame(const QString& module)
 {
     const auto& catalog = main_menu::screenCatalog();
-    const auto found = std::find_if(catalog.begin(), catalog.end(),
-                                    [&](const main_menu::ScreenEntry& entry) { return entry.module == module; });
+    const auto found = std::find_if(catalog.begin(), catalog.end(), [&](const main_menu::ScreenEntry& entry) {
+        return entry.module == module;
+    });
     if (found == catalog.end())
         throw std::invalid_argument("no menu entry for this master screen");
     return found->frame;
@@ -35,7 +36,8 @@ const common::ScreenFrame& catalogFrame(const QString& module)
 
 } // namespace
 
-MasterScreen::MasterScreen(const common::ScreenParams& params, const QString& module, const KeyedMaster& master)
+MasterScreen::MasterScreen(const common::ScreenParams& params, const QString& module,
+                           const KeyedMaster& master)
     : Screen(params, catalogFrame(module))
     , m_master(master)
 {
@@ -57,9 +59,12 @@ MasterScreen::MasterScreen(const common::ScreenParams& params, const QString& mo
 
     auto* bar = new QHBoxLayout;
     auto* add = makeButton(QStringLiteral("追加"), ButtonKind::Action, QStringLiteral("addButton"), this);
-    auto* change = makeButton(QStringLiteral("訂正"), ButtonKind::Action, QStringLiteral("changeButton"), this);
-    auto* remove = makeButton(QStringLiteral("削除"), ButtonKind::Delete, QStringLiteral("deleteButton"), this);
-    auto* back = makeButton(QStringLiteral("前画面へ戻る"), ButtonKind::Plain, QStringLiteral("returnButton"), this);
+    auto* change =
+        makeButton(QStringLiteral("訂正"), ButtonKind::Action, QStringLiteral("changeButton"), this);
+    auto* remove =
+        makeButton(QStringLiteral("削除"), ButtonKind::Delete, QStringLiteral("deleteButton"), this);
+    auto* back =
+        makeButton(QStringLiteral("前画面へ戻る"), ButtonKind::Plain, QStringLiteral("returnButton"), this);
     for (QPushButton* button : {add, change, remove})
         bar->addWidget(button);
     bar->addStretch(1);
@@ -142,7 +147,8 @@ void MasterScreen::sub_insert_update(MasterDialog& dialog)
             prompter.error(kErrorTitle, *review.refusal);
             return;
         }
-        if (!prompter.ask(kQuestionTitle, m_master.changeQuestion(stored, review.referenced), common::Answers::YesNo))
+        if (!prompter.ask(kQuestionTitle, m_master.changeQuestion(stored, review.referenced),
+                          common::Answers::YesNo))
             return;
     }
     if (const Refusal refusal = dialog.save(data())) {

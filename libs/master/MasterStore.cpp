@@ -23,21 +23,23 @@ QString assignments(const QStringList& columns)
     return parts.join(QStringLiteral(", "));
 }
 
-} // namespace
-
 bool keyExists(db::Connection& data, const KeyedMaster& master, const QString& key)
 {
     return data
-        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(master.table, master.keyColumn), {key})
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(master.table, master.keyColumn),
+                {key})
         .isValid();
 }
 
 bool referenced(db::Connection& data, const KeyedMaster& master, const QString& key)
 {
     // One probe of the column's index, however many records refer to the key.
-    return data.scalar(QStringLiteral("SELECT 1 FROM T_OPE WHERE %1 = ? LIMIT 1").arg(master.opeColumn), {key})
+    return data
+        .scalar(QStringLiteral("SELECT 1 FROM T_OPE WHERE %1 = ? LIMIT 1").arg(master.opeColumn), {key})
         .isValid();
 }
+
+} // namespace
 
 Refusal addRefusal(db::Connection& data, const KeyedMaster& master, const QString& key)
 {
@@ -78,8 +80,8 @@ Refusal insertRow(db::Connection& data, const KeyedMaster& master, const MasterR
     return refusal;
 }
 
-Refusal updateRow(db::Connection& data, const KeyedMaster& master, const QString& storedKey, const MasterRow& row,
-                  const std::function<void()>& alsoInCommit)
+Refusal updateRow(db::Connection& data, const KeyedMaster& master, const QString& storedKey,
+                  const MasterRow& row, const std::function<void()>& alsoInCommit)
 {
     Refusal refusal;
     data.write([&] {
@@ -87,7 +89,8 @@ Refusal updateRow(db::Connection& data, const KeyedMaster& master, const QString
         if (refusal)
             return;
         data.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(master.table, assignments(QStringList{master.keyColumn} + row.columns), master.keyColumn),
+                      .arg(master.table, assignments(QStringList{master.keyColumn} + row.columns),
+                           master.keyColumn),
                   QVariantList{row.key} + row.values + QVariantList{storedKey});
         if (row.key != storedKey)
             data.exec(QStringLiteral("UPDATE T_OPE SET %1 = ? WHERE %1 = ?").arg(master.opeColumn),

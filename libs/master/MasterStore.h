@@ -32,9 +32,6 @@ struct ChangeReview {
     bool referenced = false; // surgery records refer to the stored key
 };
 
-bool keyExists(db::Connection& data, const KeyedMaster& master, const QString& key);
-bool referenced(db::Connection& data, const KeyedMaster& master, const QString& key);
-
 Refusal addRefusal(db::Connection& data, const KeyedMaster& master, const QString& key);
 ChangeReview reviewChange(db::Connection& data, const KeyedMaster& master, const QString& storedKey,
                           const QString& newKey);
@@ -46,8 +43,8 @@ Refusal insertRow(db::Connection& data, const KeyedMaster& master, const MasterR
 // Updates the row stored under `storedKey`, its key included. When the key changes, every surgery
 // record that refers to the stored key is moved to the new one. `alsoInCommit` runs last, in the same
 // transaction, for what else must follow the row.
-Refusal updateRow(db::Connection& data, const KeyedMaster& master, const QString& storedKey, const MasterRow& row,
-                  const std::function<void()>& alsoInCommit = {});
+Refusal updateRow(db::Connection& data, const KeyedMaster& master, const QString& storedKey,
+                  const MasterRow& row, const std::function<void()>& alsoInCommit = {});
 
 // Deletes the row unless a surgery record refers to it.
 Refusal deleteRow(db::Connection& data, const KeyedMaster& master, const QString& key);

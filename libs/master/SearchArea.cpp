@@ -15,7 +15,8 @@ namespace {
 constexpr int kEntryCharacters = 20;
 }
 
-SearchArea::SearchArea(const QList<SearchField>& fields, int perRow, QWidget* parent) : QWidget(parent)
+SearchArea::SearchArea(const QList<SearchField>& fields, int perRow, QWidget* parent)
+    : QWidget(parent)
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 4);

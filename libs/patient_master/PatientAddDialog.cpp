@@ -4,6 +4,7 @@
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "libs/common/Prompter.h"
+#include "libs/common/Screen.h"
 
 #include <QPushButton>
 #include <exception>
@@ -11,21 +12,6 @@
 namespace kovra::patient_master {
 
 namespace {
-
-void showFailure(std::exception_ptr failure)
-{
-    QString text;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const db::DbError& error) {
-        text = error.message();
-    } catch (const std::exception& error) {
-        text = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        text = QStringLiteral("不明なエラー");
-    }
-    common::prompter().error(QStringLiteral("入力エラー"), QStringLiteral("エラーが発生しました。\n") + text);
-}
 
 std::unique_ptr<db::Connection> openData(const common::ScreenParams& params)
 {
@@ -42,7 +28,7 @@ PatientAddDialog::PatientAddDialog(QWidget* owner, const common::ScreenParams& p
         try {
             sub_new_insert();
         } catch (...) {
-            showFailure(std::current_exception());
+            common::showFailure(common::describeFailure(std::current_exception()));
             closeConnection();
             close();
         }
@@ -93,7 +79,7 @@ PatientAddDialog* call_pref_insupd_3(QWidget* owner, const common::ScreenParams&
         dialog->present();
         return dialog;
     } catch (...) {
-        showFailure(std::current_exception());
+        common::showFailure(common::describeFailure(std::current_exception()));
         return nullptr;
     }
 }

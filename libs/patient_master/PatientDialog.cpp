@@ -16,8 +16,8 @@ const master::DialogFrame kFrame{QSize(630, 171), QStringLiteral("患者マス�
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 } // namespace
 
-PatientDialog::PatientDialog(QWidget* parent, const QString& position, const std::optional<StoredPatient>& stored,
-                             const QString& storedSex)
+PatientDialog::PatientDialog(QWidget* parent, const QString& position,
+                             const std::optional<StoredPatient>& stored, const QString& storedSex)
     : MasterDialog(parent, kFrame, position, stored ? stored->id : QString())
 {
     const StoredPatient shown = stored.value_or(StoredPatient{});
@@ -47,7 +47,8 @@ PatientDialog::PatientDialog(QWidget* parent, const QString& position, const std
     addField(QStringLiteral("PREF_CD"), QStringLiteral("患者ID"), shown.id, m_id);
     addField(QStringLiteral("PREF_NAME"), QStringLiteral("患者名"), shown.name, m_name);
     addField(QStringLiteral("PREF_KANA"), QStringLiteral("患者名カナ"), shown.kana, m_kana);
-    addField(QStringLiteral("BIRTH_YMD"), QStringLiteral("生年月日"), shown.birth.toString(kDateFormat), m_birth);
+    addField(QStringLiteral("BIRTH_YMD"), QStringLiteral("生年月日"), shown.birth.toString(kDateFormat),
+             m_birth);
     addField(QStringLiteral("SEX_CD"), QStringLiteral("性別"), storedSex, sexes);
 }
 
@@ -57,16 +58,21 @@ PatientForm PatientDialog::form() const
     return {m_id->text(), m_name->text(), m_kana->text(), m_birth->text(), sex};
 }
 
-QString PatientDialog::enteredKey() const { return m_id->text(); }
+QString PatientDialog::enteredKey() const
+{
+    return m_id->text();
+}
 
 std::optional<QString> PatientDialog::check(db::Connection& connection) const
 {
-    return check_pref(form(), master::readCodeLength(connection, db::system_key::kPrefCdLen), common::today());
+    return check_pref(form(), master::readCodeLength(connection, db::system_key::kPrefCdLen),
+                      common::today());
 }
 
 master::Refusal PatientDialog::save(db::Connection& connection) const
 {
-    return storedKey().isEmpty() ? insertPatient(connection, form()) : updatePatient(connection, storedKey(), form());
+    return storedKey().isEmpty() ? insertPatient(connection, form())
+                                 : updatePatient(connection, storedKey(), form());
 }
 
 } // namespace kovra::patient_master

@@ -16,9 +16,15 @@ PatientMasterScreen::PatientMasterScreen(const common::ScreenParams& params)
     addSearchArea(m_search);
 }
 
-void PatientMasterScreen::loadInitialList() { loadList(patientList({}, false)); }
+void PatientMasterScreen::loadInitialList()
+{
+    loadList(patientList({}, false));
+}
 
-void PatientMasterScreen::sub_search() { loadList(patientList(m_search->conditions(), true)); }
+void PatientMasterScreen::sub_search()
+{
+    loadList(patientList(m_search->conditions(), true));
+}
 
 void PatientMasterScreen::call_pref_insupd(int mode)
 {

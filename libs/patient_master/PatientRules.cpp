@@ -28,7 +28,8 @@ const master::KeyedMaster& patientFromSurgery()
     return patient;
 }
 
-std::optional<QString> check_pref(const PatientForm& form, const master::CodeLength& idLength, const QDate& today)
+std::optional<QString> check_pref(const PatientForm& form, const master::CodeLength& idLength,
+                                  const QDate& today)
 {
     if (form.id.isEmpty())
         return QStringLiteral("患者IDを入力して下さい。");

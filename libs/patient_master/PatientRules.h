@@ -28,7 +28,8 @@ const master::KeyedMaster& patientFromSurgery();
 
 // The entry checks in their order: the message of the first that fails. A birth date may not lie
 // after `today`.
-std::optional<QString> check_pref(const PatientForm& form, const master::CodeLength& idLength, const QDate& today);
+std::optional<QString> check_pref(const PatientForm& form, const master::CodeLength& idLength,
+                                  const QDate& today);
 
 // A date written year/month/day: four-digit year, month and day of one or two digits, "/" between;
 // invalid otherwise.

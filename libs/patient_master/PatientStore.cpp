@@ -18,7 +18,9 @@ master::MasterRow row(const PatientForm& form)
 std::optional<StoredPatient> readPatient(db::Connection& data, const QString& id)
 {
     QSqlQuery query = data.exec(
-        QStringLiteral("SELECT PREF_CD, PREF_NAME, PREF_KANA, BIRTH_YMD, SEX_CD FROM M_PREF WHERE PREF_CD = ?"), {id});
+        QStringLiteral(
+            "SELECT PREF_CD, PREF_NAME, PREF_KANA, BIRTH_YMD, SEX_CD FROM M_PREF WHERE PREF_CD = ?"),
+        {id});
     if (!query.next())
         return std::nullopt;
     return StoredPatient{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
@@ -35,10 +37,12 @@ std::optional<QString> sexName(db::Connection& data, const QString& code)
 
 master::ListQuery patientList(const QList<master::Condition>& conditions, bool sorted)
 {
-    return {QStringLiteral("Q_M_PREF"), conditions, sorted ? QStringList{QStringLiteral("患者ID")} : QStringList{}};
+    return {QStringLiteral("Q_M_PREF"), conditions,
+            sorted ? QStringList{QStringLiteral("患者ID")} : QStringList{}};
 }
 
-master::Refusal insertPatient(db::Connection& data, const PatientForm& form, const master::KeyedMaster& master)
+master::Refusal insertPatient(db::Connection& data, const PatientForm& form,
+                              const master::KeyedMaster& master)
 {
     return master::insertRow(data, master, row(form));
 }

@@ -38,13 +38,15 @@ UserDialog::UserDialog(QWidget* parent, const QString& position, const std::opti
     m_input = permission(QStringLiteral("AUTHORITY_INPUT"), QStringLiteral("入力権限"), shown.lacksInput);
     m_statistics =
         permission(QStringLiteral("AUTHORITY_STATICTICS"), QStringLiteral("統計権限"), shown.lacksStatistics);
-    m_export = permission(QStringLiteral("AUTHORITY_EXPORT"), QStringLiteral("報告データ出力権限"), shown.lacksExport);
-    m_master = permission(QStringLiteral("AUTHORITY_MASTER"), QStringLiteral("マスタ保守権限"), shown.lacksMaster);
+    m_export = permission(QStringLiteral("AUTHORITY_EXPORT"), QStringLiteral("報告データ出力権限"),
+                          shown.lacksExport);
+    m_master =
+        permission(QStringLiteral("AUTHORITY_MASTER"), QStringLiteral("マスタ保守権限"), shown.lacksMaster);
     m_affiliation = text(QStringLiteral("AFFILIATION"), QStringLiteral("所属"), shown.affiliation);
     m_enrolled = new QCheckBox(QStringLiteral("チェック：在籍中／空白：在籍なし"), this);
     m_enrolled->setChecked(shown.enrolled);
-    addField(QStringLiteral("ENROLLMENT"), QStringLiteral("在籍"), stored ? sub_change_enro_str(shown.enrolled) : QString(),
-             m_enrolled);
+    addField(QStringLiteral("ENROLLMENT"), QStringLiteral("在籍"),
+             stored ? sub_change_enro_str(shown.enrolled) : QString(), m_enrolled);
     // The stored password is never shown, not even as its length.
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::NoEcho);
@@ -56,21 +58,29 @@ UserDialog::UserDialog(QWidget* parent, const QString& position, const std::opti
 UserForm UserDialog::form() const
 {
     // A ticked permission box grants, which the flag stores as "not withheld".
-    return {m_id->text(),          m_name->text(),        m_kana->text(),          m_job->text(),
-            !m_input->isChecked(), !m_statistics->isChecked(), !m_export->isChecked(), !m_master->isChecked(),
-            m_affiliation->text(), m_enrolled->isChecked(), m_password->text()};
+    return {m_id->text(),           m_name->text(),
+            m_kana->text(),         m_job->text(),
+            !m_input->isChecked(),  !m_statistics->isChecked(),
+            !m_export->isChecked(), !m_master->isChecked(),
+            m_affiliation->text(),  m_enrolled->isChecked(),
+            m_password->text()};
 }
 
-QString UserDialog::enteredKey() const { return m_id->text(); }
+QString UserDialog::enteredKey() const
+{
+    return m_id->text();
+}
 
 std::optional<QString> UserDialog::check(db::Connection& connection) const
 {
-    return check_user(form(), master::readCodeLength(connection, db::system_key::kUserCdLen), storedKey().isEmpty());
+    return check_user(form(), master::readCodeLength(connection, db::system_key::kUserCdLen),
+                      storedKey().isEmpty());
 }
 
 master::Refusal UserDialog::save(db::Connection& connection) const
 {
-    return storedKey().isEmpty() ? insertUser(connection, form()) : updateUser(connection, storedKey(), form());
+    return storedKey().isEmpty() ? insertUser(connection, form())
+                                 : updateUser(connection, storedKey(), form());
 }
 
 } // namespace kovra::user_master

@@ -15,11 +15,15 @@ UserMasterScreen::UserMasterScreen(const common::ScreenParams& params)
                                        {QStringLiteral("職員ｶﾅ"), QStringLiteral("職員名カナ")},
                                        {QStringLiteral("職種"), QStringLiteral("職種")}},
                                       4, this);
-    m_search->addFilter(QStringLiteral("在籍中のみ"), master::equals(QStringLiteral("在籍"), QStringLiteral("●")), true);
+    m_search->addFilter(QStringLiteral("在籍中のみ"),
+                        master::equals(QStringLiteral("在籍"), QStringLiteral("●")), true);
     addSearchArea(m_search);
 }
 
-void UserMasterScreen::sub_search() { loadList(userList(m_search->conditions())); }
+void UserMasterScreen::sub_search()
+{
+    loadList(userList(m_search->conditions()));
+}
 
 void UserMasterScreen::call_user_insupd(int mode)
 {

@@ -7,7 +7,10 @@ namespace kovra::user_master {
 namespace {
 constexpr qsizetype kMaxLength = 50;
 
-bool tooLong(const QString& text) { return master::characterCount(text) > kMaxLength; }
+bool tooLong(const QString& text)
+{
+    return master::characterCount(text) > kMaxLength;
+}
 } // namespace
 
 const master::KeyedMaster& userMaster()
@@ -51,6 +54,9 @@ QString sub_change_enro_str(bool enrolled)
     return enrolled ? QStringLiteral("在籍中") : QStringLiteral("在籍なし");
 }
 
-bool sub_change_flg_num(bool withheld) { return !withheld; }
+bool sub_change_flg_num(bool withheld)
+{
+    return !withheld;
+}
 
 } // namespace kovra::user_master

@@ -16,8 +16,8 @@ master::MasterRow row(const UserForm& form)
                            QStringLiteral("AUTHORITY_INPUT"), QStringLiteral("AUTHORITY_STATICTICS"),
                            QStringLiteral("AUTHORITY_EXPORT"), QStringLiteral("AUTHORITY_MASTER"),
                            QStringLiteral("AFFILIATION"), QStringLiteral("ENROLLMENT")},
-                          {form.name, form.kana, form.job, form.lacksInput, form.lacksStatistics, form.lacksExport,
-                           form.lacksMaster, form.affiliation, form.enrolled}};
+                          {form.name, form.kana, form.job, form.lacksInput, form.lacksStatistics,
+                           form.lacksExport, form.lacksMaster, form.affiliation, form.enrolled}};
     if (!form.password.isEmpty()) {
         row.columns << QStringLiteral("PASS_WORD");
         row.values << db::passwords::hash(form.password);
@@ -30,15 +30,23 @@ master::MasterRow row(const UserForm& form)
 std::optional<UserForm> readUser(db::Connection& data, const QString& id)
 {
     QSqlQuery query = data.exec(
-        QStringLiteral("SELECT USER_ID, USER_NAME, USER_KANA, JOB, AUTHORITY_INPUT, AUTHORITY_STATICTICS, "
-                       "AUTHORITY_EXPORT, AUTHORITY_MASTER, AFFILIATION, ENROLLMENT FROM M_USER WHERE USER_ID = ?"),
+        QStringLiteral(
+            "SELECT USER_ID, USER_NAME, USER_KANA, JOB, AUTHORITY_INPUT, AUTHORITY_STATICTICS, "
+            "AUTHORITY_EXPORT, AUTHORITY_MASTER, AFFILIATION, ENROLLMENT FROM M_USER WHERE USER_ID = ?"),
         {id});
     if (!query.next())
         return std::nullopt;
-    return UserForm{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                    query.value(3).toString(), query.value(4).toBool(),   query.value(5).toBool(),
-                    query.value(6).toBool(),   query.value(7).toBool(),   query.value(8).toString(),
-                    query.value(9).toBool(),   QString()};
+    return UserForm{query.value(0).toString(),
+                    query.value(1).toString(),
+                    query.value(2).toString(),
+                    query.value(3).toString(),
+                    query.value(4).toBool(),
+                    query.value(5).toBool(),
+                    query.value(6).toBool(),
+                    query.value(7).toBool(),
+                    query.value(8).toString(),
+                    query.value(9).toBool(),
+                    QString()};
 }
 
 master::ListQuery userList(const QList<master::Condition>& conditions)
@@ -57,7 +65,8 @@ master::Refusal updateUser(db::Connection& data, const QString& storedId, const 
     master::Refusal refusal;
     data.write([&] {
         const QString storedName =
-            data.scalar(QStringLiteral("SELECT USER_NAME FROM M_USER WHERE USER_ID = ?"), {storedId}).toString();
+            data.scalar(QStringLiteral("SELECT USER_NAME FROM M_USER WHERE USER_ID = ?"), {storedId})
+                .toString();
         refusal = master::updateRow(data, userMaster(), storedId, changed, [&] {
             if (form.id != storedId || form.name != storedName)
                 db::locks::renameLoginLocks(data, storedId, form.id, form.name);

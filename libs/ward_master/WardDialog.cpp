@@ -43,13 +43,20 @@ WardForm WardDialog::form() const
     return {m_code->text(), m_name->text(), m_order->text(), m_target->isChecked()};
 }
 
-QString WardDialog::enteredKey() const { return m_code->text(); }
+QString WardDialog::enteredKey() const
+{
+    return m_code->text();
+}
 
-std::optional<QString> WardDialog::check(db::Connection&) const { return check_ward(form()); }
+std::optional<QString> WardDialog::check(db::Connection&) const
+{
+    return check_ward(form());
+}
 
 master::Refusal WardDialog::save(db::Connection& connection) const
 {
-    return storedKey().isEmpty() ? insertWard(connection, form()) : updateWard(connection, storedKey(), form());
+    return storedKey().isEmpty() ? insertWard(connection, form())
+                                 : updateWard(connection, storedKey(), form());
 }
 
 } // namespace kovra::ward_master

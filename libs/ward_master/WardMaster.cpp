@@ -7,10 +7,12 @@ namespace kovra::ward_master {
 
 WardMasterScreen::WardMasterScreen(const common::ScreenParams& params)
     : MasterScreen(params, QStringLiteral("ward_master"), wardMaster())
-{
-}
+{}
 
-void WardMasterScreen::sub_search() { loadList(wardList()); }
+void WardMasterScreen::sub_search()
+{
+    loadList(wardList());
+}
 
 void WardMasterScreen::call_ward_insupd(int mode)
 {

@@ -11,9 +11,9 @@ constexpr qsizetype kMaxLength = 50;
 const master::KeyedMaster& wardMaster()
 {
     static const master::KeyedMaster ward = [] {
-        master::KeyedMaster keyed = master::keyedMaster(QStringLiteral("M_WARD"), QStringLiteral("WARD_CD"),
-                                                        QStringLiteral("WARD_CD"), QStringLiteral("病棟CD"),
-                                                        QStringLiteral("病棟"));
+        master::KeyedMaster keyed =
+            master::keyedMaster(QStringLiteral("M_WARD"), QStringLiteral("WARD_CD"),
+                                QStringLiteral("WARD_CD"), QStringLiteral("病棟CD"), QStringLiteral("病棟"));
         // This screen's refusal of an existing code has no "は" after the bracket.
         keyed.existsOnAddFormat = QStringLiteral("病棟CD［%1］病棟情報が存在するため追加できません。");
         return keyed;
@@ -45,8 +45,14 @@ std::optional<QString> check_ward(const WardForm& form)
     return std::nullopt;
 }
 
-QString sub_change_mark_str(bool flag) { return flag ? QStringLiteral("対象") : QStringLiteral("対象外"); }
+QString sub_change_mark_str(bool flag)
+{
+    return flag ? QStringLiteral("対象") : QStringLiteral("対象外");
+}
 
-bool sub_change_flg_num(bool flag) { return flag; }
+bool sub_change_flg_num(bool flag)
+{
+    return flag;
+}
 
 } // namespace kovra::ward_master

@@ -16,7 +16,8 @@ master::MasterRow row(const WardForm& form)
 std::optional<StoredWard> readWard(db::Connection& data, const QString& code)
 {
     QSqlQuery query = data.exec(
-        QStringLiteral("SELECT WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER FROM M_WARD WHERE WARD_CD = ?"), {code});
+        QStringLiteral("SELECT WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER FROM M_WARD WHERE WARD_CD = ?"),
+        {code});
     if (!query.next())
         return std::nullopt;
     return StoredWard{query.value(0).toString(), query.value(1).toString(), query.value(2).toBool(),

@@ -3,6 +3,7 @@
 #include "libs/common/CodeCombo.h"
 #include "libs/common/DateField.h"
 #include "libs/input_ope/InputOpeScreen.h"
+#include "libs/patient_master/PatientAddDialog.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -84,6 +85,7 @@ private slots:
     void cancelInBothModes();
     void wheelOverUnfocusedDropDownIsIgnored();
     void returnStepRemovesLock();
+    void addPatientOpensDialogOverTheScreen();
 
 private:
     input_ope::InputOpeScreen* open(const QString& recordNo = QStringLiteral("0"),
@@ -378,6 +380,20 @@ void InputOpeScreenTest::returnStepRemovesLock()
     QCOMPARE(locksOfD001(), 0);
     QVERIFY(m_menu->isVisible());
     QCOMPARE(m_prompter->log(), QStringList(2, QStringLiteral("確認|メニューへ戻ります。よろしいですか？")));
+}
+
+void InputOpeScreenTest::addPatientOpensDialogOverTheScreen()
+{
+    auto* screen = open();
+    screen->move(30, 40);
+    click(screen, "addPatientButton");
+    auto* dialog = screen->findChild<patient_master::PatientAddDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->pos(), QPoint(30, 40));
+    dialog->close();
+    QCOMPARE(shown(), screen);
 }
 
 } // namespace

@@ -93,12 +93,24 @@ void MasterRulesTest::keyRename_data()
     QTest::addColumn<QString>("newKey");
     QTest::addColumn<bool>("rewriteFails");
 
-    QTest::newRow("ward") << "M_WARD" << "W01" << "W09" << false;
-    QTest::newRow("surgeon") << "M_USER" << "D001" << "D009" << false;
-    QTest::newRow("patient") << "M_PREF" << "0000000001" << "0000000009" << false;
-    QTest::newRow("ward, rewrite fails") << "M_WARD" << "W01" << "W09" << true;
-    QTest::newRow("surgeon, rewrite fails") << "M_USER" << "D001" << "D009" << true;
-    QTest::newRow("patient, rewrite fails") << "M_PREF" << "0000000001" << "0000000009" << true;
+    QTest::newRow("ward") << "M_WARD"
+                          << "W01"
+                          << "W09" << false;
+    QTest::newRow("surgeon") << "M_USER"
+                             << "D001"
+                             << "D009" << false;
+    QTest::newRow("patient") << "M_PREF"
+                             << "0000000001"
+                             << "0000000009" << false;
+    QTest::newRow("ward, rewrite fails") << "M_WARD"
+                                         << "W01"
+                                         << "W09" << true;
+    QTest::newRow("surgeon, rewrite fails") << "M_USER"
+                                            << "D001"
+                                            << "D009" << true;
+    QTest::newRow("patient, rewrite fails") << "M_PREF"
+                                            << "0000000001"
+                                            << "0000000009" << true;
 }
 
 void MasterRulesTest::keyRename()
@@ -111,16 +123,21 @@ void MasterRulesTest::keyRename()
 
     test::ProgramFolderFixture fixture;
     auto data = fixture.data();
-    data->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(master.table, master.keyColumn), {oldKey});
+    data->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(master.table, master.keyColumn),
+               {oldKey});
     for (int i = 0; i < 3; ++i)
         test::insertSurgery(*data, {.opeId = QStringLiteral("25040000%1").arg(i + 1)});
-    test::insertSurgery(*data, {.prefCd = QStringLiteral("0000000002"), .wardCd = QStringLiteral("W02"),
-                                .doctor = QStringLiteral("D002"), .opeId = QStringLiteral("250400009")});
+    test::insertSurgery(*data, {.prefCd = QStringLiteral("0000000002"),
+                                .wardCd = QStringLiteral("W02"),
+                                .doctor = QStringLiteral("D002"),
+                                .opeId = QStringLiteral("250400009")});
     if (rewriteFails)
         data->exec(QStringLiteral("CREATE TRIGGER REFUSE_REWRITE BEFORE UPDATE ON T_OPE "
                                   "BEGIN SELECT RAISE(ABORT, 'rewrite refused'); END"));
 
-    const auto rename = [&] { return master::updateRow(*data, master, oldKey, {newKey, {}, {}}); };
+    const auto rename = [&] {
+        return master::updateRow(*data, master, oldKey, {newKey, {}, {}});
+    };
     if (rewriteFails) {
         QVERIFY_THROWS_EXCEPTION(db::DbError, rename());
         QVERIFY(!data->inTransaction());
@@ -128,7 +145,8 @@ void MasterRulesTest::keyRename()
         QCOMPARE(rename(), std::nullopt);
     }
 
-    const QString keyCount = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(master.table, master.keyColumn);
+    const QString keyCount =
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(master.table, master.keyColumn);
     const QString opeCount = QStringLiteral("SELECT count(*) FROM T_OPE WHERE %1 = ?").arg(master.opeColumn);
     const QString kept = rewriteFails ? oldKey : newKey;
     const QString gone = rewriteFails ? newKey : oldKey;
@@ -156,7 +174,8 @@ void MasterRulesTest::writesRecheckInsideTheirTransaction()
              QStringLiteral("病棟CD［W07］は病棟情報が存在しないため更新できません。"));
     QCOMPARE(master::deleteRow(*data, ward, QStringLiteral("W02")),
              QStringLiteral("病棟CD［W02］は手術情報が存在するため削除できません。"));
-    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_WARD WHERE WARD_CD IN ('W01', 'W02')"), {}), 2);
+    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_WARD WHERE WARD_CD IN ('W01', 'W02')"), {}),
+             2);
     QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_WARD WHERE WARD_CD = 'W08'"), {}), 0);
     QVERIFY(!data->inTransaction());
 }
@@ -170,7 +189,10 @@ void MasterRulesTest::searchMatchesTypedWildcardsLiterally_data()
     QTest::newRow("underscore") << "_" << QStringList{QStringLiteral("W2")};
     QTest::newRow("backslash") << "\\" << QStringList{QStringLiteral("W3")};
     QTest::newRow("quote") << "'" << QStringList{QStringLiteral("W4")};
-    QTest::newRow("plain text") << "病棟" << QStringList{QStringLiteral("W1"), QStringLiteral("W2"), QStringLiteral("W3"), QStringLiteral("W4"), QStringLiteral("W5")};
+    QTest::newRow("plain text") << "病棟"
+                                << QStringList{QStringLiteral("W1"), QStringLiteral("W2"),
+                                               QStringLiteral("W3"), QStringLiteral("W4"),
+                                               QStringLiteral("W5")};
     QTest::newRow("nothing") << "x%" << QStringList{};
 }
 
@@ -187,15 +209,15 @@ void MasterRulesTest::searchMatchesTypedWildcardsLiterally()
                    {QStringLiteral("W%1").arg(i + 1), names.at(i), i});
 
     const master::ListData list =
-        master::readList(*data, {QStringLiteral("Q_M_WARD"), {master::contains(QStringLiteral("病棟名"), typed)},
+        master::readList(*data, {QStringLiteral("Q_M_WARD"),
+                                 {master::contains(QStringLiteral("病棟名"), typed)},
                                  {QStringLiteral("病棟CD")}});
     QStringList keys;
     for (const QStringList& row : list.rows)
         keys << row.first();
     QCOMPARE(keys, found);
-    QCOMPARE(list.headings,
-             (QStringList{QStringLiteral("病棟CD"), QStringLiteral("病棟名"), QStringLiteral("表示順"),
-                          QStringLiteral("手術入力対象")}));
+    QCOMPARE(list.headings, (QStringList{QStringLiteral("病棟CD"), QStringLiteral("病棟名"),
+                                         QStringLiteral("表示順"), QStringLiteral("手術入力対象")}));
 }
 
 void MasterRulesTest::codeLengthSetting_data()

@@ -45,14 +45,15 @@ void PatientMasterTest::init()
     m_fixture = std::make_unique<test::ProgramFolderFixture>();
     m_data = m_fixture->data();
     m_data->exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '8' WHERE SYS_KEY = 'PREF_CD_LEN'"));
-    m_data->exec(QStringLiteral(
-        "INSERT INTO M_PREF (PREF_CD, PREF_NAME, PREF_KANA, BIRTH_YMD, SEX_CD) VALUES "
-        "('00000003', '佐藤 花子', 'サトウ ハナコ', '1975-11-30', 'F'), "
-        "('00000001', '山田 太郎', 'ヤマダ タロウ', '1950-04-01', 'M'), "
-        "('00000002', '鈴木 一', 'スズキ ハジメ', '1990-07-07', 'U'), "
-        "('00000004', '田中 実', 'タナカ ミノル', NULL, 'M')"));
+    m_data->exec(
+        QStringLiteral("INSERT INTO M_PREF (PREF_CD, PREF_NAME, PREF_KANA, BIRTH_YMD, SEX_CD) VALUES "
+                       "('00000003', '佐藤 花子', 'サトウ ハナコ', '1975-11-30', 'F'), "
+                       "('00000001', '山田 太郎', 'ヤマダ タロウ', '1950-04-01', 'M'), "
+                       "('00000002', '鈴木 一', 'スズキ ハジメ', '1990-07-07', 'U'), "
+                       "('00000004', '田中 実', 'タナカ ミノル', NULL, 'M')"));
     for (const char* id : {"250400001", "250400002"})
-        test::insertSurgery(*m_data, {.prefCd = QStringLiteral("00000001"), .opeId = QString::fromLatin1(id)});
+        test::insertSurgery(*m_data,
+                            {.prefCd = QStringLiteral("00000001"), .opeId = QString::fromLatin1(id)});
     m_prompter = std::make_unique<test::ScriptedPrompter>();
     common::Clock::install(&m_clock);
 }
@@ -68,8 +69,10 @@ void PatientMasterTest::cleanup()
 
 patient_master::PatientMasterScreen* PatientMasterTest::openScreen()
 {
-    return patient_master::main({.connectionString = m_fixture->connectionString(), .userId = QStringLiteral("U01"),
-                                 .position = QStringLiteral("+10+20"), .parent = &m_menu});
+    return patient_master::main({.connectionString = m_fixture->connectionString(),
+                                 .userId = QStringLiteral("U01"),
+                                 .position = QStringLiteral("+10+20"),
+                                 .parent = &m_menu});
 }
 
 void PatientMasterTest::fill(QWidget* dialog, const QString& id)
@@ -93,10 +96,19 @@ void PatientMasterTest::storedPatientShown_data()
     QTest::addColumn<QString>("sex");
     QTest::addColumn<QString>("chosen"); // object name of the chosen radio button, empty for none
 
-    QTest::newRow("known sex") << "00000003" << "1975/11/30" << "女性" << "female";
-    QTest::newRow("unknown sex code") << "00000002" << "1990/07/07" << "性別コード変換不正" << "";
+    QTest::newRow("known sex") << "00000003"
+                               << "1975/11/30"
+                               << "女性"
+                               << "female";
+    QTest::newRow("unknown sex code") << "00000002"
+                                      << "1990/07/07"
+                                      << "性別コード変換不正"
+                                      << "";
     // A patient without a birth date still opens, so that the date can be filled in.
-    QTest::newRow("no birth date") << "00000004" << "" << "男性" << "male";
+    QTest::newRow("no birth date") << "00000004"
+                                   << ""
+                                   << "男性"
+                                   << "male";
 }
 
 void PatientMasterTest::storedPatientShown()
@@ -114,7 +126,8 @@ void PatientMasterTest::storedPatientShown()
     QCOMPARE(entry(dialog, QStringLiteral("BIRTH_YMD"))->text(), birth);
     QCOMPARE(stored(dialog, QStringLiteral("SEX_CD")), sex);
     for (const char* name : {"male", "female"})
-        QCOMPARE(dialog->findChild<QRadioButton*>(QLatin1String(name))->isChecked(), chosen == QLatin1String(name));
+        QCOMPARE(dialog->findChild<QRadioButton*>(QLatin1String(name))->isChecked(),
+                 chosen == QLatin1String(name));
     QVERIFY(m_prompter->shown.isEmpty());
 }
 
@@ -131,8 +144,9 @@ void PatientMasterTest::idChangeMovesRecordsAndSearchSorts()
     m_prompter->answers = {true};
     click(dialog, QStringLiteral("saveButton"));
     QCOMPARE(m_prompter->log(),
-             QStringList{QStringLiteral("確認|患者ID［00000001］を更新します。\n【手術情報】に含まれる患者IDの情報を全て"
-                                        "更新しますが、よろしいですか。")});
+             QStringList{QStringLiteral(
+                 "確認|患者ID［00000001］を更新します。\n【手術情報】に含まれる患者IDの情報を全て"
+                 "更新しますが、よろしいですか。")});
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM T_OPE WHERE PREF_CD = '00000009'")), 2);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM M_PREF WHERE PREF_CD = '00000009' AND BIRTH_YMD = "
                                   "'1950-04-01' AND SEX_CD = 'M'")),
@@ -151,15 +165,17 @@ void PatientMasterTest::addFromSurgeryRecordScreen_data()
     QTest::addColumn<bool>("added");
 
     const QString question = QStringLiteral("確認|患者ID［00000007］を追加します。よろしいですか?");
-    QTest::newRow("yes adds and closes") << "00000007" << QList<bool>{true} << false << false << question << false
-                                         << true;
-    QTest::newRow("no keeps the dialog") << "00000007" << QList<bool>{false} << false << false << question << true
-                                         << false;
+    QTest::newRow("yes adds and closes")
+        << "00000007" << QList<bool>{true} << false << false << question << false << true;
+    QTest::newRow("no keeps the dialog")
+        << "00000007" << QList<bool>{false} << false << false << question << true << false;
     QTest::newRow("existing ID") << "00000003" << QList<bool>{} << false << false
-                                 << "エラー|ID［00000003］は患者情報が存在するため追加できません。" << true << false;
+                                 << "エラー|ID［00000003］は患者情報が存在するため追加できません。" << true
+                                 << false;
     QTest::newRow("close") << "00000007" << QList<bool>{} << true << false << "" << false << false;
     QTest::newRow("failure closes only the dialog")
-        << "00000007" << QList<bool>{} << false << true << "入力エラー|エラーが発生しました。\n…" << false << false;
+        << "00000007" << QList<bool>{} << false << true << "入力エラー|エラーが発生しました。\n…" << false
+        << false;
 }
 
 // The surgery record screen hands over its own window and position; the dialog is its modal
@@ -180,9 +196,10 @@ void PatientMasterTest::addFromSurgeryRecordScreen()
     owner.show();
     const qsizetype connections = QSqlDatabase::connectionNames().size();
 
-    QPointer<patient_master::PatientAddDialog> dialog = patient_master::call_pref_insupd_3(
-        &owner, {.connectionString = m_fixture->connectionString(), .userId = QStringLiteral("U01"),
-                 .position = QStringLiteral("+200+100")});
+    QPointer<patient_master::PatientAddDialog> dialog =
+        patient_master::call_pref_insupd_3(&owner, {.connectionString = m_fixture->connectionString(),
+                                                    .userId = QStringLiteral("U01"),
+                                                    .position = QStringLiteral("+200+100")});
     QVERIFY(dialog);
     QCOMPARE(dialog->parentWidget(), &owner);
     QVERIFY(dialog->isModal());
@@ -205,10 +222,11 @@ void PatientMasterTest::addFromSurgeryRecordScreen()
     QCOMPARE(!dialog.isNull() && dialog->isVisible(), stillOpen);
     QCOMPARE(QSqlDatabase::connectionNames().size(), connections + (stillOpen ? 1 : 0));
     QVERIFY(owner.isVisible());
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM M_PREF WHERE PREF_CD = ? AND BIRTH_YMD = '2026-05-20' AND "
-                                  "SEX_CD = 'F'"),
-                   {id}),
-             added ? 1 : 0);
+    QCOMPARE(
+        count(QStringLiteral("SELECT count(*) FROM M_PREF WHERE PREF_CD = ? AND BIRTH_YMD = '2026-05-20' AND "
+                             "SEX_CD = 'F'"),
+              {id}),
+        added ? 1 : 0);
 }
 
 QTEST_MAIN(PatientMasterTest)

@@ -12,8 +12,8 @@ using namespace kovra::test::master_driver;
 
 namespace {
 const QString kUser = QStringLiteral("U0001");
-const QStringList kPermissions = texts({"AUTHORITY_INPUT", "AUTHORITY_STATICTICS", "AUTHORITY_EXPORT",
-                                        "AUTHORITY_MASTER"});
+const QStringList kPermissions =
+    texts({"AUTHORITY_INPUT", "AUTHORITY_STATICTICS", "AUTHORITY_EXPORT", "AUTHORITY_MASTER"});
 } // namespace
 
 // The staff master's own rules: permissions stored inverted, the user's own row, passwords kept
@@ -50,15 +50,17 @@ void UserMasterTest::init()
 {
     m_fixture = std::make_unique<test::ProgramFolderFixture>();
     m_data = m_fixture->data();
-    test::insertStaff(*m_data, {.id = kUser, .name = QStringLiteral("管理 花子"), .job = QStringLiteral("事務")});
-    test::insertStaff(*m_data, {.id = QStringLiteral("D0001"), .name = QStringLiteral("高橋 一郎"),
+    test::insertStaff(*m_data,
+                      {.id = kUser, .name = QStringLiteral("管理 花子"), .job = QStringLiteral("事務")});
+    test::insertStaff(*m_data, {.id = QStringLiteral("D0001"),
+                                .name = QStringLiteral("高橋 一郎"),
                                 .storedPassword = db::passwords::hash(QStringLiteral("old"))});
     test::insertStaff(*m_data, {.id = QStringLiteral("D0002"), .name = QStringLiteral("退職 医師")});
     m_data->exec(QStringLiteral("UPDATE M_USER SET ENROLLMENT = 0 WHERE USER_ID = 'D0002'"));
     test::insertSurgery(*m_data, {.doctor = QStringLiteral("D0001"), .opeId = QStringLiteral("250400001")});
     test::insertSurgery(*m_data, {.doctor = QStringLiteral("D0001"), .opeId = QStringLiteral("250400002")});
-    test::insertLoginLock(*m_data, QStringLiteral("D0001"), QStringLiteral("高橋 一郎"), QStringLiteral("10.0.0.7"),
-                          QDateTime(QDate(2026, 5, 1), QTime(8, 0)));
+    test::insertLoginLock(*m_data, QStringLiteral("D0001"), QStringLiteral("高橋 一郎"),
+                          QStringLiteral("10.0.0.7"), QDateTime(QDate(2026, 5, 1), QTime(8, 0)));
     m_prompter = std::make_unique<test::ScriptedPrompter>();
 }
 
@@ -72,8 +74,10 @@ void UserMasterTest::cleanup()
 
 user_master::UserMasterScreen* UserMasterTest::openScreen()
 {
-    return user_master::main({.connectionString = m_fixture->connectionString(), .userId = kUser,
-                              .userName = QStringLiteral("管理 花子"), .parent = &m_menu});
+    return user_master::main({.connectionString = m_fixture->connectionString(),
+                              .userId = kUser,
+                              .userName = QStringLiteral("管理 花子"),
+                              .parent = &m_menu});
 }
 
 QString UserMasterTest::storedHash(const QString& id)
@@ -118,9 +122,10 @@ void UserMasterTest::newMemberStartsGrantedAndEnrolled()
     click(dialog, QStringLiteral("saveButton"));
     QCOMPARE(m_prompter->log(), texts({"確認|職員CD［N0001］を追加します。よろしいですか?"}));
 
-    QSqlQuery row = m_data->exec(QStringLiteral("SELECT AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
-                                                "AUTHORITY_MASTER, ENROLLMENT, USER_NAME FROM M_USER WHERE USER_ID = ?"),
-                                 {QStringLiteral("N0001")});
+    QSqlQuery row =
+        m_data->exec(QStringLiteral("SELECT AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
+                                    "AUTHORITY_MASTER, ENROLLMENT, USER_NAME FROM M_USER WHERE USER_ID = ?"),
+                     {QStringLiteral("N0001")});
     QVERIFY(row.next());
     for (int flag = 0; flag < 4; ++flag)
         QCOMPARE(row.value(flag).toInt(), 0); // ticked grants: the flag stores no
@@ -135,8 +140,10 @@ void UserMasterTest::changeKeepsOrReplacesPassword_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("opens");
-    QTest::newRow("left empty keeps") << "" << "old";
-    QTest::newRow("entered replaces") << "new-pass" << "new-pass";
+    QTest::newRow("left empty keeps") << ""
+                                      << "old";
+    QTest::newRow("entered replaces") << "new-pass"
+                                      << "new-pass";
 }
 
 void UserMasterTest::changeKeepsOrReplacesPassword()
@@ -184,7 +191,8 @@ void UserMasterTest::ownMasterPermissionCannotBeWithdrawn()
     auto* screen = openScreen();
     master::MasterDialog* dialog = openFor(*screen, key);
     for (const QString& name : kPermissions)
-        QCOMPARE(box(dialog, name)->isEnabled(), name != QLatin1String("AUTHORITY_MASTER") || masterBoxUsable);
+        QCOMPARE(box(dialog, name)->isEnabled(),
+                 name != QLatin1String("AUTHORITY_MASTER") || masterBoxUsable);
     QVERIFY(entry(dialog, QStringLiteral("USER_NAME"))->isEnabled());
 }
 
@@ -197,10 +205,30 @@ void UserMasterTest::renameFollowsIntoRecordsAndLoginLocks_data()
     QTest::addColumn<QString>("lockUser");
     QTest::addColumn<QString>("lockName");
 
-    QTest::newRow("ID changed") << "D0009" << "高橋 一郎" << "" << "D0009" << "D0009" << "高橋 一郎";
-    QTest::newRow("name changed") << "D0001" << "髙橋 一郎" << "" << "D0001" << "D0001" << "髙橋 一郎";
-    QTest::newRow("both changed") << "D0009" << "髙橋 一郎" << "" << "D0009" << "D0009" << "髙橋 一郎";
-    QTest::newRow("reading only") << "D0001" << "高橋 一郎" << "タカハシ" << "D0001" << "D0001" << "旧姓 一郎";
+    QTest::newRow("ID changed") << "D0009"
+                                << "高橋 一郎"
+                                << ""
+                                << "D0009"
+                                << "D0009"
+                                << "高橋 一郎";
+    QTest::newRow("name changed") << "D0001"
+                                  << "髙橋 一郎"
+                                  << ""
+                                  << "D0001"
+                                  << "D0001"
+                                  << "髙橋 一郎";
+    QTest::newRow("both changed") << "D0009"
+                                  << "髙橋 一郎"
+                                  << ""
+                                  << "D0009"
+                                  << "D0009"
+                                  << "髙橋 一郎";
+    QTest::newRow("reading only") << "D0001"
+                                  << "高橋 一郎"
+                                  << "タカハシ"
+                                  << "D0001"
+                                  << "D0001"
+                                  << "旧姓 一郎";
 }
 
 void UserMasterTest::renameFollowsIntoRecordsAndLoginLocks()
@@ -222,10 +250,12 @@ void UserMasterTest::renameFollowsIntoRecordsAndLoginLocks()
     m_prompter->answers = {true};
     click(dialog, QStringLiteral("saveButton"));
     QCOMPARE(m_prompter->log(),
-             QStringList{QStringLiteral("確認|職員CD［D0001］を更新します。\n【手術情報】に含まれる職員CDの情報を全て"
-                                        "更新しますが、よろしいですか。")});
+             QStringList{
+                 QStringLiteral("確認|職員CD［D0001］を更新します。\n【手術情報】に含まれる職員CDの情報を全て"
+                                "更新しますが、よろしいですか。")});
 
-    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM T_OPE WHERE OPE_DOCTOR = ?"), {recordsOf}).toInt(),
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM T_OPE WHERE OPE_DOCTOR = ?"), {recordsOf})
+                 .toInt(),
              2);
     QSqlQuery lock = m_data->exec(QStringLiteral("SELECT USER_CODE, HOST_LOGIN_NAME FROM T_LOCK_LOGIN"));
     QVERIFY(lock.next());
@@ -240,7 +270,8 @@ void UserMasterTest::deletingOneselfIsRefused()
     select(*screen, kUser);
     click(screen, QStringLiteral("deleteButton"));
     QCOMPARE(m_prompter->log(), texts({"エラー|ログイン者自身は削除できません。"}));
-    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM M_USER WHERE USER_ID = ?"), {kUser}).toInt(), 1);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM M_USER WHERE USER_ID = ?"), {kUser}).toInt(),
+             1);
 }
 
 void UserMasterTest::missingIdLengthEndsTheScreen()
@@ -256,7 +287,8 @@ void UserMasterTest::missingIdLengthEndsTheScreen()
     QVERIFY(m_prompter->shown.first().text.startsWith(QStringLiteral("エラーが発生しました。\n")));
     QTRY_VERIFY(screen.isNull());
     QVERIFY(m_menu.isVisible());
-    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM M_USER WHERE USER_ID = 'N0001'")).toInt(), 0);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM M_USER WHERE USER_ID = 'N0001'")).toInt(),
+             0);
 }
 
 QTEST_MAIN(UserMasterTest)

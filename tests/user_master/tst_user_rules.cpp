@@ -27,29 +27,69 @@ void UserRulesTest::checkOrder_data()
 
     const QString fifty(50, u'あ');
     const QString long51 = fifty + u'あ';
-    QTest::newRow("valid") << "D00001" << "高橋 一郎" << "タカハシ" << "医師" << "外科" << "pw" << true << "";
-    QTest::newRow("empty name, fifty elsewhere") << "D00001" << "" << fifty << fifty << fifty << QString(50, u'p')
-                                                 << true << "";
-    QTest::newRow("change keeps the password") << "D00001" << "" << "" << "" << "" << "" << false << "";
-    QTest::newRow("id empty") << "" << long51 << "" << "" << "" << "" << true << "職員CDを入力して下さい。";
-    QTest::newRow("id five of six") << "D0001" << long51 << "" << "" << "" << "" << true
-                                    << "職員CDを 6桁 で入力してください。";
-    QTest::newRow("id full-width letter") << "Ｄ00001" << long51 << "" << "" << "" << "" << true
-                                          << "職員CDを半角英数字で入力して下さい。";
-    QTest::newRow("id kanji") << "医00001" << "" << "" << "" << "" << "" << true << "職員CDを半角英数字で入力して下さい。";
-    QTest::newRow("id with a hyphen") << "D-0001" << "" << "" << "" << "" << "" << true
-                                      << "職員CDを半角英数字で入力して下さい。";
-    QTest::newRow("name 51") << "D00001" << long51 << long51 << "" << "" << "" << true
-                             << "職員名は５０文字以内で入力して下さい。";
-    QTest::newRow("kana 51") << "D00001" << "" << long51 << long51 << "" << "" << true
-                             << "職員名カナは５０文字以内で入力して下さい。";
-    QTest::newRow("job 51") << "D00001" << "" << "" << long51 << long51 << "" << true
-                            << "職種は５０文字以内で入力して下さい。";
-    QTest::newRow("affiliation 51") << "D00001" << "" << "" << "" << long51 << "" << true
-                                    << "所属は５０文字以内で入力して下さい。";
-    QTest::newRow("new without password") << "D00001" << "" << "" << "" << "" << "" << true
-                                          << "パスワードを入力してください。";
-    QTest::newRow("password 51") << "D00001" << "" << "" << "" << "" << QString(51, u'p') << false
+    QTest::newRow("valid") << "D00001"
+                           << "高橋 一郎"
+                           << "タカハシ"
+                           << "医師"
+                           << "外科"
+                           << "pw" << true << "";
+    QTest::newRow("empty name, fifty elsewhere")
+        << "D00001"
+        << "" << fifty << fifty << fifty << QString(50, u'p') << true << "";
+    QTest::newRow("change keeps the password") << "D00001"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "" << false << "";
+    QTest::newRow("id empty") << "" << long51 << ""
+                              << ""
+                              << ""
+                              << "" << true << "職員CDを入力して下さい。";
+    QTest::newRow("id five of six") << "D0001" << long51 << ""
+                                    << ""
+                                    << ""
+                                    << "" << true << "職員CDを 6桁 で入力してください。";
+    QTest::newRow("id full-width letter") << "Ｄ00001" << long51 << ""
+                                          << ""
+                                          << ""
+                                          << "" << true << "職員CDを半角英数字で入力して下さい。";
+    QTest::newRow("id kanji") << "医00001"
+                              << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "" << true << "職員CDを半角英数字で入力して下さい。";
+    QTest::newRow("id with a hyphen") << "D-0001"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "" << true << "職員CDを半角英数字で入力して下さい。";
+    QTest::newRow("name 51") << "D00001" << long51 << long51 << ""
+                             << ""
+                             << "" << true << "職員名は５０文字以内で入力して下さい。";
+    QTest::newRow("kana 51") << "D00001"
+                             << "" << long51 << long51 << ""
+                             << "" << true << "職員名カナは５０文字以内で入力して下さい。";
+    QTest::newRow("job 51") << "D00001"
+                            << ""
+                            << "" << long51 << long51 << "" << true << "職種は５０文字以内で入力して下さい。";
+    QTest::newRow("affiliation 51") << "D00001"
+                                    << ""
+                                    << ""
+                                    << "" << long51 << "" << true << "所属は５０文字以内で入力して下さい。";
+    QTest::newRow("new without password") << "D00001"
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "" << true << "パスワードを入力してください。";
+    QTest::newRow("password 51") << "D00001"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "" << QString(51, u'p') << false
                                  << "パスワードは５０文字以内で入力して下さい。";
 }
 

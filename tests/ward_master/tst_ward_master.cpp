@@ -52,8 +52,9 @@ void WardMasterTest::init()
 {
     m_fixture = std::make_unique<test::ProgramFolderFixture>();
     m_data = m_fixture->data();
-    m_data->exec(QStringLiteral("INSERT INTO M_WARD (WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER) VALUES "
-                                "('W03', '整形外科病棟', 1, 2), ('W01', '外科病棟', 1, 2), ('W02', '内科病棟', 0, 1)"));
+    m_data->exec(QStringLiteral(
+        "INSERT INTO M_WARD (WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER) VALUES "
+        "('W03', '整形外科病棟', 1, 2), ('W01', '外科病棟', 1, 2), ('W02', '内科病棟', 0, 1)"));
     test::insertSurgery(*m_data, {.wardCd = QStringLiteral("W01"), .opeId = QStringLiteral("250400001")});
     test::insertSurgery(*m_data, {.wardCd = QStringLiteral("W01"), .opeId = QStringLiteral("250400002")});
     m_prompter = std::make_unique<test::ScriptedPrompter>();
@@ -69,8 +70,10 @@ void WardMasterTest::cleanup()
 
 ward_master::WardMasterScreen* WardMasterTest::openScreen()
 {
-    return ward_master::main({.connectionString = m_fixture->connectionString(), .userId = kUser,
-                              .userName = QStringLiteral("利用者"), .position = QStringLiteral("+40+30"),
+    return ward_master::main({.connectionString = m_fixture->connectionString(),
+                              .userId = kUser,
+                              .userName = QStringLiteral("利用者"),
+                              .position = QStringLiteral("+40+30"),
                               .parent = &m_menu});
 }
 
@@ -85,9 +88,11 @@ void WardMasterTest::opensWithEveryWardInDisplayOrder()
     QVERIFY(screen->isVisible());
     QCOMPARE(screen->size(), QSize(425, 300));
     QCOMPARE(screen->get_top_position(), QStringLiteral("+40+30"));
-    QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("titleBand"))->text(), QStringLiteral("病棟マスタ保守"));
+    QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("titleBand"))->text(),
+             QStringLiteral("病棟マスタ保守"));
     QVERIFY(!screen->findChild<QPushButton*>(QStringLiteral("searchButton")));
-    QCOMPARE(keys(*screen), (QStringList{QStringLiteral("W02"), QStringLiteral("W01"), QStringLiteral("W03")}));
+    QCOMPARE(keys(*screen),
+             (QStringList{QStringLiteral("W02"), QStringLiteral("W01"), QStringLiteral("W03")}));
     QCOMPARE(screen->listModel()->list().rows.first().at(3), QStringLiteral("対象外"));
     QCOMPARE(screen->listView()->columnWidth(1), 100);
     const QModelIndex first = screen->listModel()->index(0, 0);
@@ -99,7 +104,8 @@ void WardMasterTest::opensWithEveryWardInDisplayOrder()
     // The return step asks, then shows the menu again.
     m_prompter->answers = {true};
     click(screen, QStringLiteral("returnButton"));
-    QCOMPARE(m_prompter->log(), QStringList{kQuestion + QStringLiteral("前画面へ戻ります。よろしいですか？")});
+    QCOMPARE(m_prompter->log(),
+             QStringList{kQuestion + QStringLiteral("前画面へ戻ります。よろしいですか？")});
     QVERIFY(m_menu.isVisible());
 }
 
@@ -111,8 +117,8 @@ void WardMasterTest::inUseRefusal_data()
     QTest::newRow("nobody") << QStringList{} << "";
     QTest::newRow("only the user himself") << QStringList{kUser, QStringLiteral("利用者")} << "";
     QTest::newRow("two others")
-        << QStringList{QStringLiteral("B02"), QStringLiteral("乙川"), kUser, QStringLiteral("利用者"),
-                       QStringLiteral("A01"), QStringLiteral("甲野")}
+        << QStringList{QStringLiteral("B02"),    QStringLiteral("乙川"), kUser,
+                       QStringLiteral("利用者"), QStringLiteral("A01"),  QStringLiteral("甲野")}
         << "[乙川 甲野 ]さんが手術データを操作中のため、[病棟マスタ保守]は現在使用できません」";
 }
 
@@ -154,9 +160,10 @@ void WardMasterTest::dialogShowsStoredValues()
     QCOMPARE(dialog->size(), QSize(630, 150));
     QCOMPARE(dialog->pos(), QPoint(40, 30));
     QVERIFY(dialog->isModal());
-    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("titleBand"))->text(), QStringLiteral("病棟マスタ更新"));
-    const QStringList names{QStringLiteral("WARD_CD"), QStringLiteral("WARD_NAME"), QStringLiteral("WARD_ORDER"),
-                            QStringLiteral("WARD_FLG")};
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("titleBand"))->text(),
+             QStringLiteral("病棟マスタ更新"));
+    const QStringList names{QStringLiteral("WARD_CD"), QStringLiteral("WARD_NAME"),
+                            QStringLiteral("WARD_ORDER"), QStringLiteral("WARD_FLG")};
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(stored(dialog, names.at(i)), labels.at(i));
     QCOMPARE(entry(dialog, QStringLiteral("WARD_NAME"))->text(), labels.at(1));
@@ -172,8 +179,10 @@ void WardMasterTest::nothingSelected_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
-    QTest::newRow("change") << "changeButton" << "病棟が未選択です。";
-    QTest::newRow("delete") << "deleteButton" << "病棟が選択されていません";
+    QTest::newRow("change") << "changeButton"
+                            << "病棟が未選択です。";
+    QTest::newRow("delete") << "deleteButton"
+                            << "病棟が選択されていません";
 }
 
 void WardMasterTest::nothingSelected()
@@ -195,14 +204,20 @@ void WardMasterTest::add_data()
     QTest::addColumn<bool>("saved");
 
     const QString question = kQuestion + QStringLiteral("病棟CD［W09］を追加します。よろしいですか?");
-    QTest::newRow("yes saves") << "W09" << "救命病棟" << QList<bool>{true} << QStringList{question} << true;
-    QTest::newRow("no keeps the dialog") << "W09" << "救命病棟" << QList<bool>{false} << QStringList{question}
-                                         << false;
+    QTest::newRow("yes saves") << "W09"
+                               << "救命病棟" << QList<bool>{true} << QStringList{question} << true;
+    QTest::newRow("no keeps the dialog")
+        << "W09"
+        << "救命病棟" << QList<bool>{false} << QStringList{question} << false;
     QTest::newRow("existing code")
-        << "W01" << "救命病棟" << QList<bool>{}
-        << QStringList{kError + QStringLiteral("病棟CD［W01］病棟情報が存在するため追加できません。")} << false;
-    QTest::newRow("entry check") << "W09" << "" << QList<bool>{}
-                                 << QStringList{QStringLiteral("入力エラー|病棟名を入力して下さい。")} << false;
+        << "W01"
+        << "救命病棟" << QList<bool>{}
+        << QStringList{kError + QStringLiteral("病棟CD［W01］病棟情報が存在するため追加できません。")}
+        << false;
+    QTest::newRow("entry check") << "W09"
+                                 << "" << QList<bool>{}
+                                 << QStringList{QStringLiteral("入力エラー|病棟名を入力して下さい。")}
+                                 << false;
 }
 
 void WardMasterTest::add()
@@ -224,9 +239,10 @@ void WardMasterTest::add()
     QCOMPARE(openDialog() == dialog, !saved);
     if (!saved)
         QCOMPARE(entry(dialog, QStringLiteral("WARD_NAME"))->text(), name); // entries kept
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM M_WARD WHERE WARD_CD = 'W09' AND WARD_NAME = '救命病棟' "
-                                  "AND WARD_FLG = 0 AND WARD_ORDER = 0")),
-             saved ? 1 : 0);
+    QCOMPARE(
+        count(QStringLiteral("SELECT count(*) FROM M_WARD WHERE WARD_CD = 'W09' AND WARD_NAME = '救命病棟' "
+                             "AND WARD_FLG = 0 AND WARD_ORDER = 0")),
+        saved ? 1 : 0);
     QCOMPARE(keys(*screen).first() == QLatin1String("W09"), saved);
     QVERIFY(screen->selectedKey().isEmpty());
 }
@@ -241,26 +257,34 @@ void WardMasterTest::change_data()
     QTest::addColumn<QStringList>("wards");    // M_WARD codes afterwards
     QTest::addColumn<QStringList>("opeWards"); // WARD_CD of the two surgery records afterwards
 
-    const QString warning = QStringLiteral("\n【手術情報】に含まれる病棟CDの情報を全て更新しますが、よろしいですか。");
+    const QString warning =
+        QStringLiteral("\n【手術情報】に含まれる病棟CDの情報を全て更新しますが、よろしいですか。");
     const QStringList before = texts({"W01", "W02", "W03"});
     const QStringList records = texts({"W01", "W01"});
     QTest::newRow("rename a referenced ward")
-        << "W01" << "W09" << true << false << kQuestion + QStringLiteral("病棟CD［W01］を更新します。") + warning
+        << "W01"
+        << "W09" << true << false << kQuestion + QStringLiteral("病棟CD［W01］を更新します。") + warning
         << texts({"W02", "W03", "W09"}) << texts({"W09", "W09"});
     QTest::newRow("referenced, key kept")
-        << "W01" << "W01" << true << false << kQuestion + QStringLiteral("病棟CD［W01］を更新します。") + warning
+        << "W01"
+        << "W01" << true << false << kQuestion + QStringLiteral("病棟CD［W01］を更新します。") + warning
         << before << records;
-    QTest::newRow("unreferenced") << "W02" << "W08" << true << false
+    QTest::newRow("unreferenced") << "W02"
+                                  << "W08" << true << false
                                   << kQuestion + QStringLiteral("病棟CD［W02］を更新します。よろしいですか。")
                                   << texts({"W01", "W03", "W08"}) << records;
     QTest::newRow("no keeps the dialog")
-        << "W01" << "W09" << false << false << kQuestion + QStringLiteral("病棟CD［W01］を更新します。") + warning
+        << "W01"
+        << "W09" << false << false << kQuestion + QStringLiteral("病棟CD［W01］を更新します。") + warning
         << before << records;
-    QTest::newRow("new code exists") << "W01" << "W03" << false << false
-                                     << kError + QStringLiteral("病棟CD［W03］は病棟情報が存在するため更新できません。")
+    QTest::newRow("new code exists") << "W01"
+                                     << "W03" << false << false
+                                     << kError + QStringLiteral(
+                                                     "病棟CD［W03］は病棟情報が存在するため更新できません。")
                                      << before << records;
     QTest::newRow("deleted meanwhile")
-        << "W02" << "W02" << false << true
+        << "W02"
+        << "W02" << false << true
         << kError + QStringLiteral("病棟CD［W02］は病棟情報が存在しないため更新できません。")
         << texts({"W01", "W03"}) << records;
 }
@@ -287,11 +311,13 @@ void WardMasterTest::change()
     const bool saved = answer;
     QCOMPARE(openDialog() == dialog, !saved);
     QStringList stored;
-    for (QSqlQuery query = m_data->exec(QStringLiteral("SELECT WARD_CD FROM M_WARD ORDER BY WARD_CD")); query.next();)
+    for (QSqlQuery query = m_data->exec(QStringLiteral("SELECT WARD_CD FROM M_WARD ORDER BY WARD_CD"));
+         query.next();)
         stored << query.value(0).toString();
     QCOMPARE(stored, wards);
     QStringList referred;
-    for (QSqlQuery query = m_data->exec(QStringLiteral("SELECT WARD_CD FROM T_OPE ORDER BY OPE_NO")); query.next();)
+    for (QSqlQuery query = m_data->exec(QStringLiteral("SELECT WARD_CD FROM T_OPE ORDER BY OPE_NO"));
+         query.next();)
         referred << query.value(0).toString();
     QCOMPARE(referred, opeWards);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM M_WARD WHERE WARD_NAME = '新病棟'")), saved ? 1 : 0);
@@ -308,12 +334,14 @@ void WardMasterTest::remove_data()
     QTest::addColumn<bool>("reloaded");
 
     QTest::newRow("yes") << "W02" << QList<bool>{true}
-                         << kQuestion + QStringLiteral("病棟CD［W02］を削除します。よろしいですか?") << true << true;
-    QTest::newRow("no still reloads") << "W02" << QList<bool>{false}
-                                      << kQuestion + QStringLiteral("病棟CD［W02］を削除します。よろしいですか?")
-                                      << false << true;
+                         << kQuestion + QStringLiteral("病棟CD［W02］を削除します。よろしいですか?") << true
+                         << true;
+    QTest::newRow("no still reloads")
+        << "W02" << QList<bool>{false}
+        << kQuestion + QStringLiteral("病棟CD［W02］を削除します。よろしいですか?") << false << true;
     QTest::newRow("referenced") << "W01" << QList<bool>{}
-                                << kError + QStringLiteral("病棟CD［W01］は手術情報が存在するため削除できません。")
+                                << kError +
+                                       QStringLiteral("病棟CD［W01］は手術情報が存在するため削除できません。")
                                 << false << false;
 }
 
@@ -326,7 +354,8 @@ void WardMasterTest::remove()
     QFETCH(bool, reloaded);
     auto* screen = openScreen();
     // Another workstation adds a ward meanwhile: a reload shows it.
-    m_data->exec(QStringLiteral("INSERT INTO M_WARD (WARD_CD, WARD_NAME, WARD_ORDER) VALUES ('W05', '他端末', 9)"));
+    m_data->exec(
+        QStringLiteral("INSERT INTO M_WARD (WARD_CD, WARD_NAME, WARD_ORDER) VALUES ('W05', '他端末', 9)"));
     select(*screen, key);
     m_prompter->answers = answers;
     click(screen, QStringLiteral("deleteButton"));
