@@ -86,6 +86,7 @@ private slots:
     void wheelOverUnfocusedDropDownIsIgnored();
     void returnStepRemovesLock();
     void addPatientOpensDialogOverTheScreen();
+    void definitionDocumentOpens();
 
 private:
     input_ope::InputOpeScreen* open(const QString& recordNo = QStringLiteral("0"),
@@ -393,6 +394,16 @@ void InputOpeScreenTest::addPatientOpensDialogOverTheScreen()
     QVERIFY(dialog->isModal());
     QCOMPARE(dialog->pos(), QPoint(30, 40));
     dialog->close();
+    QCOMPARE(shown(), screen);
+}
+
+void InputOpeScreenTest::definitionDocumentOpens()
+{
+    auto* screen = open();
+    click(screen, "definitionButton");
+    QCOMPARE(m_prompter->shown.size(), 1);
+    QCOMPARE(m_prompter->shown.first().kind, QStringLiteral("document"));
+    QVERIFY(m_prompter->shown.first().title.endsWith(QStringLiteral("/files/SSI定義.htm")));
     QCOMPARE(shown(), screen);
 }
 
