@@ -9,9 +9,10 @@ namespace kovra::login {
 
 namespace {
 
-LoginResult refuse(const QString& title, const QString& message)
+LoginResult refuse(LoginResult::Box box, const QString& title, const QString& message)
 {
     LoginResult result;
+    result.box = box;
     result.title = title;
     result.message = message;
     return result;
@@ -47,7 +48,8 @@ LoginResult checkLogin(const LoginContext& context, const QString& userId, const
         accepted.administrator = true;
         accepted.displayName = kAdministratorName;
     } else if (!context.startup.dataPresent) {
-        return refuse(QStringLiteral("エラー"), QStringLiteral("システム管理者でログインしてください。"));
+        return refuse(LoginResult::Box::Error, QStringLiteral("エラー"),
+                      QStringLiteral("システム管理者でログインしてください。"));
     }
 
     if (!context.startup.dataPresent)
@@ -57,11 +59,12 @@ LoginResult checkLogin(const LoginContext& context, const QString& userId, const
     if (!accepted.administrator) {
         staff = findStaff(data, userId, password);
         if (!staff)
-            return refuse(QStringLiteral("情報"), QStringLiteral("ID／パスワードに誤りがあります。"));
+            return refuse(LoginResult::Box::Information, QStringLiteral("情報"),
+                          QStringLiteral("ID／パスワードに誤りがあります。"));
         accepted.displayName = staff->name;
     }
     if (db::locks::loggedInElsewhere(data, userId, context.self, now))
-        return refuse(QStringLiteral("情報"),
+        return refuse(LoginResult::Box::Information, QStringLiteral("情報"),
                       QStringLiteral("このIDは別の端末でログイン中のため、ログインできません。"));
     if (staff) {
         data.write([&] {

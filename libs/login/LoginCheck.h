@@ -22,6 +22,7 @@ struct LoginContext {
 struct LoginResult {
     bool accepted = false;
     // For a refusal: the box to show.
+    enum class Box { Error, Information } box = Box::Information;
     QString title;
     QString message;
     // For an accepted login.

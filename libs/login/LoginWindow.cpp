@@ -51,8 +51,7 @@ QWidget* productBlock(const LoginContext& context, QWidget* parent)
     auto* version = new QLabel(versionLabel(context.startup), block);
     version->setObjectName(QStringLiteral("versionLabel"));
     lines->addWidget(version);
-    lines->addWidget(new QLabel(
-        QStringLiteral("© 手術部位感染サーベイランス委員会"), block));
+    lines->addWidget(new QLabel(QStringLiteral("© 手術部位感染サーベイランス委員会"), block));
     row->addLayout(lines, 1);
     return block;
 }
@@ -104,7 +103,7 @@ void LoginWindow::sub_login()
     const QString userId = m_id->text();
     const LoginResult result = checkLogin(m_context, userId, m_password->text(), common::now());
     if (!result.accepted) {
-        if (result.title == QStringLiteral("エラー"))
+        if (result.box == LoginResult::Box::Error)
             common::prompter().error(result.title, result.message);
         else
             common::prompter().information(result.title, result.message);
