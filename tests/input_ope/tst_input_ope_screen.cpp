@@ -87,6 +87,7 @@ private slots:
     void returnStepRemovesLock();
     void addPatientOpensDialogOverTheScreen();
     void definitionDocumentOpens();
+    void freeItemsFollowTheirDefinitions();
 
 private:
     input_ope::InputOpeScreen* open(const QString& recordNo = QStringLiteral("0"),
@@ -405,6 +406,35 @@ void InputOpeScreenTest::definitionDocumentOpens()
     QCOMPARE(m_prompter->shown.first().kind, QStringLiteral("document"));
     QVERIFY(m_prompter->shown.first().title.endsWith(QStringLiteral("/files/SSI定義.htm")));
     QCOMPARE(shown(), screen);
+}
+
+void InputOpeScreenTest::freeItemsFollowTheirDefinitions()
+{
+    {
+        auto data = m_fixture->data();
+        data->exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = 1 WHERE KBN_CD = 100"));
+        data->exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0, POINT = 1, CODE_NAME = '麻酔方法' "
+                                  "WHERE KBN_CD = 100 AND CODE = '111'"));
+        data->exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0, POINT = 1, CODE_NAME = '再投与' "
+                                  "WHERE KBN_CD = 100 AND CODE = '121'"));
+        data->exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0, POINT = 0, CODE_NAME = '備考' "
+                                  "WHERE KBN_CD = 100 AND CODE = '131'"));
+    }
+    auto* screen = open();
+    const auto labelOf = [screen](const QString& text) {
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->text() == text)
+                return label;
+        }
+        return static_cast<QLabel*>(nullptr);
+    };
+    QVERIFY(screen->findChild<common::CodeCombo*>(QStringLiteral("free111")));
+    QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("free112")));
+    QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("free211")));
+    QCOMPARE(background(labelOf(QStringLiteral("麻酔方法"))), QColor(0xDB, 0xA9, 0x01));
+    // A check box is never required, whatever its definition says.
+    QCOMPARE(background(labelOf(QStringLiteral("再投与"))), QColor(0xF3, 0xE2, 0xA9));
+    QCOMPARE(background(labelOf(QStringLiteral("備考"))), QColor(0xF3, 0xE2, 0xA9));
 }
 
 } // namespace
