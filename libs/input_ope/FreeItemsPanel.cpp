@@ -2,6 +2,7 @@
 
 #include "libs/common/Appearance.h"
 #include "libs/common/CodeCombo.h"
+#include "libs/input_ope/FormFields.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,14 +16,6 @@ constexpr int kList = 0;
 constexpr int kCheck = 1;
 constexpr int kText = 2;
 } // namespace
-
-QList<QPair<QString, QString>> comboEntries(const CodeList& list)
-{
-    QList<QPair<QString, QString>> entries;
-    for (const CodeEntry& entry : list.entries)
-        entries.append({entry.code, entry.shown});
-    return entries;
-}
 
 FreeItemsPanel::FreeItemsPanel(int section, const FreeItemDefinitions& definitions,
                                const std::array<CodeList, 3>& lists, const Colours& colours,
@@ -40,9 +33,8 @@ FreeItemsPanel::FreeItemsPanel(int section, const FreeItemDefinitions& definitio
         const FreeItemDefinition& definition = definitions.at(section, kList, item);
         if (!definition.inUse)
             continue;
-        auto* combo = new common::CodeCombo(parent);
-        combo->setObjectName(QStringLiteral("free%1").arg(definition.code));
-        combo->setEntries(comboEntries(lists[static_cast<std::size_t>(item)]));
+        auto* combo = codeCombo(QStringLiteral("free%1").arg(definition.code),
+                                lists[static_cast<std::size_t>(item)], parent);
         const auto [rowOffset, column] = listPlaces[static_cast<std::size_t>(item)];
         grid->addWidget(label(definition, true), row + rowOffset, column);
         grid->addWidget(combo, row + rowOffset, column + 1);

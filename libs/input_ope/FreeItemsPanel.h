@@ -46,7 +46,4 @@ private:
     int m_rows = 0;
 };
 
-// The choices of a code list for a drop-down: (code, shown text) in list order.
-QList<QPair<QString, QString>> comboEntries(const CodeList& list);
-
 } // namespace kovra::input_ope

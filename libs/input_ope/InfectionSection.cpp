@@ -4,6 +4,7 @@
 #include "libs/common/CodeCombo.h"
 #include "libs/common/DateField.h"
 #include "libs/common/Screen.h"
+#include "libs/input_ope/FormFields.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,29 +20,6 @@ const QString kSitePrompt = QStringLiteral("感染部位を選択すると説明
 const QString kSpecimenPrompt = QStringLiteral("検体を選択すると説明が表示されます。");
 constexpr int kInfectionSection = 1;
 
-QLineEdit* descriptionBox(const QString& objectName, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(objectName);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    // Long descriptions show their beginning.
-    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setCursorPosition(0); });
-    return box;
-}
-
-common::CodeCombo* combo(const QString& objectName, const CodeList& list, QWidget* parent)
-{
-    auto* box = new common::CodeCombo(parent);
-    box->setObjectName(objectName);
-    box->setEntries(comboEntries(list));
-    return box;
-}
-
-const CodeEntry& chosen(const CodeList& list, const common::CodeCombo* box)
-{
-    return list.entries.at(static_cast<std::size_t>(std::max(0, box->currentIndex())));
-}
 } // namespace
 
 InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& lists,
@@ -59,25 +37,25 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
     grid->addWidget(common::makeFieldLabel(QStringLiteral("感染日"), kRequired, this), 1, 0);
     grid->addWidget(m_date, 1, 1);
     m_siteLabel = common::makeFieldLabel(QStringLiteral("感染部位"), kOptional, this);
-    m_site = combo(QStringLiteral("site"), lists.sites, this);
-    m_siteClass = descriptionBox(QStringLiteral("siteClass"), this);
-    m_siteName = descriptionBox(QStringLiteral("siteName"), this);
+    m_site = codeCombo(QStringLiteral("site"), lists.sites, this);
+    m_siteClass = shownOnlyField(QStringLiteral("siteClass"), 0, this);
+    m_siteName = shownOnlyField(QStringLiteral("siteName"), 0, this);
     grid->addWidget(m_siteLabel, 1, 2);
     grid->addWidget(m_site, 1, 3);
     grid->addWidget(m_siteClass, 1, 4, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("(感染部位定義)"), this), 2, 2, 1, 2, Qt::AlignRight);
     grid->addWidget(m_siteName, 2, 4, 1, 2);
 
-    m_specimen = combo(QStringLiteral("specimen"), lists.specimens, this);
-    m_specimenName = descriptionBox(QStringLiteral("specimenName"), this);
-    m_specimenDefinition = descriptionBox(QStringLiteral("specimenDefinition"), this);
+    m_specimen = codeCombo(QStringLiteral("specimen"), lists.specimens, this);
+    m_specimenName = shownOnlyField(QStringLiteral("specimenName"), 0, this);
+    m_specimenDefinition = shownOnlyField(QStringLiteral("specimenDefinition"), 0, this);
     grid->addWidget(common::makeFieldLabel(QStringLiteral("検体"), kOptional, this), 3, 0);
     grid->addWidget(m_specimen, 3, 1);
     grid->addWidget(m_specimenName, 3, 2, 1, 2);
     grid->addWidget(m_specimenDefinition, 3, 4, 1, 2);
 
     for (int i = 0; i < 4; ++i) {
-        auto* box = combo(QStringLiteral("pathogen%1").arg(i + 1), lists.pathogens, this);
+        auto* box = codeCombo(QStringLiteral("pathogen%1").arg(i + 1), lists.pathogens, this);
         const int row = 4 + i / 2;
         const int column = (i % 2) * 2;
         static const std::array<QString, 4> labels{QStringLiteral("病原体１"), QStringLiteral("病原体２"),
@@ -88,9 +66,9 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
         m_pathogens[static_cast<std::size_t>(i)] = box;
     }
 
-    m_subcutaneous = combo(QStringLiteral("subcutaneous"), lists.subcutaneousAbscesses, this);
-    m_anastomotic = combo(QStringLiteral("anastomotic"), lists.anastomoticLeakages, this);
-    m_residual = combo(QStringLiteral("residual"), lists.residualAbscesses, this);
+    m_subcutaneous = codeCombo(QStringLiteral("subcutaneous"), lists.subcutaneousAbscesses, this);
+    m_anastomotic = codeCombo(QStringLiteral("anastomotic"), lists.anastomoticLeakages, this);
+    m_residual = codeCombo(QStringLiteral("residual"), lists.residualAbscesses, this);
     grid->addWidget(common::makeFieldLabel(QStringLiteral("皮下膿瘍"), kOptional, this), 6, 0);
     grid->addWidget(m_subcutaneous, 6, 1);
     grid->addWidget(common::makeFieldLabel(QStringLiteral("縫合不全"), kOptional, this), 6, 2);
@@ -148,7 +126,7 @@ void InfectionSection::show(const OpeForm& form)
     m_cause->setPlainText(form.cause);
     m_free->show(form.ssiFree);
     select_bui();
-    const CodeEntry& specimen = chosen(m_lists.specimens, m_specimen);
+    const CodeEntry& specimen = chosenEntry(m_lists.specimens, m_specimen);
     m_specimenName->setText(m_specimen->currentIndex() > 0 ? specimen.name : kSpecimenPrompt);
     m_specimenDefinition->setText(specimen.description);
     // The stored state follows the stored infection date, without emptying anything.
@@ -171,14 +149,14 @@ void InfectionSection::kan_date_modified()
 
 void InfectionSection::select_bui()
 {
-    const CodeEntry& site = chosen(m_lists.sites, m_site);
+    const CodeEntry& site = chosenEntry(m_lists.sites, m_site);
     m_siteClass->setText(site.description);
     m_siteName->setText(m_site->currentIndex() > 0 ? site.name : kSitePrompt);
 }
 
 void InfectionSection::select_kentai()
 {
-    const CodeEntry& specimen = chosen(m_lists.specimens, m_specimen);
+    const CodeEntry& specimen = chosenEntry(m_lists.specimens, m_specimen);
     m_specimenName->setText(m_specimen->currentIndex() > 0 ? specimen.name : kSpecimenPrompt);
     m_specimenDefinition->setText(specimen.description);
     const QString code = m_specimen->currentCode();

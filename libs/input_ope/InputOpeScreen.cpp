@@ -9,6 +9,7 @@
 #include "libs/common/CodeCombo.h"
 #include "libs/common/DateField.h"
 #include "libs/common/WindowPosition.h"
+#include "libs/input_ope/FormFields.h"
 #include "libs/input_ope/InfectionSection.h"
 #include "libs/input_ope/OpeRules.h"
 #include "libs/input_ope/OpeStore.h"
@@ -50,32 +51,6 @@ common::ScreenFrame frameFor(Mode mode)
     if (mode == Mode::StoredRecord)
         frame.returnQuestion = QStringLiteral("前の画面へ戻ります。よろしいですか？");
     return frame;
-}
-
-QLineEdit* shownOnly(const QString& objectName, int characters, QWidget* parent)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::NoFocus);
-    // Long descriptions show their beginning.
-    QObject::connect(field, &QLineEdit::textChanged, field, [field] { field->setCursorPosition(0); });
-    if (characters > 0)
-        field->setFixedWidth(field->fontMetrics().horizontalAdvance(u'0') * characters + 10);
-    return field;
-}
-
-common::CodeCombo* codeCombo(const QString& objectName, const CodeList& list, QWidget* parent)
-{
-    auto* combo = new common::CodeCombo(parent);
-    combo->setObjectName(objectName);
-    combo->setEntries(comboEntries(list));
-    return combo;
-}
-
-const CodeEntry& chosen(const CodeList& list, const common::CodeCombo* combo)
-{
-    return list.entries.at(static_cast<std::size_t>(std::max(0, combo->currentIndex())));
 }
 
 } // namespace
@@ -143,11 +118,11 @@ void InputOpeScreen::buildPatientPart()
     m_prefCd->setFixedWidth(m_prefCd->fontMetrics().horizontalAdvance(u'0') * 12 + 10);
     m_select = new QPushButton(QStringLiteral("選択"), this);
     m_select->setObjectName(QStringLiteral("selectPatient"));
-    m_patientName = shownOnly(QStringLiteral("patientName"), 0, this);
-    m_patientKana = shownOnly(QStringLiteral("patientKana"), 0, this);
-    m_birthDate = shownOnly(QStringLiteral("birthDate"), 10, this);
-    m_age = shownOnly(QStringLiteral("age"), 5, this);
-    m_sex = shownOnly(QStringLiteral("sex"), 4, this);
+    m_patientName = shownOnlyField(QStringLiteral("patientName"), 0, this);
+    m_patientKana = shownOnlyField(QStringLiteral("patientKana"), 0, this);
+    m_birthDate = shownOnlyField(QStringLiteral("birthDate"), 10, this);
+    m_age = shownOnlyField(QStringLiteral("age"), 5, this);
+    m_sex = shownOnlyField(QStringLiteral("sex"), 4, this);
     grid->addWidget(required(u"患者ID"), 1, 0);
     grid->addWidget(m_prefCd, 1, 1);
     grid->addWidget(m_select, 1, 2);
@@ -206,8 +181,8 @@ QWidget* InputOpeScreen::buildOperationPart()
     grid->addWidget(m_doctor, 1, 5);
 
     m_procedure = codeCombo(QStringLiteral("procedure"), m_lists.procedures, part);
-    m_procedureName = shownOnly(QStringLiteral("procedureName"), 0, part);
-    m_procedureDefinition = shownOnly(QStringLiteral("procedureDefinition"), 0, part);
+    m_procedureName = shownOnlyField(QStringLiteral("procedureName"), 0, part);
+    m_procedureDefinition = shownOnlyField(QStringLiteral("procedureDefinition"), 0, part);
     grid->addWidget(required(u"手術手技"), 2, 0);
     grid->addWidget(m_procedure, 2, 1);
     grid->addWidget(m_procedureName, 2, 2, 1, 2);
@@ -225,7 +200,7 @@ QWidget* InputOpeScreen::buildOperationPart()
     grid->addWidget(m_woundDefinition, 3, 2, 1, 4);
 
     m_asa = codeCombo(QStringLiteral("asa"), m_lists.asaClasses, part);
-    m_asaName = shownOnly(QStringLiteral("asaName"), 0, part);
+    m_asaName = shownOnlyField(QStringLiteral("asaName"), 0, part);
     grid->addWidget(required(u"ASA"), 4, 0);
     grid->addWidget(m_asa, 4, 1);
     grid->addWidget(m_asaName, 4, 2, 1, 4);
@@ -355,7 +330,7 @@ void InputOpeScreen::showForm(const OpeForm& form)
     m_lastOpeDate = form.opeDate;
     select_sou();
     select_asa();
-    const CodeEntry& procedure = chosen(m_lists.procedures, m_procedure);
+    const CodeEntry& procedure = chosenEntry(m_lists.procedures, m_procedure);
     m_procedureName->setText(m_procedure->currentIndex() > 0 ? procedure.name : kProcedurePrompt);
     m_procedureDefinition->setText(procedure.description);
 }
@@ -429,7 +404,7 @@ void InputOpeScreen::applyRobotRule()
 
 void InputOpeScreen::select_ope()
 {
-    const CodeEntry& procedure = chosen(m_lists.procedures, m_procedure);
+    const CodeEntry& procedure = chosenEntry(m_lists.procedures, m_procedure);
     m_procedureName->setText(m_procedure->currentIndex() > 0 ? procedure.name : kProcedurePrompt);
     m_procedureDefinition->setText(procedure.description);
     sub_colostomy();
@@ -448,14 +423,14 @@ void InputOpeScreen::sub_colostomy()
 
 void InputOpeScreen::select_sou()
 {
-    const CodeEntry& wound = chosen(m_lists.woundClasses, m_wound);
+    const CodeEntry& wound = chosenEntry(m_lists.woundClasses, m_wound);
     m_woundDefinition->setPlainText(
         m_wound->currentIndex() > 0 ? wrapLines(wound.description, kWoundDescriptionWidth) : kWoundPrompt);
 }
 
 void InputOpeScreen::select_asa()
 {
-    const CodeEntry& asa = chosen(m_lists.asaClasses, m_asa);
+    const CodeEntry& asa = chosenEntry(m_lists.asaClasses, m_asa);
     m_asaName->setText(m_asa->currentIndex() > 0 ? asa.name : kAsaPrompt);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "libs/input_ope/OpeForm.h"
+
+#include <QList>
+#include <QPair>
+
+class QLineEdit;
+class QWidget;
+
+namespace kovra::common {
+class CodeCombo;
+}
+
+// The field kinds the surgery record screen is built from.
+namespace kovra::input_ope {
+
+// The choices of a code list for a drop-down: (code, shown text) in list order.
+QList<QPair<QString, QString>> comboEntries(const CodeList& list);
+
+// A read-only drop-down of `list`.
+common::CodeCombo* codeCombo(const QString& objectName, const CodeList& list, QWidget* parent);
+
+// The list entry behind a drop-down's choice (the empty entry when nothing is chosen).
+const CodeEntry& chosenEntry(const CodeList& list, const common::CodeCombo* combo);
+
+// A field that only shows (patient details, descriptions); `characters` wide, or free when 0.
+QLineEdit* shownOnlyField(const QString& objectName, int characters, QWidget* parent);
+
+} // namespace kovra::input_ope
