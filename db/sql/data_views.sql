@@ -43,3 +43,26 @@ CREATE VIEW Q_M_WARD AS
            WARD_ORDER AS "表示順",
            CASE WHEN WARD_FLG THEN '対象' ELSE '対象外' END AS "手術入力対象"
     FROM M_WARD;
+
+-- The search list: one row per surgery record. Dates as "yyyy/mm/dd" text, a missing one as ''.
+-- WARD_CD, PREF_CD, OPE_NO and OPE_DATE_KEY (the stored operation date) are the record's own
+-- columns so that the list order runs along IX_T_OPE_SEARCH. The days since the operation follow
+-- the program's clock, so the search computes them from OPE_DATE itself.
+CREATE VIEW Q_T_OPE AS
+    SELECT T.OPE_NO AS OPE_NO,
+           COALESCE(T.OPE_ID, '') AS OPE_ID,
+           T.WARD_CD AS WARD_CD,
+           COALESCE(W.WARD_NAME, '') AS WARD_NAME,
+           T.PREF_CD AS PREF_CD,
+           COALESCE(P.PREF_NAME, '') AS PREF_NAME,
+           COALESCE(P.PREF_KANA, '') AS PREF_KANA,
+           COALESCE(replace(substr(T.OPE_DATE, 1, 10), '-', '/'), '') AS OPE_DATE,
+           COALESCE(replace(substr(T.HOSPITALIZATION_DATE, 1, 10), '-', '/'), '') AS HOSPITALIZATION_DATE,
+           COALESCE(replace(substr(T.DISCHARGE_DATE, 1, 10), '-', '/'), '') AS DISCHARGE_DATE,
+           COALESCE(U.USER_NAME, '') AS USER_NAME,
+           COALESCE(T.OPE_CD, '') AS OPE_CD,
+           T.OPE_DATE AS OPE_DATE_KEY
+    FROM T_OPE T
+    LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD
+    LEFT JOIN M_PREF P ON P.PREF_CD = T.PREF_CD
+    LEFT JOIN M_USER U ON U.USER_ID = T.OPE_DOCTOR;

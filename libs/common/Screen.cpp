@@ -89,7 +89,8 @@ void Screen::fail(const QString& failureText)
 void reportOpenFailure(const ScreenParams& params, std::exception_ptr failure)
 {
     showFailure(describeFailure(failure));
-    if (params.parent)
+    // A modal child returns to its owner, which never left the screen.
+    if (params.parent && !params.owner)
         params.parent->show();
 }
 

@@ -94,7 +94,7 @@ private:
 };
 
 // The failure step of a screen that failed while it was being built: the failure box, then the
-// parent shown again.
+// parent shown again (a screen opened as a modal child leaves its owner as it was).
 void reportOpenFailure(const ScreenParams& params, std::exception_ptr failure);
 
 // Builds and shows a screen; a failure while building it runs the failure step.

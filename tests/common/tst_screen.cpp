@@ -22,6 +22,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("key handler failed"); }
 };
+// A screen whose building fails, as one meeting an unreadable database would.
+class FailingToOpenScreen : public common::FrameOnlyScreen {
+public:
+    explicit FailingToOpenScreen(const common::ScreenParams& params)
+        : FrameOnlyScreen(params, kFrame)
+    {
+        throw std::runtime_error("cannot build");
+    }
+};
 } // namespace
 
 class ScreenTest : public QObject {
@@ -32,6 +41,8 @@ private slots:
     void positionText();
     void inUseRefusalDisablesControls();
     void failingKeyHandlerRunsFailureStep();
+    void failureWhileOpening_data();
+    void failureWhileOpening();
 };
 
 void ScreenTest::positionText_data()
@@ -102,6 +113,27 @@ void ScreenTest::failingKeyHandlerRunsFailureStep()
              QStringList{QStringLiteral("入力エラー|エラーが発生しました。\nkey handler failed")});
     QVERIFY(parent.isVisible());
     QTRY_VERIFY(watch.isNull());
+}
+
+void ScreenTest::failureWhileOpening_data()
+{
+    QTest::addColumn<bool>("asModalChild");
+    QTest::newRow("from the menu") << false;
+    QTest::newRow("as a modal child") << true;
+}
+
+// The parent comes back, unless the screen was a modal child: then its owner simply stays.
+void ScreenTest::failureWhileOpening()
+{
+    QFETCH(bool, asModalChild);
+    test::ScriptedPrompter prompter;
+    QWidget menu;
+    QWidget owner;
+    const common::ScreenParams params{.owner = asModalChild ? &owner : nullptr, .parent = &menu};
+
+    QCOMPARE(common::openScreen<FailingToOpenScreen>(params), nullptr);
+    QCOMPARE(prompter.log(), QStringList{QStringLiteral("入力エラー|エラーが発生しました。\ncannot build")});
+    QCOMPARE(menu.isVisible(), !asModalChild);
 }
 
 QTEST_MAIN(ScreenTest)

@@ -1,0 +1,69 @@
+#include "libs/search_ope/SearchConditions.h"
+
+namespace kovra::search_ope {
+
+namespace {
+
+master::Condition oneOf(const QString& column, const QStringList& entries)
+{
+    QStringList marks;
+    QVariantList values;
+    for (const QString& entry : entries) {
+        marks << QStringLiteral("?");
+        values << entry;
+    }
+    return {column + QStringLiteral(" IN (") + marks.join(u',') + u')', values};
+}
+
+master::Condition compared(const QString& column, const QString& comparison, const QString& value)
+{
+    return {column + u' ' + comparison + QStringLiteral(" ?"), {value}};
+}
+
+// Patient name and kana are looked up in the patient master first, so that a search by name reads
+// only the records of the patients found. A record without a patient row has the empty name in
+// Q_T_OPE, which contains no typed text, so the result is the same.
+master::Condition patientContains(const QString& column, const QString& text)
+{
+    const master::Condition inner = master::contains(column, text);
+    return {QStringLiteral("PREF_CD IN (SELECT PREF_CD FROM M_PREF WHERE ") + inner.sql + u')', inner.values};
+}
+
+} // namespace
+
+QStringList splitLabel(const QString& label)
+{
+    return label.isEmpty() ? QStringList() : label.split(u',');
+}
+
+QList<master::Condition> sub_where(const SearchConditions& conditions)
+{
+    QList<master::Condition> where;
+    const auto containsIfFilled = [&where](const QString& column, const QString& text) {
+        if (!text.isEmpty())
+            where << master::contains(column, text);
+    };
+    const auto oneOfIfFilled = [&where](const QString& column, const QString& label) {
+        if (!label.isEmpty())
+            where << oneOf(column, splitLabel(label));
+    };
+
+    containsIfFilled(QStringLiteral("PREF_CD"), conditions.prefCd);
+    if (!conditions.prefName.isEmpty())
+        where << patientContains(QStringLiteral("PREF_NAME"), conditions.prefName);
+    if (!conditions.prefKana.isEmpty())
+        where << patientContains(QStringLiteral("PREF_KANA"), conditions.prefKana);
+    if (!conditions.opeDateFrom.isEmpty())
+        where << compared(QStringLiteral("OPE_DATE"), QStringLiteral(">="), conditions.opeDateFrom);
+    if (!conditions.opeDateTo.isEmpty())
+        where << compared(QStringLiteral("OPE_DATE"), QStringLiteral("<="), conditions.opeDateTo);
+    containsIfFilled(QStringLiteral("OPE_ID"), conditions.opeId);
+    oneOfIfFilled(QStringLiteral("USER_NAME"), conditions.doctors);
+    oneOfIfFilled(QStringLiteral("WARD_NAME"), conditions.wards);
+    oneOfIfFilled(QStringLiteral("OPE_CD"), conditions.procedures);
+    if (conditions.dischargeEmptyOnly)
+        where << master::Condition{QStringLiteral("DISCHARGE_DATE = ''"), {}};
+    return where;
+}
+
+} // namespace kovra::search_ope

@@ -1,0 +1,379 @@
+#include "libs/search_ope/SearchOpeScreen.h"
+
+#include "db/Locks.h"
+#include "libs/common/Clock.h"
+#include "libs/common/DateField.h"
+#include "libs/input_ope/InputOpeScreen.h"
+#include "libs/main_menu/ScreenCatalog.h"
+#include "libs/search_ope/Paging.h"
+#include "libs/search_ope/ResultModel.h"
+#include "libs/search_ope/WardChange.h"
+#include "libs/search_ope/WardChangeDialog.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace kovra::search_ope {
+
+namespace {
+
+constexpr int kLabelWidth = 580;
+
+QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QLineEdit* makeField(const QString& objectName, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    return field;
+}
+
+QLabel* makeConditionLabel(const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setWordWrap(true);
+    label->setFixedWidth(kLabelWidth);
+    label->setMinimumHeight(label->fontMetrics().height() + 4);
+    return label;
+}
+
+} // namespace
+
+SearchOpeScreen::SearchOpeScreen(const common::ScreenParams& params)
+    : Screen(params, main_menu::catalogEntry(QStringLiteral("search_ope")).frame)
+    , m_lists(readSearchLists(data()))
+{
+    // The list is 450 pixels high; everything else shares what is left of 697.
+    body()->setContentsMargins(8, 2, 8, 2);
+    body()->setSpacing(0);
+    body()->addWidget(buildConditionRows());
+    body()->addWidget(buildCommandRow());
+    body()->addWidget(buildList(), 1);
+    body()->addWidget(buildButtonBar());
+
+    // The list starts empty: the header alone and nothing found.
+    m_lastSearched = currentConditions();
+    showPaging(pagingView(0, 0, m_lists.pageSize));
+}
+
+QWidget* SearchOpeScreen::buildConditionRows()
+{
+    auto* area = new QWidget(this);
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(1);
+
+    m_prefCd = makeField(QStringLiteral("prefCd"), area);
+    m_prefName = makeField(QStringLiteral("prefName"), area);
+    m_prefKana = makeField(QStringLiteral("prefKana"), area);
+    auto* first = new QHBoxLayout;
+    first->addWidget(m_prefCd);
+    first->addWidget(new QLabel(QStringLiteral("患者氏名"), area));
+    first->addWidget(m_prefName);
+    first->addWidget(new QLabel(QStringLiteral("患者名カナ"), area));
+    first->addWidget(m_prefKana);
+    grid->addWidget(new QLabel(QStringLiteral("患者ID"), area), 0, 0);
+    grid->addLayout(first, 0, 1);
+
+    m_dateFrom = new common::DateField(area);
+    m_dateFrom->setObjectName(QStringLiteral("opeDateFrom"));
+    m_dateTo = new common::DateField(area);
+    m_dateTo->setObjectName(QStringLiteral("opeDateTo"));
+    m_opeId = makeField(QStringLiteral("opeId"), area);
+    auto* second = new QHBoxLayout;
+    second->addWidget(m_dateFrom);
+    second->addWidget(new QLabel(QStringLiteral("～"), area));
+    second->addWidget(m_dateTo);
+    second->addWidget(new QLabel(QStringLiteral("管理ID"), area));
+    second->addWidget(m_opeId);
+    second->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("手術日"), area), 1, 0);
+    grid->addLayout(second, 1, 1);
+
+    const auto pickerRow = [&](int row, const QString& caption, const QString& name, QLabel*& label,
+                               void (SearchOpeScreen::*open)()) {
+        auto* choose = makeButton(QStringLiteral("選択"), name + QStringLiteral("Choose"), area);
+        label = makeConditionLabel(name, area);
+        auto* line = new QHBoxLayout;
+        line->addWidget(choose);
+        line->addWidget(label);
+        line->addStretch();
+        grid->addWidget(new QLabel(caption, area), row, 0);
+        grid->addLayout(line, row, 1);
+        on(choose, &QPushButton::clicked, [this, open] { (this->*open)(); });
+    };
+    pickerRow(2, QStringLiteral("執刀医"), QStringLiteral("doctors"), m_doctors,
+              &SearchOpeScreen::sub_doc_upd_open);
+    pickerRow(3, QStringLiteral("病棟"), QStringLiteral("wards"), m_wards,
+              &SearchOpeScreen::sub_dev_upd_open);
+    pickerRow(4, QStringLiteral("手術手技"), QStringLiteral("procedures"), m_procedures,
+              &SearchOpeScreen::sub_ope_upd_open);
+
+    m_dischargeEmpty = new QCheckBox(QStringLiteral("退院日が空白のみ"), area);
+    m_dischargeEmpty->setObjectName(QStringLiteral("dischargeEmpty"));
+    m_dischargeEmpty->setChecked(true);
+    grid->addWidget(m_dischargeEmpty, 5, 0, 1, 2);
+    on(m_dischargeEmpty, &QCheckBox::clicked, [this] { chk_search_ope(); });
+
+    for (QWidget* field : {static_cast<QWidget*>(m_prefCd), static_cast<QWidget*>(m_prefName),
+                           static_cast<QWidget*>(m_prefKana), static_cast<QWidget*>(m_opeId)})
+        field->installEventFilter(this);
+    for (common::DateField* date : {m_dateFrom, m_dateTo}) {
+        date->lineEdit()->installEventFilter(this);
+        date->calendarButton()->installEventFilter(this);
+        on(date, &common::DateField::dateChosen, [this] { chk_search_ope(); });
+        on(date, &common::DateField::focusLeft, [this] { chk_search_ope(); });
+    }
+    return area;
+}
+
+QWidget* SearchOpeScreen::buildCommandRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    auto* search = makeButton(QStringLiteral("検索"), QStringLiteral("search"), row);
+    auto* all = makeButton(QStringLiteral("全選択"), QStringLiteral("selectAll"), row);
+    auto* none = makeButton(QStringLiteral("全解除"), QStringLiteral("selectClear"), row);
+    m_previous = makeButton(QString(), QStringLiteral("previous"), row);
+    m_next = makeButton(QString(), QStringLiteral("next"), row);
+    m_pageLabel = new QLabel(row);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    for (QWidget* widget : {static_cast<QWidget*>(search), static_cast<QWidget*>(all),
+                            static_cast<QWidget*>(none), static_cast<QWidget*>(m_previous),
+                            static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_pageLabel)})
+        layout->addWidget(widget);
+    layout->addStretch();
+
+    on(search, &QPushButton::clicked, [this] { sub_search_new(); });
+    on(all, &QPushButton::clicked, [this] { sub_select_all(); });
+    on(none, &QPushButton::clicked, [this] { sub_select_clear(); });
+    on(m_previous, &QPushButton::clicked, [this] { sub_search_before(); });
+    on(m_next, &QPushButton::clicked, [this] { sub_search_next(); });
+    return row;
+}
+
+QWidget* SearchOpeScreen::buildList()
+{
+    m_model = new ResultModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("resultList"));
+    m_view->setModel(m_model);
+    m_view->setFixedSize(780, 450);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: silver; }"));
+    const int character = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int column = 0; column < ResultModel::ColumnCount; ++column)
+        m_view->setColumnWidth(column, character * ResultModel::widthInCharacters(column) + 8);
+    return m_view;
+}
+
+QWidget* SearchOpeScreen::buildButtonBar()
+{
+    auto* bar = new QWidget(this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 2, 0, 0);
+    auto* change = makeButton(QStringLiteral("訂正"), QStringLiteral("change"), bar);
+    auto* wardChange = makeButton(QStringLiteral("病棟一括変更"), QStringLiteral("wardChange"), bar);
+    layout->addWidget(change);
+    layout->addWidget(wardChange);
+    // The list outputs come with their own screens' work; until then they stand disabled.
+    for (const QString& caption : {QStringLiteral("一覧出力"), QStringLiteral("患者ﾃﾞｰﾀ出力"),
+                                   QStringLiteral("ﾜｰｸｼｰﾄ(患者別)"), QStringLiteral("ﾜｰｸｼｰﾄ(病棟別)")}) {
+        auto* output = new QPushButton(caption, bar);
+        output->setEnabled(false);
+        layout->addWidget(output);
+    }
+    layout->addStretch();
+    auto* back = makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("back"), bar);
+    layout->addWidget(back);
+
+    on(change, &QPushButton::clicked, [this] { sub_UPD(); });
+    on(wardChange, &QPushButton::clicked, [this] { sub_ward_upd_open(); });
+    on(back, &QPushButton::clicked, [this] { returnStep(); });
+    return bar;
+}
+
+SearchConditions SearchOpeScreen::currentConditions() const
+{
+    return {m_prefCd->text(),     m_prefName->text(),
+            m_prefKana->text(),   m_dateFrom->text(),
+            m_dateTo->text(),     m_opeId->text(),
+            m_doctors->text(),    m_wards->text(),
+            m_procedures->text(), m_dischargeEmpty->isChecked()};
+}
+
+void SearchOpeScreen::sub_search_new()
+{
+    m_page = 0;
+    sub_search();
+}
+
+void SearchOpeScreen::sub_search_next()
+{
+    ++m_page;
+    sub_search();
+}
+
+void SearchOpeScreen::sub_search_before()
+{
+    --m_page;
+    sub_search();
+}
+
+void SearchOpeScreen::sub_search()
+{
+    m_lastSearched = currentConditions();
+    set_list_data();
+}
+
+void SearchOpeScreen::set_list_data()
+{
+    const qint64 total = countMatches(data(), m_lastSearched);
+    m_model->setRows(readPage(data(), m_lastSearched, m_page, m_lists.pageSize, common::today()));
+    showPaging(pagingView(total, m_page, m_lists.pageSize));
+}
+
+void SearchOpeScreen::showPaging(const PagingView& view)
+{
+    m_pageLabel->setText(view.label);
+    m_previous->setText(view.previousCaption);
+    m_next->setText(view.nextCaption);
+    m_previous->setEnabled(view.previousEnabled);
+    m_next->setEnabled(view.nextEnabled);
+}
+
+void SearchOpeScreen::sub_select_all()
+{
+    m_model->setAllTicks(true);
+}
+
+void SearchOpeScreen::sub_select_clear()
+{
+    m_model->setAllTicks(false);
+}
+
+void SearchOpeScreen::chk_search_ope()
+{
+    if (currentConditions() != m_lastSearched) {
+        m_previous->setEnabled(false);
+        m_next->setEnabled(false);
+    }
+}
+
+bool SearchOpeScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::FocusOut:
+    case QEvent::MouseButtonRelease:
+        guard([this] { chk_search_ope(); });
+        break;
+    default:
+        break;
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void SearchOpeScreen::sub_UPD()
+{
+    const QList<ResultRow> ticked = m_model->tickedRows();
+    if (ticked.size() != 1) {
+        common::prompter().error(QStringLiteral("入力エラー"),
+                                 QStringLiteral("対象情報を１件選択してください。"));
+        return;
+    }
+    const ResultRow& record = ticked.front();
+    if (const std::optional<QString> refusal = db::locks::recordOpenRefusal(data(), record.opeNo)) {
+        common::prompter().error(QStringLiteral("エラー"), *refusal);
+        return;
+    }
+    common::ScreenParams handed = params();
+    handed.recordNo = QString::number(record.opeNo);
+    handed.recordId = record.opeId;
+    handed.position = get_top_position();
+    handed.owner = this;
+    input_ope::main(handed);
+}
+
+void SearchOpeScreen::openPicker(QLabel* label, const QString& title, const QStringList& entries,
+                                 ConditionPicker::Placement placement)
+{
+    auto* picker = new ConditionPicker(this, title, entries, label->text(), placement);
+    connect(picker, &ConditionPicker::decided, this, [this, label](const QString& chosen) {
+        guard([&] {
+            label->setText(chosen);
+            chk_search_ope();
+        });
+    });
+    picker->show();
+}
+
+void SearchOpeScreen::sub_doc_upd_open()
+{
+    openPicker(m_doctors, QStringLiteral("検索条件：執刀医"), m_lists.surgeons,
+               ConditionPicker::Placement::StaysOnTop);
+}
+
+void SearchOpeScreen::sub_dev_upd_open()
+{
+    openPicker(m_wards, QStringLiteral("検索条件：病棟"), m_lists.wardNames(),
+               ConditionPicker::Placement::Normal);
+}
+
+void SearchOpeScreen::sub_ope_upd_open()
+{
+    openPicker(m_procedures, QStringLiteral("検索条件：手術手技"), m_lists.procedures,
+               ConditionPicker::Placement::Normal);
+}
+
+void SearchOpeScreen::sub_ward_upd_open()
+{
+    QList<qint64> opeNos;
+    for (const ResultRow& row : m_model->tickedRows())
+        opeNos << row.opeNo;
+    if (opeNos.isEmpty()) {
+        common::prompter().error(QStringLiteral("入力エラー"),
+                                 QStringLiteral("対象情報を選択してください。"));
+        return;
+    }
+    auto* dialog = new WardChangeDialog(this, m_lists.wardNames());
+    connect(dialog, &WardChangeDialog::confirmed, this, [this, dialog, opeNos](const QString& wardName) {
+        guard([&] { changeWard(dialog, opeNos, wardName); });
+    });
+    dialog->show();
+}
+
+void SearchOpeScreen::changeWard(QDialog* dialog, const QList<qint64>& opeNos, const QString& wardName)
+{
+    sub_UPD_WARD(data(), opeNos, m_lists.wardCode(wardName));
+    dialog->accept();
+    sub_search();
+}
+
+SearchOpeScreen* main(const common::ScreenParams& params)
+{
+    return common::openScreen<SearchOpeScreen>(params);
+}
+
+} // namespace kovra::search_ope

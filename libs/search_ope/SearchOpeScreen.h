@@ -1,0 +1,90 @@
+#pragma once
+
+#include "libs/common/Screen.h"
+#include "libs/search_ope/ConditionPicker.h"
+#include "libs/search_ope/SearchConditions.h"
+#include "libs/search_ope/SearchLists.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace kovra::common {
+class DateField;
+}
+
+namespace kovra::search_ope {
+
+class ResultModel;
+struct PagingView;
+
+// "手術情報検索": finds surgery records, shows them one page at a time and opens, or changes the
+// ward of, the ticked ones. It opens with an empty list; nothing is searched until asked.
+class SearchOpeScreen : public common::Screen {
+    Q_OBJECT
+
+public:
+    explicit SearchOpeScreen(const common::ScreenParams& params);
+
+    // "検索", the next and previous buttons, and the search itself on the current page.
+    void sub_search_new();
+    void sub_search_next();
+    void sub_search_before();
+    void sub_search();
+    void sub_select_all();
+    void sub_select_clear();
+    // Paging stays disabled from the first difference to the last-searched conditions until a search.
+    void chk_search_ope();
+    // "訂正": the one ticked record in the surgery record screen, unless somebody has it open.
+    void sub_UPD();
+    // The condition pickers of surgeon, ward and procedure, and the bulk ward change.
+    void sub_doc_upd_open();
+    void sub_dev_upd_open();
+    void sub_ope_upd_open();
+    void sub_ward_upd_open();
+
+    SearchConditions currentConditions() const;
+    ResultModel* model() const { return m_model; }
+    int page() const { return m_page; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildConditionRows();
+    QWidget* buildCommandRow();
+    QWidget* buildList();
+    QWidget* buildButtonBar();
+    void set_list_data();
+    void showPaging(const PagingView& view);
+    void openPicker(QLabel* label, const QString& title, const QStringList& entries,
+                    ConditionPicker::Placement placement);
+    void changeWard(QDialog* dialog, const QList<qint64>& opeNos, const QString& wardName);
+
+    SearchLists m_lists;
+    SearchConditions m_lastSearched;
+    int m_page = 0;
+
+    QLineEdit* m_prefCd = nullptr;
+    QLineEdit* m_prefName = nullptr;
+    QLineEdit* m_prefKana = nullptr;
+    common::DateField* m_dateFrom = nullptr;
+    common::DateField* m_dateTo = nullptr;
+    QLineEdit* m_opeId = nullptr;
+    QLabel* m_doctors = nullptr;
+    QLabel* m_wards = nullptr;
+    QLabel* m_procedures = nullptr;
+    QCheckBox* m_dischargeEmpty = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QTableView* m_view = nullptr;
+    ResultModel* m_model = nullptr;
+};
+
+// Opens the screen with the parameters the menu hands over.
+SearchOpeScreen* main(const common::ScreenParams& params);
+
+} // namespace kovra::search_ope

@@ -1,0 +1,79 @@
+#include "libs/search_ope/SearchQuery.h"
+
+#include "db/Connection.h"
+
+namespace kovra::search_ope {
+
+namespace {
+
+struct WhereClause {
+    QString sql;
+    QVariantList values;
+};
+
+WhereClause whereClause(const SearchConditions& conditions)
+{
+    WhereClause clause;
+    QStringList parts;
+    for (const master::Condition& condition : sub_where(conditions)) {
+        parts << condition.sql;
+        clause.values += condition.values;
+    }
+    if (!parts.isEmpty())
+        clause.sql = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    return clause;
+}
+
+} // namespace
+
+qint64 countMatches(db::Connection& data, const SearchConditions& conditions)
+{
+    const WhereClause where = whereClause(conditions);
+    // Counted over a subquery that SQLite keeps apart (its LIMIT -1 is no limit): there it leaves
+    // out the joins that the conditions don't need, which it does not do inside an aggregate.
+    return data
+        .scalar(QStringLiteral("SELECT COUNT(PREF_CD) FROM (SELECT PREF_CD FROM Q_T_OPE") + where.sql +
+                    QStringLiteral(" LIMIT -1)"),
+                where.values)
+        .toLongLong();
+}
+
+QList<ResultRow> readPage(db::Connection& data, const SearchConditions& conditions, int page, int pageSize,
+                          const QDate& today)
+{
+    const WhereClause where = whereClause(conditions);
+    // The page's record numbers are found along IX_T_OPE_SEARCH, which has the list order, without
+    // the joins the conditions don't need; only the rows of the page are then read in full.
+    const QString order = QStringLiteral(" ORDER BY OPE_DATE_KEY DESC, WARD_CD, PREF_CD, OPE_NO DESC");
+    QVariantList values = where.values;
+    values << pageSize << qint64(page) * pageSize;
+    QSqlQuery query = data.exec(
+        QStringLiteral("SELECT OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE, "
+                       "HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD FROM Q_T_OPE "
+                       "WHERE OPE_NO IN (SELECT OPE_NO FROM Q_T_OPE") +
+            where.sql + order + QStringLiteral(" LIMIT ? OFFSET ?)") + order,
+        values);
+    QList<ResultRow> rows;
+    while (query.next()) {
+        ResultRow row;
+        row.opeNo = query.value(0).toLongLong();
+        row.opeId = query.value(1).toString();
+        row.wardCd = query.value(2).toString();
+        row.wardName = query.value(3).toString();
+        row.prefCd = query.value(4).toString();
+        row.prefName = query.value(5).toString();
+        row.prefKana = query.value(6).toString();
+        row.opeDate = query.value(7).toString();
+        row.hospitalizationDate = query.value(8).toString();
+        row.dischargeDate = query.value(9).toString();
+        row.userName = query.value(10).toString();
+        row.opeCd = query.value(11).toString();
+        const QDate opeDate = QDate::fromString(row.opeDate, QStringLiteral("yyyy/MM/dd"));
+        if (opeDate.isValid())
+            row.elapsedDays = opeDate.daysTo(today);
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace kovra::search_ope

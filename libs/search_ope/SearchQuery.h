@@ -1,0 +1,42 @@
+#pragma once
+
+#include "libs/search_ope/SearchConditions.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kovra::db {
+class Connection;
+}
+
+namespace kovra::search_ope {
+
+// One record of the result list, as Q_T_OPE gives it.
+struct ResultRow {
+    qint64 opeNo = 0;
+    QString opeId;
+    QString wardCd;
+    QString wardName;
+    QString prefCd;
+    QString prefName;
+    QString prefKana;
+    QString opeDate;
+    QString hospitalizationDate;
+    QString dischargeDate;
+    QString userName;
+    QString opeCd;
+    // Days from the operation to today; nothing without an operation date.
+    std::optional<qint64> elapsedDays;
+};
+
+// The number of matches, counted over PREF_CD.
+qint64 countMatches(db::Connection& data, const SearchConditions& conditions);
+
+// Places page·pageSize + 1 to page·pageSize + pageSize of the matches in the list order: operation
+// date descending, ward, patient, record number descending.
+QList<ResultRow> readPage(db::Connection& data, const SearchConditions& conditions, int page, int pageSize,
+                          const QDate& today);
+
+} // namespace kovra::search_ope
