@@ -1,9 +1,8 @@
 #include "libs/search_ope/SearchLists.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Settings.h"
-
-#include <stdexcept>
 
 namespace kovra::search_ope {
 
@@ -44,7 +43,8 @@ SearchLists readSearchLists(db::Connection& data)
     bool ok = false;
     lists.pageSize = pageSize.toInt(&ok);
     if (!ok || lists.pageSize < 1)
-        throw std::runtime_error("SEARCH_LEN is not a whole number of at least 1: " + pageSize.toStdString());
+        throw db::DbError(QStringLiteral("設定 SEARCH_LEN（手術検索表示件数）が1以上の整数ではありません: ") +
+                          pageSize);
 
     lists.surgeons = firstColumn(data,
                                  QStringLiteral("SELECT COALESCE(USER_NAME, '') FROM M_USER WHERE JOB = ? "
