@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Dialect.h"
 #include "db/Passwords.h"
+#include "db/ProcedureFacts.h"
 #include "db/Settings.h"
 
 #include <QHash>
@@ -95,15 +96,7 @@ constexpr ProcedureFigures kProcedures[] = {
 // A procedure of the hospital's own that the figures above do not know.
 constexpr ProcedureFigures kOtherProcedure = {"", 1000, 4.19, 150, false, 0.10, 0.0, 0.05, 0.0};
 
-// Sex-specific procedures (the entry check refuses the other sex).
-const QStringList kFemaleProcedures = {QStringLiteral("CSEC"), QStringLiteral("HYST"), QStringLiteral("OVRY"),
-                                       QStringLiteral("VHYS")};
-const QString kMaleProcedure = QStringLiteral("PRST");
 const QString kCaesarean = QStringLiteral("CSEC");
-// Procedures whose implant code must be "1".
-const QStringList kImplantProcedures = {
-    QStringLiteral("AAA"),  QStringLiteral("AAE"), QStringLiteral("HPRO"), QStringLiteral("KPRO"),
-    QStringLiteral("PACE"), QStringLiteral("TAA"), QStringLiteral("TAE")};
 
 // Departments of the demo hospital. A procedure belongs to the department whose procedure class
 // (M_OPE.OPE_KBN) it carries; unknown classes go to digestive surgery. `sites` are the
@@ -571,11 +564,11 @@ std::vector<Procedure> readProcedures(Connection& data, const Sites& sites)
                 procedure.figures = figures;
         procedure.stoma = query.value(1).toBool();
         procedure.department = departmentOf(query.value(2).toString());
-        procedure.sex = kFemaleProcedures.contains(code) ? Procedure::Sex::Female
-                        : code == kMaleProcedure         ? Procedure::Sex::Male
-                                                         : Procedure::Sex::Any;
+        procedure.sex = procedures::kFemaleOnly.contains(code) ? Procedure::Sex::Female
+                        : code == procedures::kMaleOnly        ? Procedure::Sex::Male
+                                                               : Procedure::Sex::Any;
         procedure.caesarean = code == kCaesarean;
-        procedure.implantRequired = kImplantProcedures.contains(code);
+        procedure.implantRequired = procedures::kWithImplant.contains(code);
         // Organ/space sites: mostly those typical of the department, when the list has them.
         if (sites.groups.size() > 2) {
             const QStringList typical =

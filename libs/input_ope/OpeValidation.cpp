@@ -1,6 +1,7 @@
 #include "libs/input_ope/OpeValidation.h"
 
 #include "db/Dialect.h"
+#include "db/ProcedureFacts.h"
 #include "db/Settings.h"
 #include "libs/input_ope/OpeRules.h"
 
@@ -144,18 +145,8 @@ bool pathogenRepeated(const std::array<QString, 4>& p)
 
 bool sexContradictsProcedure(const QString& sexName, const QString& opeCd)
 {
-    static const QStringList femaleOnly{QStringLiteral("CSEC"), QStringLiteral("HYST"),
-                                        QStringLiteral("OVRY"), QStringLiteral("VHYS")};
-    return (sexName == QStringLiteral("女性") && opeCd == QStringLiteral("PRST")) ||
-           (sexName == QStringLiteral("男性") && femaleOnly.contains(opeCd));
-}
-
-bool implantProcedure(const QString& opeCd)
-{
-    static const QStringList procedures{
-        QStringLiteral("AAA"),  QStringLiteral("AAE"), QStringLiteral("HPRO"), QStringLiteral("KPRO"),
-        QStringLiteral("PACE"), QStringLiteral("TAA"), QStringLiteral("TAE")};
-    return procedures.contains(opeCd);
+    return (sexName == QStringLiteral("女性") && opeCd == db::procedures::kMaleOnly) ||
+           (sexName == QStringLiteral("男性") && db::procedures::kFemaleOnly.contains(opeCd));
 }
 
 // The order is part of the behaviour: with several faults the user always meets the first of these.
@@ -310,7 +301,8 @@ const Rule kRules[] = {
                       QStringLiteral("術式コードと性別に矛盾があります。"));
     },
     [](const Input& in) {
-        return failIf(implantProcedure(in.form.opeCd) && in.form.implantCd != QStringLiteral("1"),
+        return failIf(db::procedures::kWithImplant.contains(in.form.opeCd) &&
+                          in.form.implantCd != QStringLiteral("1"),
                       QStringLiteral("手術手技と埋入物に矛盾があります。"));
     },
     [](const Input& in) {
