@@ -2,7 +2,7 @@
 # Installs what the build needs (Debian 12) and builds into build/. Sourced by run.sh and test.sh.
 set -euo pipefail
 
-KOVRA_PACKAGES=(cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-charts-dev qt6-translations-l10n
+KOVRA_PACKAGES=(cmake make gcc g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-charts-dev qt6-translations-l10n
   libsodium-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev libxlsxwriter-dev mdbtools mdbtools-dev
   fonts-ipafont-gothic python3-openpyxl)
 
