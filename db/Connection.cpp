@@ -1,13 +1,18 @@
 #include "db/Connection.h"
 
+#include "db/BusyError.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
 #include "db/SqlScript.h"
 
 #include <QAtomicInteger>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
+#include <QThread>
 #include <QUrl>
+#include <atomic>
 
 namespace kovra::db {
 
@@ -27,11 +32,31 @@ QString describe(const QSqlError& error)
     return text;
 }
 
+// Workstations take turns at writing. SQLite's own waiting backs off to sleeps of 100 ms and so
+// rarely meets the moment between two writes of a workstation that writes again at once. Instead a
+// waiting write polls with short random pauses, and a connection that has just committed leaves a
+// gap longer than those pauses before its next write.
+constexpr int kBeginMaxPauseMs = 4;
+constexpr int kTurnGapMs = 2 * kBeginMaxPauseMs + 2;
+
+std::atomic<int> g_defaultBusyTimeoutMs{Connection::kBusyTimeoutMs};
+
 } // namespace
+
+int Connection::defaultBusyTimeout()
+{
+    return g_defaultBusyTimeoutMs;
+}
+
+void Connection::setDefaultBusyTimeout(int milliseconds)
+{
+    g_defaultBusyTimeoutMs = milliseconds;
+}
 
 Connection::Connection(const QString& filePath, Mode mode, int busyTimeoutMs)
     : m_filePath(filePath)
     , m_name(nextConnectionName())
+    , m_busyTimeoutMs(busyTimeoutMs)
 {
     if (mode == Mode::Existing && !QFileInfo(filePath).isFile())
         throw DbError(QStringLiteral("データベースファイルが見つかりません: %1").arg(filePath));
@@ -76,11 +101,11 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(describe(query.lastError()) + QStringLiteral("\n") + sql);
+        throwFailure(query.lastError(), sql);
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError(describe(query.lastError()) + QStringLiteral("\n") + sql);
+        throwFailure(query.lastError(), sql);
     return query;
 }
 
@@ -100,28 +125,79 @@ void Connection::raw(const QString& sql)
 {
     QSqlQuery query(database());
     if (!query.exec(sql))
-        throw DbError(describe(query.lastError()) + QStringLiteral("\n") + sql);
+        throwFailure(query.lastError(), sql);
+}
+
+void Connection::throwFailure(const QSqlError& error, const QString& sql) const
+{
+    if (dialect::isBusy(error))
+        throw BusyError(QStringLiteral("データベースが他の端末で使用中のため、%1 秒待っても書き込めませんでした: %2")
+                            .arg(m_busyTimeoutMs / 1000.0)
+                            .arg(m_filePath));
+    throw DbError(describe(error) + QStringLiteral("\n") + sql);
 }
 
 void Connection::begin()
 {
     if (m_depth == 0)
-        raw(dialect::beginWrite());
+        beginWithRetries();
     ++m_depth;
+}
+
+void Connection::beginWithRetries()
+{
+    if (m_lastCommit.isValid() && m_lastCommit.elapsed() < kTurnGapMs)
+        QThread::msleep(kTurnGapMs - m_lastCommit.elapsed());
+    QElapsedTimer waited;
+    waited.start();
+    raw(dialect::setBusyTimeout(0));
+    QSqlError failure;
+    do {
+        QSqlQuery query(database());
+        if (query.exec(dialect::beginWrite())) {
+            raw(dialect::setBusyTimeout(m_busyTimeoutMs));
+            return;
+        }
+        failure = query.lastError();
+        if (!dialect::isBusy(failure))
+            break;
+        QThread::msleep(QRandomGenerator::global()->bounded(1, kBeginMaxPauseMs + 1));
+    } while (waited.elapsed() < m_busyTimeoutMs);
+    raw(dialect::setBusyTimeout(m_busyTimeoutMs));
+    throwFailure(failure, dialect::beginWrite());
 }
 
 void Connection::commit()
 {
-    if (--m_depth == 0)
-        raw(QStringLiteral("COMMIT"));
+    if (m_depth > 1) {
+        --m_depth;
+        return;
+    }
+    QSqlQuery query(database());
+    if (query.exec(QStringLiteral("COMMIT"))) {
+        m_depth = 0;
+        m_lastCommit.start();
+        return;
+    }
+    // A failed COMMIT (readers kept the database past the busy timeout) leaves the transaction
+    // open and the write lock held: roll it back so that this connection and every other
+    // workstation can write again.
+    const QSqlError failure = query.lastError();
+    rollbackQuietly();
+    throwFailure(failure, QStringLiteral("COMMIT"));
 }
 
 void Connection::abort()
 {
-    if (--m_depth == 0) {
-        QSqlQuery query(database());
-        query.exec(QStringLiteral("ROLLBACK"));
-    }
+    if (--m_depth == 0)
+        rollbackQuietly();
+}
+
+void Connection::rollbackQuietly()
+{
+    m_depth = 0;
+    QSqlQuery query(database());
+    query.exec(QStringLiteral("ROLLBACK"));
 }
 
 void Connection::rollbackAndClose()
@@ -131,10 +207,8 @@ void Connection::rollbackAndClose()
     {
         QSqlDatabase db = database();
         if (db.isOpen()) {
-            if (m_depth > 0) {
-                QSqlQuery query(db);
-                query.exec(QStringLiteral("ROLLBACK"));
-            }
+            if (m_depth > 0)
+                rollbackQuietly();
             db.close();
         }
     }

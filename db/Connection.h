@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -17,11 +19,14 @@ public:
         Create,   // the file is created when missing
     };
 
-    static constexpr int kBusyTimeoutMs = 8000;
+    // How long a statement, and the start of a write, waits for other workstations before it fails.
+    static constexpr int kBusyTimeoutMs = 30000;
+    // The wait of connections opened without one of their own; tests shorten it.
+    static int defaultBusyTimeout();
+    static void setDefaultBusyTimeout(int milliseconds);
 
-    // How long a statement waits for another workstation's write before it fails.
     explicit Connection(const QString& filePath, Mode mode = Mode::Existing,
-                        int busyTimeoutMs = kBusyTimeoutMs);
+                        int busyTimeoutMs = defaultBusyTimeout());
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -37,7 +42,8 @@ public:
     void execScript(const QString& script);
 
     // Runs `work` in one write transaction: committed when it returns, rolled back when it throws.
-    // Nested calls join the outer transaction.
+    // Nested calls join the outer transaction. Throws BusyError, with nothing written, when other
+    // workstations kept the database for longer than the busy timeout.
     template <class Work> void write(Work&& work)
     {
         begin();
@@ -56,13 +62,18 @@ public:
 
 private:
     void begin();
+    void beginWithRetries();
     void commit();
     void abort();
+    void rollbackQuietly();
     void raw(const QString& sql);
+    [[noreturn]] void throwFailure(const QSqlError& error, const QString& sql) const;
 
     QString m_filePath;
     QString m_name;
+    int m_busyTimeoutMs;
     int m_depth = 0;
+    QElapsedTimer m_lastCommit;
 };
 
 } // namespace kovra::db

@@ -12,6 +12,18 @@ QString beginWrite()
     return QStringLiteral("BEGIN IMMEDIATE");
 }
 
+bool isBusy(const QSqlError& error)
+{
+    // SQLITE_BUSY and SQLITE_LOCKED; extended result codes are not enabled by Qt.
+    const QString code = error.nativeErrorCode();
+    return code == QStringLiteral("5") || code == QStringLiteral("6");
+}
+
+QString setBusyTimeout(int milliseconds)
+{
+    return QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds);
+}
+
 QVariant dateValue(const QDate& date)
 {
     return date.isValid() ? QVariant(date.toString(kDateFormat)) : QVariant(QMetaType(QMetaType::QString));

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
@@ -12,6 +13,12 @@ namespace kovra::db::dialect {
 // Statement that starts a transaction which takes the write lock at once, so that a check and the
 // write that follows it see the same data.
 QString beginWrite();
+
+// Whether a statement failed because another connection held the lock it needed.
+bool isBusy(const QSqlError& error);
+
+// Statement that sets how long a statement waits for another connection's lock.
+QString setBusyTimeout(int milliseconds);
 
 // Statement values for dates (stored as ISO dates) and date-times (ISO, second precision).
 // An invalid date or date-time becomes null.

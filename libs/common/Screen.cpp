@@ -82,6 +82,9 @@ void showFailure(const QString& failureText)
 void Screen::fail(const QString& failureText)
 {
     m_failed = true;
+    // Let go of the database before the box waits for the user: a box left open on one
+    // workstation must not keep the others out.
+    closeConnections();
     showFailure(failureText);
     closeScreen();
 }

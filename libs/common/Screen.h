@@ -75,7 +75,8 @@ protected:
     virtual void closeRequested();
     // The return step was confirmed; runs before the connections close.
     virtual void returnConfirmed() {}
-    // Shows the failure box, closes the connections and the window, and shows the parent again.
+    // Rolls back and closes the connections, shows the failure box, closes the window and shows the
+    // parent again.
     virtual void fail(const QString& failureText);
     // After the window closed by the return or failure step: shows the parent again.
     virtual void afterClose();

@@ -1,3 +1,4 @@
+#include "db/DbError.h"
 #include "libs/common/FrameOnlyScreen.h"
 #include "libs/common/InUseRefusal.h"
 #include "libs/common/WindowPosition.h"
@@ -22,6 +23,19 @@ public:
 protected:
     void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("key handler failed"); }
 };
+// A screen whose key handler fails in the middle of a write.
+class FailingWriteScreen : public common::FrameOnlyScreen {
+public:
+    using FrameOnlyScreen::FrameOnlyScreen;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override
+    {
+        data().exec(QStringLiteral("BEGIN IMMEDIATE"));
+        data().exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES ('1')"));
+        throw std::runtime_error("write failed");
+    }
+};
 // A screen whose building fails, as one meeting an unreadable database would.
 class FailingToOpenScreen : public common::FrameOnlyScreen {
 public:
@@ -41,6 +55,7 @@ private slots:
     void positionText();
     void inUseRefusalDisablesControls();
     void failingKeyHandlerRunsFailureStep();
+    void failureBoxWaitsWithTheDatabaseReleased();
     void failureWhileOpening_data();
     void failureWhileOpening();
 };
@@ -113,6 +128,32 @@ void ScreenTest::failingKeyHandlerRunsFailureStep()
              QStringList{QStringLiteral("入力エラー|エラーが発生しました。\nkey handler failed")});
     QVERIFY(parent.isVisible());
     QTRY_VERIFY(watch.isNull());
+}
+
+// While the failure box waits for the user, other workstations can write and the half-done write
+// is gone.
+void ScreenTest::failureBoxWaitsWithTheDatabaseReleased()
+{
+    test::ProgramFolderFixture fixture;
+    test::ScriptedPrompter prompter;
+    db::Connection other(fixture.dataPath(), db::Connection::Mode::Existing, 200);
+    int patientsWhileShown = -1;
+    prompter.whileShown = [&](const test::ScriptedPrompter::Shown&) {
+        try {
+            other.write([&] { other.exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES ('2')")); });
+            patientsWhileShown = other.scalar(QStringLiteral("SELECT count(*) FROM M_PREF")).toInt();
+        } catch (const db::DbError&) {
+            // still locked by the failed screen
+        }
+    };
+    QWidget parent;
+    auto* screen = new FailingWriteScreen(
+        common::ScreenParams{.connectionString = fixture.connectionString(), .parent = &parent}, kFrame);
+    screen->show();
+
+    QTest::keyClick(screen, Qt::Key_A);
+    QCOMPARE(prompter.log(), QStringList{QStringLiteral("入力エラー|エラーが発生しました。\nwrite failed")});
+    QCOMPARE(patientsWhileShown, 1);
 }
 
 void ScreenTest::failureWhileOpening_data()

@@ -1,10 +1,13 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/BusyError.h"
 #include "db/DbError.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QFile>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 using namespace kovra;
 
@@ -15,6 +18,8 @@ private slots:
     void missingFileIsNotCreated();
     void failedWorkRollsBack();
     void busyDatabaseWaitsThenFails();
+    void failedCommitReleasesTheDatabase();
+    void writersTakeTurns();
     void connectionStringPaths_data();
     void connectionStringPaths();
 };
@@ -60,7 +65,7 @@ void ConnectionTest::busyDatabaseWaitsThenFails()
     other->write([&] {
         other->exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES ('A')"));
         waited.start();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, here.write([&] {
+        QVERIFY_THROWS_EXCEPTION(db::BusyError, here.write([&] {
             here.exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES ('B')"));
         }));
         QVERIFY(waited.elapsed() >= 250);
@@ -69,6 +74,68 @@ void ConnectionTest::busyDatabaseWaitsThenFails()
     QCOMPARE(here.scalar(QStringLiteral("SELECT group_concat(PREF_CD) FROM M_PREF")).toString(),
              QStringLiteral("A"));
     QCOMPARE(here.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Another workstation in the middle of a long read: the commit here cannot finish. It fails with
+// nothing written, and neither this connection nor any other is left locked out.
+void ConnectionTest::failedCommitReleasesTheDatabase()
+{
+    test::ProgramFolderFixture fixture;
+    auto reader = fixture.data();
+    db::Connection here(fixture.dataPath(), db::Connection::Mode::Existing, 300);
+    const auto insert = [](db::Connection& connection, const QString& prefCd) {
+        connection.write(
+            [&] { connection.exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES (?)"), {prefCd}); });
+    };
+
+    reader->exec(QStringLiteral("BEGIN"));
+    reader->scalar(QStringLiteral("SELECT count(*) FROM M_PREF"));
+    QVERIFY_THROWS_EXCEPTION(db::BusyError, insert(here, QStringLiteral("A")));
+    QVERIFY(!here.inTransaction());
+    reader->exec(QStringLiteral("COMMIT"));
+
+    insert(*reader, QStringLiteral("B"));
+    insert(here, QStringLiteral("C"));
+    QCOMPARE(reader->scalar(QStringLiteral("SELECT group_concat(PREF_CD) FROM (SELECT PREF_CD FROM M_PREF "
+                                           "ORDER BY PREF_CD)"))
+                 .toString(),
+             QStringLiteral("B,C"));
+}
+
+// Two workstations saving back to back, each reading before it writes as a save does: both get
+// every write in, although each waits at most two seconds at a time.
+void ConnectionTest::writersTakeTurns()
+{
+    test::ProgramFolderFixture fixture;
+    constexpr int kWritesEach = 150;
+    const QString path = fixture.dataPath();
+    std::atomic<int> failures{0};
+    const auto writer = [&](const QString& prefix) {
+        db::Connection connection(path, db::Connection::Mode::Existing, 2000);
+        for (int i = 0; i < kWritesEach; ++i) {
+            try {
+                connection.scalar(QStringLiteral("SELECT count(*) FROM M_PREF"));
+                connection.write([&] {
+                    connection.exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES (?)"),
+                                    {prefix + QString::number(i)});
+                    QThread::msleep(2); // the rest of a save's statements
+                });
+            } catch (const db::DbError& e) {
+                qWarning() << e.message();
+                ++failures;
+            }
+        }
+    };
+    std::unique_ptr<QThread> first(QThread::create(writer, QStringLiteral("A")));
+    std::unique_ptr<QThread> second(QThread::create(writer, QStringLiteral("B")));
+    first->start();
+    second->start();
+    QVERIFY(first->wait(QDeadlineTimer(120000)));
+    QVERIFY(second->wait(QDeadlineTimer(120000)));
+
+    QCOMPARE(failures.load(), 0);
+    auto data = fixture.data();
+    QCOMPARE(data->scalar(QStringLiteral("SELECT count(*) FROM M_PREF")).toInt(), 2 * kWritesEach);
 }
 
 void ConnectionTest::connectionStringPaths_data()

@@ -15,9 +15,16 @@ bool ScriptedPrompter::showed(const QString& title, const QString& text) const
     return log().contains(title + QStringLiteral("|") + text);
 }
 
+void ScriptedPrompter::record(const Shown& entry)
+{
+    shown << entry;
+    if (whileShown)
+        whileShown(entry);
+}
+
 bool ScriptedPrompter::ask(const QString& title, const QString& text, common::Answers)
 {
-    shown << Shown{QStringLiteral("ask"), title, text};
+    record(Shown{QStringLiteral("ask"), title, text});
     if (answers.isEmpty()) {
         ++unanswered;
         return false;
@@ -27,22 +34,22 @@ bool ScriptedPrompter::ask(const QString& title, const QString& text, common::An
 
 void ScriptedPrompter::error(const QString& title, const QString& text)
 {
-    shown << Shown{QStringLiteral("error"), title, text};
+    record(Shown{QStringLiteral("error"), title, text});
 }
 
 void ScriptedPrompter::warning(const QString& title, const QString& text)
 {
-    shown << Shown{QStringLiteral("warning"), title, text};
+    record(Shown{QStringLiteral("warning"), title, text});
 }
 
 void ScriptedPrompter::information(const QString& title, const QString& text)
 {
-    shown << Shown{QStringLiteral("information"), title, text};
+    record(Shown{QStringLiteral("information"), title, text});
 }
 
 QString ScriptedPrompter::nextFile(const QString& caption)
 {
-    shown << Shown{QStringLiteral("file"), caption, QString()};
+    record(Shown{QStringLiteral("file"), caption, QString()});
     if (files.isEmpty()) {
         ++unanswered;
         return {};
@@ -67,7 +74,7 @@ QString ScriptedPrompter::chooseFolder(const QString& caption, const QString&)
 
 std::optional<QString> ScriptedPrompter::askSecret(const QString& title, const QString& label)
 {
-    shown << Shown{QStringLiteral("secret"), title, label};
+    record(Shown{QStringLiteral("secret"), title, label});
     if (secrets.isEmpty()) {
         ++unanswered;
         return std::nullopt;
@@ -77,7 +84,7 @@ std::optional<QString> ScriptedPrompter::askSecret(const QString& title, const Q
 
 void ScriptedPrompter::openDocument(const QString& path)
 {
-    shown << Shown{QStringLiteral("document"), path, QString()};
+    record(Shown{QStringLiteral("document"), path, QString()});
 }
 
 } // namespace kovra::test

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace kovra::test {
 
@@ -28,6 +29,8 @@ public:
     QStringList files;
     QList<Shown> shown;
     int unanswered = 0;
+    // Runs while each box is "on screen", for tests that look at the program's state at that moment.
+    std::function<void(const Shown&)> whileShown;
 
     // "title|text" of everything shown, in order, for compact comparisons.
     QStringList log() const;
@@ -44,6 +47,7 @@ public:
     void openDocument(const QString& path) override;
 
 private:
+    void record(const Shown& entry);
     QString nextFile(const QString& caption);
 };
 
