@@ -27,6 +27,7 @@ const char* const kUsage = "使い方: kovra-admin init | set-admin-password | d
 QString dataPath(const db::ProgramFolder& folder)
 {
     db::Connection workstation(folder.workstationDatabase());
+    db::schema::requireKind(workstation, db::schema::DatabaseKind::Workstation);
     return folder.expand(db::requirePcSetting(workstation, db::pc_key::kDbFileFolder)) +
            db::requirePcSetting(workstation, db::pc_key::kDbFileName);
 }
@@ -35,7 +36,8 @@ int init(const db::ProgramFolder& folder, QTextStream& out)
 {
     QDir().mkpath(folder.file(QStringLiteral("files")));
     const auto createWhereMissing = [&out](const QString& path, auto&& create) {
-        if (QFileInfo::exists(path)) {
+        // An empty file is no database yet: it counts as missing.
+        if (QFileInfo(path).size() > 0) {
             out << "既存: " << path << "\n";
             return;
         }
@@ -80,6 +82,7 @@ int demo(const db::ProgramFolder& folder, const QStringList& arguments, QTextStr
     options.records = records;
     options.today = common::today();
     db::Connection data(dataPath(folder));
+    db::schema::requireKind(data, db::schema::DatabaseKind::Data);
     QElapsedTimer timer;
     timer.start();
     const db::demo::Summary summary = db::demo::generate(data, options);

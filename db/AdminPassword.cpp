@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Passwords.h"
+#include "db/PrivateFile.h"
 #include "db/ProgramFolder.h"
 
 #include <QFile>
@@ -41,6 +42,10 @@ void set(const ProgramFolder& folder, const QString& password)
     if (password.isEmpty())
         throw DbError(QStringLiteral("パスワードが空です。"));
     const QString path = settingsFile(folder);
+    // The settings are rewritten through a temporary file that takes over the permissions of the
+    // one it replaces, so the file must be private before the first hash goes in.
+    if (!QFile::exists(path))
+        createPrivateFile(path);
     {
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue(kKey, passwords::hash(password));
@@ -48,7 +53,7 @@ void set(const ProgramFolder& folder, const QString& password)
         if (settings.status() != QSettings::NoError)
             throw DbError(QStringLiteral("設定ファイルに書き込めません: %1").arg(path));
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    withholdFromOthers(path);
 }
 
 } // namespace kovra::db::admin_password

@@ -175,23 +175,50 @@ FileNames fileNames(const QString& folder, const QString& fileName, const QDateT
     return {folder + fileName, stamped + extension, stamped + QStringLiteral(".bak")};
 }
 
+namespace {
+
+// Steps 3 to 8: the template at the data path, filled with every row of the old file. The new file
+// gets the old file's permissions, so that a data folder shared with a group stays shared.
+void fillFromOld(const Request& request, const FileNames& files)
+{
+    copyKeepingDates(request.templatePath, files.data);
+    QFile::setPermissions(files.data, QFileInfo(files.old).permissions());
+    Connection source(files.old);
+    Connection target(files.data);
+    target.write([&] {
+        for (const TableCopy& copy : tableCopies())
+            copyTable(source, target, copy);
+    });
+    target.write([&] {
+        target.exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = ? WHERE SYS_KEY = 'SYS_VERSION'"),
+                    {request.workstationVersion});
+    });
+}
+
+// After a failed copy the old file goes back under the data database's name, so that the next start
+// finds the old version and offers the upgrade again instead of an almost empty database.
+void putOldFileBack(const FileNames& files, const QString& failure)
+{
+    if (QFile::exists(files.data) && !QFile::remove(files.data))
+        throw DbError(failure + QStringLiteral("\n作成途中のデータベースを削除できません: %1\n元のデータは %2 にあります。")
+                                    .arg(files.data, files.old));
+    if (!QFile::rename(files.old, files.data))
+        throw DbError(failure + QStringLiteral("\n元のデータベースを戻せません: %1\n元のデータは %2 にあります。")
+                                    .arg(files.data, files.old));
+}
+
+} // namespace
+
 Result run(const Request& request)
 {
     const FileNames files = fileNames(request.folder, request.fileName, request.startedAt);
     // Fails while another workstation has the file open; then nothing has changed.
     rename(files.data, files.old);
-    copyKeepingDates(request.templatePath, files.data);
-    {
-        Connection source(files.old);
-        Connection target(files.data);
-        target.write([&] {
-            for (const TableCopy& copy : tableCopies())
-                copyTable(source, target, copy);
-        });
-        target.write([&] {
-            target.exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = ? WHERE SYS_KEY = 'SYS_VERSION'"),
-                        {request.workstationVersion});
-        });
+    try {
+        fillFromOld(request, files);
+    } catch (const DbError& error) {
+        putOldFileBack(files, error.message());
+        throw;
     }
     rename(files.old, files.kept);
     return {files.kept};

@@ -30,8 +30,7 @@ struct Result {
 
 // Sets the data database aside under a stamped name, puts the template in its place and copies every
 // row of the previous layout into it. Nobody may have the data database open. Throws DbError on any
-// failure; the data as it was then stays complete under the stamped name, while the file at the data
-// path may be partly filled.
+// failure; the old file is then back under the data database's name, unchanged.
 Result run(const Request& request);
 
 } // namespace kovra::db::upgrade

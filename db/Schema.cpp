@@ -2,8 +2,10 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PrivateFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 
 namespace kovra::db::schema {
@@ -18,15 +20,30 @@ QString script(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
+template <class Fill> void fillInOneTransaction(const QString& filePath, Fill&& fill)
+{
+    Connection connection(filePath, Connection::Mode::Create);
+    connection.write([&] { fill(connection); });
+}
+
 template <class Fill> void createFile(const QString& filePath, Fill&& fill)
 {
-    if (QFile::exists(filePath))
+    const QFileInfo existing(filePath);
+    if (existing.exists() && existing.size() == 0) {
+        // An empty file is no database yet (a copy that failed, or a file an administrator prepared
+        // with the folder's owner and group): it is filled where it stands, and a failure leaves it
+        // empty again.
+        withholdFromOthers(filePath);
+        fillInOneTransaction(filePath, fill);
+        return;
+    }
+    if (existing.exists())
         throw DbError(QStringLiteral("ファイルが既にあります: %1").arg(filePath));
     const QString partial = filePath + QStringLiteral(".partial");
     QFile::remove(partial);
     try {
-        Connection connection(partial, Connection::Mode::Create);
-        connection.write([&] { fill(connection); });
+        createPrivateFile(partial);
+        fillInOneTransaction(partial, fill);
     } catch (...) {
         QFile::remove(partial);
         throw;
@@ -59,6 +76,14 @@ void createWorkstationDatabase(const QString& filePath)
     createFile(filePath, [](Connection& workstation) {
         workstation.execScript(script(QStringLiteral("workstation.sql")));
     });
+}
+
+void requireKind(Connection& connection, DatabaseKind kind)
+{
+    const QString table = kind == DatabaseKind::Data ? QStringLiteral("M_SYSTEM") : QStringLiteral("M_SYS_PC");
+    if (!connection.database().tables().contains(table, Qt::CaseInsensitive))
+        throw DbError(QStringLiteral("データベースとして読めません: %1\nKOVRAのデータベースではありません（%2 がありません）。")
+                          .arg(connection.filePath(), table));
 }
 
 QStringList columns(Connection& connection, const QString& table)

@@ -8,7 +8,8 @@ namespace kovra::db {
 class Connection;
 
 // Builds the databases from our own SQL scripts. Files are written under a temporary name and
-// moved into place only when complete, so a failure leaves nothing behind.
+// moved into place only when complete, so a failure leaves nothing behind; an empty file at the
+// path counts as missing and is filled in place. New files are readable by their owner only.
 namespace schema {
 
 enum class DataContent {
@@ -21,6 +22,11 @@ void createWorkstationDatabase(const QString& filePath);
 
 // Tables and views of the present layout on an open connection.
 void createDataTables(Connection& data);
+
+enum class DatabaseKind { Data, Workstation };
+// Refuses a file that opens as a database but is not one of ours (an empty file, another program's
+// database) with the message of a damaged file, naming the path.
+void requireKind(Connection& connection, DatabaseKind kind);
 
 // Column names of a table in stored order.
 QStringList columns(Connection& connection, const QString& table);

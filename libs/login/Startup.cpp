@@ -2,18 +2,37 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/DbError.h"
 #include "db/ProgramFolder.h"
+#include "db/Schema.h"
 #include "db/Settings.h"
 
 #include <QFileInfo>
+#include <QVersionNumber>
 
 namespace kovra::login {
+
+namespace {
+
+// A data database written by a later release may hold what this program does not know; it is
+// left untouched rather than offered for a "downgrade".
+void refuseNewerData(const StartupState& state)
+{
+    const QVersionNumber data = QVersionNumber::fromString(state.dataVersion);
+    if (data > QVersionNumber::fromString(state.workstationVersion))
+        throw db::DbError(QStringLiteral("データベースのバージョン（%1）がこのプログラムのバージョン（%2）より新しいため、"
+                                         "使用できません。\n新しいバージョンのKOVRAを使用してください。\n%3")
+                              .arg(state.dataVersion, state.workstationVersion, state.dataPath));
+}
+
+} // namespace
 
 StartupState readStartup(const db::ProgramFolder& folder)
 {
     StartupState state;
     {
         db::Connection workstation(folder.workstationDatabase());
+        db::schema::requireKind(workstation, db::schema::DatabaseKind::Workstation);
         state.dataFolder = folder.expand(db::requirePcSetting(workstation, db::pc_key::kDbFileFolder));
         state.dataFileName = db::requirePcSetting(workstation, db::pc_key::kDbFileName);
         state.workstationVersion = db::requirePcSetting(workstation, db::pc_key::kSysVersion);
@@ -28,7 +47,9 @@ StartupState readStartup(const db::ProgramFolder& folder)
     state.dataPresent = QFileInfo(state.dataPath).isFile();
     if (state.dataPresent) {
         db::Connection data(state.dataPath);
+        db::schema::requireKind(data, db::schema::DatabaseKind::Data);
         state.dataVersion = db::dataVersion(data);
+        refuseNewerData(state);
     }
     return state;
 }

@@ -24,7 +24,8 @@ inline const QString kRetiredVersion = QStringLiteral("4.0.0");
 inline const QString kCurrentVersion = QStringLiteral("4.0.1");
 
 // Reads the workstation database (advancing a "4.0.0" workstation to "4.0.1") and, when the data
-// database exists, its version. Throws db::DbError on a missing or unreadable database or key.
+// database exists, its version. Throws db::DbError on a missing or unreadable database or key, on a
+// file that is not one of our databases, and on a data database newer than the program.
 StartupState readStartup(const db::ProgramFolder& folder);
 
 // "Ver 4.0.1", or "Ver 4.0.1 (DB:4.0.0)" when the data database carries another version.

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -37,6 +38,9 @@ class AdminCommandsTest : public QObject {
 
 private slots:
     void initPreparesTheProgramFolder();
+    void initFillsEmptyFiles_data();
+    void initFillsEmptyFiles();
+    void filesAreWithheldFromOthers();
     void setAdminPasswordReadsStandardInput();
     void demoAddsRecords();
     void badArguments_data();
@@ -61,6 +65,55 @@ void AdminCommandsTest::initPreparesTheProgramFolder()
     QVERIFY(!again.out.contains(QStringLiteral("作成")));
     db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
     QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM M_PREF")).toInt(), 1);
+}
+
+void AdminCommandsTest::initFillsEmptyFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table"); // a table the filled database must have
+
+    QTest::newRow("data database") << "VARAVIDA4_VE.rivoz"
+                                   << "M_SYSTEM";
+    QTest::newRow("workstation database") << "ZEDAZEZO4_ZUV.idude"
+                                          << "M_SYS_PC";
+    QTest::newRow("upgrade template") << "files/VARAVIDA4_VE.rivoz"
+                                      << "T_OPE";
+}
+
+// An empty file (a copy that failed, a file made ready by hand) is no database: init fills it.
+void AdminCommandsTest::initFillsEmptyFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, table);
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    QDir().mkpath(folder.file(QStringLiteral("files")));
+    const QString path = folder.file(file);
+    QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+
+    const Run run = runCommand(folder, {QStringLiteral("init")});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("作成: ") + path), qPrintable(run.out));
+    db::Connection filled(path);
+    QVERIFY(filled.database().tables().contains(table));
+}
+
+// Patient data and password hashes: no file of the program folder is open to others.
+void AdminCommandsTest::filesAreWithheldFromOthers()
+{
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
+    QCOMPARE(runCommand(folder, {QStringLiteral("set-admin-password")}, QStringLiteral("s3cret\n")).status,
+             0);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    for (const QString& path : {folder.workstationDatabase(), folder.templateDatabase(),
+                                folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")),
+                                db::admin_password::settingsFile(folder)}) {
+        const QFile::Permissions permissions =
+            QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QVERIFY2(permissions == ownerOnly, qPrintable(path));
+    }
 }
 
 void AdminCommandsTest::setAdminPasswordReadsStandardInput()

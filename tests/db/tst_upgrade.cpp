@@ -154,6 +154,7 @@ private slots:
 
     void failureKeepsOldData_data();
     void failureKeepsOldData();
+    void newFileKeepsOldPermissions();
 
 private:
     std::unique_ptr<PreviousLayout> m_upgraded;
@@ -285,18 +286,16 @@ void UpgradeTest::folderHoldsDataAndOneKeptCopy()
 void UpgradeTest::failureKeepsOldData_data()
 {
     QTest::addColumn<Failure>("failure");
-    QTest::addColumn<bool>("renamed");   // whether the data database was already set aside
     QTest::addColumn<QString>("naming"); // part of the message that says what failed
 
-    QTest::newRow("old name taken") << Failure::OldNameTaken << false << "VARAVIDA4_VE_20250410_093015.rivoz";
-    QTest::newRow("template missing") << Failure::TemplateMissing << true << "missing.rivoz";
-    QTest::newRow("row rejected") << Failure::RowRejected << true << "M_CODE";
+    QTest::newRow("old name taken") << Failure::OldNameTaken << "VARAVIDA4_VE_20250410_093015.rivoz";
+    QTest::newRow("template missing") << Failure::TemplateMissing << "missing.rivoz";
+    QTest::newRow("row rejected") << Failure::RowRejected << "M_CODE";
 }
 
 void UpgradeTest::failureKeepsOldData()
 {
     QFETCH(Failure, failure);
-    QFETCH(bool, renamed);
     QFETCH(QString, naming);
 
     PreviousLayout layout;
@@ -329,11 +328,26 @@ void UpgradeTest::failureKeepsOldData()
     }
     QVERIFY2(message.contains(naming), qPrintable(message));
 
-    const QString intact = renamed ? layout.oldPath() : layout.dataPath();
-    QCOMPARE(bytes(intact), bytes(layout.before));
-    QVERIFY(!QFile::exists(layout.keptPath()));
-    db::Connection old(intact);
+    // The old data is back under the data database's name, so the next start offers the upgrade again.
+    QCOMPARE(bytes(layout.dataPath()), bytes(layout.before));
+    QStringList expectedFiles{db::kDataFileName};
+    if (failure == Failure::OldNameTaken)
+        expectedFiles << QFileInfo(layout.oldPath()).fileName();
+    QCOMPARE(layout.files(), expectedFiles);
+    db::Connection old(layout.dataPath());
     QCOMPARE(old.scalar(QStringLiteral("SELECT count(*) FROM T_OPE")).toInt(), 3);
+}
+
+// A data folder shared with a group stays shared after the upgrade.
+void UpgradeTest::newFileKeepsOldPermissions()
+{
+    PreviousLayout layout;
+    const QFile::Permissions shared =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadUser |
+        QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(layout.dataPath(), shared));
+    db::upgrade::run(layout.request);
+    QCOMPARE(QFileInfo(layout.dataPath()).permissions(), shared);
 }
 
 QTEST_GUILESS_MAIN(UpgradeTest)

@@ -116,25 +116,33 @@ void StartupTest::unusableDatabases_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("messagePart");
+    QTest::addColumn<bool>("namesFile"); // the message also names the damaged file's path
 
     QTest::newRow("workstation database missing") << "remove workstation"
-                                                  << "ZEDAZEZO4_ZUV.idude";
+                                                  << "ZEDAZEZO4_ZUV.idude" << true;
     QTest::newRow("workstation file not a database") << "garbage workstation"
-                                                     << "データベースとして読めません";
+                                                     << "データベースとして読めません" << true;
+    QTest::newRow("empty workstation file") << "empty workstation"
+                                            << "データベースとして読めません" << true;
     QTest::newRow("DB_FILE_FOLDER missing") << "drop DB_FILE_FOLDER"
-                                            << "DB_FILE_FOLDER";
+                                            << "DB_FILE_FOLDER" << false;
     QTest::newRow("SYS_VERSION missing") << "drop SYS_VERSION"
-                                         << "SYS_VERSION";
+                                         << "SYS_VERSION" << false;
     QTest::newRow("data file not a database") << "garbage data"
-                                              << "データベースとして読めません";
+                                              << "データベースとして読めません" << true;
+    QTest::newRow("empty data file") << "empty data"
+                                     << "データベースとして読めません" << true;
     QTest::newRow("data database without M_SYSTEM") << "drop M_SYSTEM"
-                                                    << "M_SYSTEM";
+                                                    << "M_SYSTEM" << true;
+    QTest::newRow("data database newer than the program") << "newer data"
+                                                          << "データベースのバージョン（4.0.2）" << true;
 }
 
 void StartupTest::unusableDatabases()
 {
     QFETCH(QString, damage);
     QFETCH(QString, messagePart);
+    QFETCH(bool, namesFile);
 
     test::ProgramFolderFixture fixture;
     if (damage == QStringLiteral("remove workstation"))
@@ -145,6 +153,12 @@ void StartupTest::unusableDatabases()
         writeFile(fixture.dataPath(), QByteArrayLiteral("SQLite format 2\0 not really"));
     else if (damage == QStringLiteral("drop M_SYSTEM"))
         fixture.data()->exec(QStringLiteral("DROP TABLE M_SYSTEM"));
+    else if (damage == QStringLiteral("empty data"))
+        writeFile(fixture.dataPath(), {});
+    else if (damage == QStringLiteral("empty workstation"))
+        writeFile(fixture.workstationPath(), {});
+    else if (damage == QStringLiteral("newer data"))
+        fixture.data()->exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '4.0.2' WHERE SYS_KEY = 'SYS_VERSION'"));
     else
         fixture.workstation()->exec(QStringLiteral("DELETE FROM M_SYS_PC WHERE SYS_CODE = ?"),
                                     {damage.mid(5)});
@@ -156,6 +170,10 @@ void StartupTest::unusableDatabases()
         QFAIL("start-up went on");
     } catch (const db::DbError& error) {
         QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
+        const QString damaged =
+            damage.contains(QStringLiteral("workstation")) ? fixture.workstationPath() : fixture.dataPath();
+        if (namesFile)
+            QVERIFY2(error.message().contains(damaged), qPrintable(error.message()));
     }
     QCOMPARE(fileDigest(fixture.workstationPath()), workstationBefore);
     QCOMPARE(fileDigest(fixture.dataPath()), dataBefore);

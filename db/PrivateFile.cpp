@@ -1,0 +1,25 @@
+#include "db/PrivateFile.h"
+
+#include "db/DbError.h"
+
+#include <QFile>
+
+namespace kovra::db {
+
+void createPrivateFile(const QString& path)
+{
+    QFile file(path);
+    // Created with its permissions at once: never readable by others, not even for a moment.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        throw DbError(QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, file.errorString()));
+}
+
+void withholdFromOthers(const QString& path)
+{
+    const QFile::Permissions others = QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions permissions = QFile::permissions(path);
+    if ((permissions & others) && !QFile::setPermissions(path, permissions & ~others))
+        throw DbError(QStringLiteral("ファイルの権限を変更できません: %1").arg(path));
+}
+
+} // namespace kovra::db
