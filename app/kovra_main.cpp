@@ -1,5 +1,6 @@
 #include "db/ProgramFolder.h"
 #include "libs/common/Appearance.h"
+#include "libs/common/Translations.h"
 #include "libs/login/Program.h"
 
 #include <QApplication>
@@ -11,5 +12,6 @@ int main(int argc, char* argv[])
     const kovra::db::ProgramFolder folder = kovra::db::ProgramFolder::ofApplication();
     QApplication::setWindowIcon(QIcon(folder.file(QStringLiteral("files/wolt.ico"))));
     kovra::common::applyApplicationFont();
+    kovra::common::installQtTranslations();
     return kovra::login::run(folder);
 }
