@@ -1,4 +1,4 @@
-#include "app/AdminCommands.h"
+#include "app/admin/AdminCommands.h"
 #include "db/AdminPassword.h"
 #include "db/Connection.h"
 #include "db/ProgramFolder.h"

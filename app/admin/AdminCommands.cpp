@@ -1,0 +1,49 @@
+#include "app/admin/AdminCommands.h"
+
+#include "app/admin/Subcommands.h"
+
+#include <QTextStream>
+#include <exception>
+
+namespace kovra::admin {
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    int (*run)(const Invocation&);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"init", init},
+    {"set-admin-password", setAdminPassword},
+    {"demo", demo},
+};
+
+const char* const kUsage = "使い方: kovra-admin init | set-admin-password | demo 件数 [シード]\n";
+
+} // namespace
+
+int runCommand(const QStringList& arguments, const db::ProgramFolder& folder, QTextStream& in,
+               QTextStream& out, QTextStream& err)
+{
+    for (const Subcommand& subcommand : kSubcommands) {
+        if (arguments.value(0) != QLatin1String(subcommand.name))
+            continue;
+        int status = kFailure;
+        try {
+            status = subcommand.run({folder, arguments.mid(1), in, out, err});
+        } catch (const std::exception& error) {
+            // Every failure of ours derives from std::exception and carries the text to show.
+            err << "エラー: " << QString::fromUtf8(error.what()) << "\n";
+            return kFailure;
+        }
+        if (status == kBadArguments)
+            err << kUsage;
+        return status;
+    }
+    err << kUsage;
+    return kBadArguments;
+}
+
+} // namespace kovra::admin

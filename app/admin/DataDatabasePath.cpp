@@ -1,0 +1,18 @@
+#include "app/admin/Subcommands.h"
+
+#include "db/Connection.h"
+#include "db/ProgramFolder.h"
+#include "db/Schema.h"
+#include "db/Settings.h"
+
+namespace kovra::admin {
+
+QString dataDatabasePath(const db::ProgramFolder& folder)
+{
+    db::Connection workstation(folder.workstationDatabase());
+    db::schema::requireKind(workstation, db::schema::DatabaseKind::Workstation);
+    return folder.expand(db::requirePcSetting(workstation, db::pc_key::kDbFileFolder)) +
+           db::requirePcSetting(workstation, db::pc_key::kDbFileName);
+}
+
+} // namespace kovra::admin

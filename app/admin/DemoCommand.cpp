@@ -1,0 +1,40 @@
+#include "app/admin/Subcommands.h"
+
+#include "db/Connection.h"
+#include "db/DemoData.h"
+#include "db/Schema.h"
+#include "libs/common/Clock.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace kovra::admin {
+
+// demo N [SEED]: N synthetic surgery records with the patients, staff and wards they need.
+int demo(const Invocation& invocation)
+{
+    const QStringList& arguments = invocation.arguments;
+    bool countOk = false;
+    const int records = arguments.value(0).toInt(&countOk);
+    bool seedOk = true;
+    db::demo::Options options;
+    if (arguments.size() > 1)
+        options.seed = arguments.at(1).toUInt(&seedOk);
+    if (!countOk || records < 1 || !seedOk || arguments.size() > 2) {
+        invocation.err << "件数は1以上の整数、シードは0以上の整数で指定してください。\n";
+        return kBadArguments;
+    }
+    options.records = records;
+    options.today = common::today();
+    db::Connection data(dataDatabasePath(invocation.folder));
+    db::schema::requireKind(data, db::schema::DatabaseKind::Data);
+    QElapsedTimer timer;
+    timer.start();
+    const db::demo::Summary summary = db::demo::generate(data, options);
+    invocation.out << "手術 " << summary.records << " 件（うち感染 " << summary.infections
+                   << " 件）を作成しました（" << timer.elapsed() << " ms）。デモ用マスタ: 患者 " << summary.patients
+                   << " 名、職員 " << summary.staff << " 名、病棟 " << summary.wards << "。\n";
+    return kSuccess;
+}
+
+} // namespace kovra::admin

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStringList>
+
+class QTextStream;
+
+namespace kovra::db {
+class Connection;
+class ProgramFolder;
+} // namespace kovra::db
+
+namespace kovra::admin {
+
+// Exit statuses of `kovra-admin`.
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kBadArguments = 2;
+
+// What a subcommand works with: the program folder, its own arguments (without its name) and the
+// standard streams. A subcommand returns its exit status; a failure it throws becomes kFailure.
+struct Invocation {
+    const db::ProgramFolder& folder;
+    QStringList arguments;
+    QTextStream& in;
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// The data database that the workstation database of the folder names.
+QString dataDatabasePath(const db::ProgramFolder& folder);
+
+// One function per subcommand, each in its own file.
+int init(const Invocation& invocation);
+int setAdminPassword(const Invocation& invocation);
+int demo(const Invocation& invocation);
+
+} // namespace kovra::admin
