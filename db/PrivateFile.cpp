@@ -3,15 +3,22 @@
 #include "db/DbError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kovra::db {
 
 void createPrivateFile(const QString& path)
 {
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (QFileInfo(QFileInfo(path).absolutePath()).permissions() & QFile::WriteGroup)
+        permissions |= QFile::ReadGroup | QFile::WriteGroup;
     QFile file(path);
     // Created with its permissions at once: never readable by others, not even for a moment.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
         throw DbError(QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, file.errorString()));
+    // The process's umask may have taken the group's write permission; the file is still empty.
+    if (!file.setPermissions(permissions))
+        throw DbError(QStringLiteral("ファイルの権限を変更できません: %1").arg(path));
 }
 
 void withholdFromOthers(const QString& path)

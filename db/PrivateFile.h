@@ -4,11 +4,11 @@
 
 namespace kovra::db {
 
-// The databases, backups and the settings file hold patient data and password hashes: they are
-// readable and writable by their owner only. A hospital that shares the data folder with a group
-// widens the data database to the group by hand; the program keeps what it finds.
+// The databases, backups and the settings file hold patient data and password hashes: never
+// readable by others. They are readable and writable by their owner only, and by the group too in a
+// folder that the hospital shares with a group (one the group may write to).
 
-// Creates an empty file with owner-only permissions. Throws DbError when it exists or can't be made.
+// Creates an empty file with those permissions. Throws DbError when it exists or can't be made.
 void createPrivateFile(const QString& path);
 // Takes every permission for others off an existing file; owner and group keep theirs.
 void withholdFromOthers(const QString& path);

@@ -40,6 +40,7 @@ private slots:
     void initPreparesTheProgramFolder();
     void initFillsEmptyFiles_data();
     void initFillsEmptyFiles();
+    void filesAreWithheldFromOthers_data();
     void filesAreWithheldFromOthers();
     void setAdminPasswordReadsStandardInput();
     void demoAddsRecords();
@@ -98,21 +99,38 @@ void AdminCommandsTest::initFillsEmptyFiles()
     QVERIFY(filled.database().tables().contains(table));
 }
 
+void AdminCommandsTest::filesAreWithheldFromOthers_data()
+{
+    QTest::addColumn<bool>("sharedWithGroup"); // the group may write to the program folder
+    QTest::addColumn<QFile::Permissions>("expected");
+
+    QTest::newRow("own folder") << false << (QFile::ReadOwner | QFile::WriteOwner);
+    QTest::newRow("folder shared with a group")
+        << true << (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
 // Patient data and password hashes: no file of the program folder is open to others.
 void AdminCommandsTest::filesAreWithheldFromOthers()
 {
+    QFETCH(bool, sharedWithGroup);
+    QFETCH(QFile::Permissions, expected);
     QTemporaryDir dir;
     const db::ProgramFolder folder(dir.path());
+    QVERIFY(QDir().mkpath(folder.file(QStringLiteral("files"))));
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions group = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+    const QFile::Permissions others = QFile::ReadOther | QFile::ExeOther;
+    for (const QString& path : {folder.path(), folder.file(QStringLiteral("files"))})
+        QVERIFY(QFile::setPermissions(path, sharedWithGroup ? owner | group | others : owner | others));
     QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
     QCOMPARE(runCommand(folder, {QStringLiteral("set-admin-password")}, QStringLiteral("s3cret\n")).status,
              0);
-    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     for (const QString& path : {folder.workstationDatabase(), folder.templateDatabase(),
                                 folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")),
                                 db::admin_password::settingsFile(folder)}) {
         const QFile::Permissions permissions =
             QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-        QVERIFY2(permissions == ownerOnly, qPrintable(path));
+        QVERIFY2(permissions == expected, qPrintable(path));
     }
 }
 
