@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace kovra::common {
@@ -31,6 +32,22 @@ QLabel* makeTitleBand(const QString& text, QWidget* parent)
     band->setMargin(6);
     setBackground(band, kTitleBandColor, Qt::white);
     return band;
+}
+
+QLabel* addTitleBandNote(QWidget* window, const QString& text, const QString& objectName)
+{
+    auto* band = window->findChild<QLabel*>(QStringLiteral("titleBand"), Qt::FindDirectChildrenOnly);
+    auto* note = new QLabel(text, band);
+    note->setObjectName(objectName);
+    QFont font = band->font();
+    font.setPointSize(font.pointSize() - 3);
+    note->setFont(font);
+    note->setPalette(band->palette());
+    auto* layout = new QHBoxLayout(band);
+    layout->setContentsMargins(band->margin(), 0, band->margin() * 2, 0);
+    layout->addStretch(1);
+    layout->addWidget(note);
+    return note;
 }
 
 QLabel* makeFieldLabel(const QString& text, const QColor& background, QWidget* parent)

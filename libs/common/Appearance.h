@@ -17,6 +17,10 @@ void applyApplicationFont();
 // A band across the top of a window: the screen's name in white bold type on dark blue.
 QLabel* makeTitleBand(const QString& text, QWidget* parent);
 
+// Puts `text` at the right end of the title band of `window` (made by makeTitleBand), in the band's
+// colours; the label is named `objectName`.
+QLabel* addTitleBandNote(QWidget* window, const QString& text, const QString& objectName);
+
 // A field label whose background colour tells whether the field is required.
 QLabel* makeFieldLabel(const QString& text, const QColor& background, QWidget* parent);
 

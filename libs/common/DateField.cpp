@@ -1,5 +1,7 @@
 #include "libs/common/DateField.h"
 
+#include "libs/common/FieldWidth.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,7 +22,7 @@ DateField::DateField(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_edit = new QLineEdit(this);
-    m_edit->setFixedWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 16);
+    fitWidthTo(m_edit, QStringLiteral("0000/00/00"));
     m_edit->installEventFilter(this);
     m_button = new QToolButton(this);
     m_button->setArrowType(Qt::DownArrow);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -80,9 +81,9 @@ std::optional<QString> DialogPrompter::askSecret(const QString& title, const QSt
     return text;
 }
 
-void DialogPrompter::openDocument(const QString& path)
+bool DialogPrompter::openDocument(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace kovra::common

@@ -27,8 +27,9 @@ public:
     // A masked text entry; nothing when the user cancels.
     virtual std::optional<QString> askSecret(const QString& title, const QString& label) = 0;
 
-    // Opens a document with the workstation's program for its type, without waiting for it.
-    virtual void openDocument(const QString& path) = 0;
+    // Opens a document with the workstation's program for its type, without waiting for it; false
+    // when the file is missing or no program takes it.
+    virtual bool openDocument(const QString& path) = 0;
 
     // The prompter in use: message boxes unless a test installed another.
     static Prompter& current();
@@ -51,7 +52,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QString> askSecret(const QString& title, const QString& label) override;
-    void openDocument(const QString& path) override;
+    bool openDocument(const QString& path) override;
 };
 
 } // namespace kovra::common

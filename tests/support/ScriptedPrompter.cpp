@@ -82,9 +82,10 @@ std::optional<QString> ScriptedPrompter::askSecret(const QString& title, const Q
     return secrets.takeFirst();
 }
 
-void ScriptedPrompter::openDocument(const QString& path)
+bool ScriptedPrompter::openDocument(const QString& path)
 {
     record(Shown{QStringLiteral("document"), path, QString()});
+    return documentsOpen;
 }
 
 } // namespace kovra::test

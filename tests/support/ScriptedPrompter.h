@@ -29,6 +29,8 @@ public:
     QStringList files;
     QList<Shown> shown;
     int unanswered = 0;
+    // Whether the workstation has a program that opens the documents asked for.
+    bool documentsOpen = true;
     // Runs while each box is "on screen", for tests that look at the program's state at that moment.
     std::function<void(const Shown&)> whileShown;
 
@@ -44,7 +46,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QString> askSecret(const QString& title, const QString& label) override;
-    void openDocument(const QString& path) override;
+    bool openDocument(const QString& path) override;
 
 private:
     void record(const Shown& entry);
