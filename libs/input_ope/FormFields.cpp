@@ -3,6 +3,8 @@
 #include "libs/common/CodeCombo.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtMath>
 
 namespace kovra::input_ope {
 
@@ -27,7 +29,7 @@ const CodeEntry& chosenEntry(const CodeList& list, const common::CodeCombo* comb
     return list.entries.at(static_cast<std::size_t>(std::max(0, combo->currentIndex())));
 }
 
-QLineEdit* shownOnlyField(const QString& objectName, int characters, QWidget* parent)
+QLineEdit* shownOnlyField(const QString& objectName, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
     field->setObjectName(objectName);
@@ -35,9 +37,22 @@ QLineEdit* shownOnlyField(const QString& objectName, int characters, QWidget* pa
     field->setFocusPolicy(Qt::NoFocus);
     // Long descriptions show their beginning.
     QObject::connect(field, &QLineEdit::textChanged, field, [field] { field->setCursorPosition(0); });
-    if (characters > 0)
-        field->setFixedWidth(field->fontMetrics().horizontalAdvance(u'0') * characters + 10);
     return field;
+}
+
+QPlainTextEdit* descriptionBox(const QString& objectName, int lines, QWidget* parent)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(objectName);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The text box scrolls unless its last line has one pixel to spare.
+    const int documentMargins = qCeil(2 * box->document()->documentMargin());
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + documentMargins + 2 * box->frameWidth() +
+                        1);
+    return box;
 }
 
 } // namespace kovra::input_ope

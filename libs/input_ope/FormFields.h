@@ -6,6 +6,7 @@
 #include <QPair>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace kovra::common {
@@ -24,7 +25,10 @@ common::CodeCombo* codeCombo(const QString& objectName, const CodeList& list, QW
 // The list entry behind a drop-down's choice (the empty entry when nothing is chosen).
 const CodeEntry& chosenEntry(const CodeList& list, const common::CodeCombo* combo);
 
-// A field that only shows (patient details, descriptions); `characters` wide, or free when 0.
-QLineEdit* shownOnlyField(const QString& objectName, int characters, QWidget* parent);
+// A one-line field that only shows (patient details, names); as wide as the layout gives it.
+QLineEdit* shownOnlyField(const QString& objectName, QWidget* parent);
+
+// A box that only shows a description: `lines` high, wrapping at its width, scrolling beyond.
+QPlainTextEdit* descriptionBox(const QString& objectName, int lines, QWidget* parent);
 
 } // namespace kovra::input_ope

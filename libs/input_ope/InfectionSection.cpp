@@ -3,7 +3,9 @@
 #include "libs/common/Appearance.h"
 #include "libs/common/CodeCombo.h"
 #include "libs/common/DateField.h"
+#include "libs/common/LimitedTextEdit.h"
 #include "libs/common/Screen.h"
+#include "libs/input_ope/ColumnLengths.h"
 #include "libs/input_ope/FormFields.h"
 
 #include <QGridLayout>
@@ -37,21 +39,23 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
     grid->addWidget(common::makeFieldLabel(QStringLiteral("感染日"), kRequired, this), 1, 0);
     grid->addWidget(m_date, 1, 1);
     m_siteLabel = common::makeFieldLabel(QStringLiteral("感染部位"), kOptional, this);
+    m_siteLabel->setObjectName(QStringLiteral("siteLabel"));
     m_site = codeCombo(QStringLiteral("site"), lists.sites, this);
-    m_siteClass = shownOnlyField(QStringLiteral("siteClass"), 0, this);
-    m_siteName = shownOnlyField(QStringLiteral("siteName"), 0, this);
+    m_siteClass = shownOnlyField(QStringLiteral("siteClass"), this);
+    m_siteName = descriptionBox(QStringLiteral("siteName"), 2, this);
     grid->addWidget(m_siteLabel, 1, 2);
     grid->addWidget(m_site, 1, 3);
     grid->addWidget(m_siteClass, 1, 4, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("(感染部位定義)"), this), 2, 2, 1, 2, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("(感染部位定義)"), this), 2, 2, 1, 2,
+                    Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(m_siteName, 2, 4, 1, 2);
 
     m_specimen = codeCombo(QStringLiteral("specimen"), lists.specimens, this);
-    m_specimenName = shownOnlyField(QStringLiteral("specimenName"), 0, this);
-    m_specimenDefinition = shownOnlyField(QStringLiteral("specimenDefinition"), 0, this);
+    m_specimenName = shownOnlyField(QStringLiteral("specimenName"), this);
+    m_specimenDefinition = descriptionBox(QStringLiteral("specimenDefinition"), 2, this);
     grid->addWidget(common::makeFieldLabel(QStringLiteral("検体"), kOptional, this), 3, 0);
-    grid->addWidget(m_specimen, 3, 1);
-    grid->addWidget(m_specimenName, 3, 2, 1, 2);
+    grid->addWidget(m_specimen, 3, 1, Qt::AlignTop);
+    grid->addWidget(m_specimenName, 3, 2, 1, 2, Qt::AlignTop);
     grid->addWidget(m_specimenDefinition, 3, 4, 1, 2);
 
     for (int i = 0; i < 4; ++i) {
@@ -75,8 +79,9 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
     grid->addWidget(m_anastomotic, 6, 3);
     grid->addWidget(common::makeFieldLabel(QStringLiteral("遺残膿瘍"), kOptional, this), 7, 0);
     grid->addWidget(m_residual, 7, 1);
-    m_cause = new QPlainTextEdit(this);
+    m_cause = new common::LimitedTextEdit(this);
     m_cause->setObjectName(QStringLiteral("cause"));
+    m_cause->setMaxLength(kCauseLength);
     m_cause->setFixedHeight(m_cause->fontMetrics().lineSpacing() + 12);
     m_cause->setFixedWidth(m_cause->fontMetrics().horizontalAdvance(u'M') * 60 / 2);
     m_cause->setTabChangesFocus(true);
@@ -88,11 +93,13 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
     m_free = std::make_unique<FreeItemsPanel>(kInfectionSection, definitions, lists.ssiFreeLists,
                                               FreeItemsPanel::Colours{kRequired, kOptional}, grid, 8, this);
 
-    m_siteName->setText(kSitePrompt);
+    m_siteName->setPlainText(kSitePrompt);
     m_specimenName->setText(kSpecimenPrompt);
 
     screen.on(m_date, &common::DateField::dateChosen, [this] { kan_date_modified(); });
     screen.on(m_date, &common::DateField::focusLeft, [this] { kan_date_modified(); });
+    // Typing a date opens the section at once, so that Tab from the date reaches the infection site.
+    screen.on(m_date->lineEdit(), &QLineEdit::textEdited, [this] { followTypedDate(); });
     screen.on(m_site, &common::CodeCombo::activated, [this] { select_bui(); });
     screen.on(m_specimen, &common::CodeCombo::activated, [this] { select_kentai(); });
 }
@@ -128,37 +135,38 @@ void InfectionSection::show(const OpeForm& form)
     select_bui();
     const CodeEntry& specimen = chosenEntry(m_lists.specimens, m_specimen);
     m_specimenName->setText(m_specimen->currentIndex() > 0 ? specimen.name : kSpecimenPrompt);
-    m_specimenDefinition->setText(specimen.description);
+    m_specimenDefinition->setPlainText(specimen.description);
     // The stored state follows the stored infection date, without emptying anything.
-    const bool infected = !form.ssiDate.isEmpty();
-    common::setBackground(m_siteLabel, infected ? kRequired : kOptional);
-    setFieldsEnabled(infected);
+    followTypedDate();
 }
 
 void InfectionSection::kan_date_modified()
 {
-    if (m_date->text().isEmpty()) {
+    if (m_date->text().isEmpty())
         sub_Crea_kansen();
-        common::setBackground(m_siteLabel, kOptional);
-        setFieldsEnabled(false);
-        return;
-    }
-    common::setBackground(m_siteLabel, kRequired);
-    setFieldsEnabled(true);
+    followTypedDate();
+}
+
+void InfectionSection::followTypedDate()
+{
+    // Emptying waits for the field to be left: a date typed over keeps the section's entries.
+    const bool infected = !m_date->text().isEmpty();
+    common::setBackground(m_siteLabel, infected ? kRequired : kOptional);
+    setFieldsEnabled(infected);
 }
 
 void InfectionSection::select_bui()
 {
     const CodeEntry& site = chosenEntry(m_lists.sites, m_site);
     m_siteClass->setText(site.description);
-    m_siteName->setText(m_site->currentIndex() > 0 ? site.name : kSitePrompt);
+    m_siteName->setPlainText(m_site->currentIndex() > 0 ? site.name : kSitePrompt);
 }
 
 void InfectionSection::select_kentai()
 {
     const CodeEntry& specimen = chosenEntry(m_lists.specimens, m_specimen);
     m_specimenName->setText(m_specimen->currentIndex() > 0 ? specimen.name : kSpecimenPrompt);
-    m_specimenDefinition->setText(specimen.description);
+    m_specimenDefinition->setPlainText(specimen.description);
     const QString code = m_specimen->currentCode();
     if (code.isEmpty() || code == QStringLiteral("0")) {
         for (common::CodeCombo* pathogen : m_pathogens)
@@ -171,7 +179,7 @@ void InfectionSection::sub_Crea_kansen()
 {
     m_site->setCurrentIndex(0);
     m_siteClass->clear();
-    m_siteName->setText(kSitePrompt);
+    m_siteName->setPlainText(kSitePrompt);
     m_specimen->setCurrentIndex(0);
     m_specimenName->setText(kSpecimenPrompt);
     m_specimenDefinition->clear();

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 namespace kovra::common {
 class CodeCombo;
 class DateField;
+class LimitedTextEdit;
 class Screen;
 } // namespace kovra::common
 
@@ -42,6 +43,8 @@ public:
     common::DateField* dateField() const { return m_date; }
 
 private:
+    // The state of the section follows the date field's text: open while it holds any.
+    void followTypedDate();
     void select_bui();
     void select_kentai();
     void setFieldsEnabled(bool enabled);
@@ -52,15 +55,15 @@ private:
     QLabel* m_siteLabel = nullptr;
     common::CodeCombo* m_site = nullptr;
     QLineEdit* m_siteClass = nullptr;
-    QLineEdit* m_siteName = nullptr;
+    QPlainTextEdit* m_siteName = nullptr;
     common::CodeCombo* m_specimen = nullptr;
     QLineEdit* m_specimenName = nullptr;
-    QLineEdit* m_specimenDefinition = nullptr;
+    QPlainTextEdit* m_specimenDefinition = nullptr;
     std::array<common::CodeCombo*, 4> m_pathogens{};
     common::CodeCombo* m_subcutaneous = nullptr;
     common::CodeCombo* m_anastomotic = nullptr;
     common::CodeCombo* m_residual = nullptr;
-    QPlainTextEdit* m_cause = nullptr;
+    common::LimitedTextEdit* m_cause = nullptr;
     std::unique_ptr<FreeItemsPanel> m_free;
 };
 

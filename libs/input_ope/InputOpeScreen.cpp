@@ -1,5 +1,6 @@
 #include "libs/input_ope/InputOpeScreen.h"
 
+#include "db/BusyError.h"
 #include "db/DbError.h"
 #include "db/Locks.h"
 #include "db/ProgramFolder.h"
@@ -8,7 +9,10 @@
 #include "libs/common/Clock.h"
 #include "libs/common/CodeCombo.h"
 #include "libs/common/DateField.h"
+#include "libs/common/FieldWidth.h"
+#include "libs/common/ShowDocument.h"
 #include "libs/common/WindowPosition.h"
+#include "libs/input_ope/ColumnLengths.h"
 #include "libs/input_ope/FormFields.h"
 #include "libs/input_ope/InfectionSection.h"
 #include "libs/input_ope/OpeRules.h"
@@ -37,8 +41,24 @@ const QColor kOperationOptional(0xF3, 0xE2, 0xA9);
 const QString kProcedurePrompt = QStringLiteral("手術手技を選択すると説明が表示されます。");
 const QString kWoundPrompt = QStringLiteral("創分類を選択すると説明が表示されます。");
 const QString kAsaPrompt = QStringLiteral("ASAを選択すると説明が表示されます。");
-constexpr int kWoundDescriptionWidth = 69;
 constexpr int kOperationSection = 0;
+
+// Another workstation kept the database past the wait; nothing was written.
+QString busyMessage(const QString& action, const QString& button)
+{
+    return QStringLiteral("他の端末がデータを更新しているため、%1できませんでした。\n入力内容はそのままです。"
+                          "しばらくしてからもう一度「%2」を押してください。")
+        .arg(action, button);
+}
+
+// A caption of the patient rows: as wide as its text, so that both rows fit the window.
+QLabel* patientCaption(const QString& text, const QColor& colour, QWidget* parent)
+{
+    QLabel* caption = common::makeFieldLabel(text, colour, parent);
+    caption->setMinimumWidth(0);
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return caption;
+}
 
 Mode modeOf(const common::ScreenParams& params)
 {
@@ -76,6 +96,8 @@ InputOpeScreen::InputOpeScreen(const common::ScreenParams& params)
     scroll->setFixedSize(1024, 518);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The area itself is no field: Tab goes from the discharge date straight to the operation date.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     auto* content = new QWidget(scroll);
     auto* contentLayout = new QVBoxLayout(content);
@@ -106,51 +128,66 @@ InputOpeScreen::~InputOpeScreen() = default;
 
 void InputOpeScreen::buildPatientPart()
 {
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(8, 4, 8, 4);
-    grid->addWidget(common::makeFieldLabel(QStringLiteral("患者情報"), kPatientOptional, this), 0, 0, 1, 12);
+    auto* part = new QVBoxLayout;
+    part->setContentsMargins(8, 4, 8, 4);
+    part->setSpacing(2);
+    part->addWidget(common::makeFieldLabel(QStringLiteral("患者情報"), kPatientOptional, this));
 
-    const auto required = [this](const char16_t* text) {
-        return common::makeFieldLabel(QString::fromUtf16(text), kPatientRequired, this);
+    // Each field is as wide as its longest content; name and reading share what is left.
+    const auto addPair = [this](QHBoxLayout* row, const char16_t* caption, const QColor& colour,
+                                QWidget* field, int stretch = 0) {
+        if (row->count() > 0)
+            row->addSpacing(6);
+        row->addWidget(patientCaption(QString::fromUtf16(caption), colour, this));
+        row->addWidget(field, stretch);
     };
     m_prefCd = new QLineEdit(this);
     m_prefCd->setObjectName(QStringLiteral("prefCd"));
-    m_prefCd->setFixedWidth(m_prefCd->fontMetrics().horizontalAdvance(u'0') * 12 + 10);
+    m_prefCd->setMaxLength(kPrefCdLength);
+    common::fitWidthTo(m_prefCd, QString(kPrefCdLength, u'0'));
     m_select = new QPushButton(QStringLiteral("選択"), this);
     m_select->setObjectName(QStringLiteral("selectPatient"));
-    m_patientName = shownOnlyField(QStringLiteral("patientName"), 0, this);
-    m_patientKana = shownOnlyField(QStringLiteral("patientKana"), 0, this);
-    m_birthDate = shownOnlyField(QStringLiteral("birthDate"), 10, this);
-    m_age = shownOnlyField(QStringLiteral("age"), 5, this);
-    m_sex = shownOnlyField(QStringLiteral("sex"), 4, this);
-    grid->addWidget(required(u"患者ID"), 1, 0);
-    grid->addWidget(m_prefCd, 1, 1);
-    grid->addWidget(m_select, 1, 2);
-    grid->addWidget(required(u"患者氏名"), 1, 3);
-    grid->addWidget(m_patientName, 1, 4);
-    grid->addWidget(required(u"患者名カナ"), 1, 5);
-    grid->addWidget(m_patientKana, 1, 6);
-    grid->addWidget(required(u"生年月日"), 1, 7);
-    grid->addWidget(m_birthDate, 1, 8);
-    grid->addWidget(required(u"手術時年齢"), 1, 9);
-    grid->addWidget(m_age, 1, 10);
-    grid->addWidget(required(u"性別"), 1, 11);
-    grid->addWidget(m_sex, 1, 12);
+    m_patientName = shownOnlyField(QStringLiteral("patientName"), this);
+    m_patientKana = shownOnlyField(QStringLiteral("patientKana"), this);
+    m_birthDate = shownOnlyField(QStringLiteral("birthDate"), this);
+    common::fitWidthTo(m_birthDate, QStringLiteral("0000/00/00"));
+    m_age = shownOnlyField(QStringLiteral("age"), this);
+    common::fitWidthTo(m_age, QStringLiteral("000歳"));
+    m_sex = shownOnlyField(QStringLiteral("sex"), this);
+    common::fitWidthTo(m_sex, QStringLiteral("女性"));
+    auto* first = new QHBoxLayout;
+    first->setSpacing(2);
+    addPair(first, u"患者ID", kPatientRequired, m_prefCd);
+    first->addWidget(m_select);
+    addPair(first, u"患者氏名", kPatientRequired, m_patientName, 1);
+    addPair(first, u"患者名カナ", kPatientRequired, m_patientKana, 1);
+    addPair(first, u"生年月日", kPatientRequired, m_birthDate);
+    addPair(first, u"手術時年齢", kPatientRequired, m_age);
+    addPair(first, u"性別", kPatientRequired, m_sex);
+    part->addLayout(first);
 
     m_hospitalization = new common::DateField(this);
     m_hospitalization->setObjectName(QStringLiteral("hospitalizationDate"));
     m_ward = codeCombo(QStringLiteral("ward"), m_lists.wards, this);
+    m_ward->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_discharge = new common::DateField(this);
     m_discharge->setObjectName(QStringLiteral("dischargeDate"));
-    grid->addWidget(common::makeFieldLabel(QStringLiteral("入院日"), kPatientOptional, this), 2, 0);
-    grid->addWidget(m_hospitalization, 2, 1, 1, 2);
-    grid->addWidget(required(u"病棟"), 2, 3);
-    grid->addWidget(m_ward, 2, 4);
-    grid->addWidget(common::makeFieldLabel(QStringLiteral("退院日"), kPatientOptional, this), 2, 5);
-    grid->addWidget(m_discharge, 2, 6);
-    body()->addLayout(grid);
+    auto* second = new QHBoxLayout;
+    second->setSpacing(2);
+    addPair(second, u"入院日", kPatientOptional, m_hospitalization);
+    addPair(second, u"病棟", kPatientRequired, m_ward);
+    addPair(second, u"退院日", kPatientOptional, m_discharge);
+    second->addStretch(1);
+    part->addLayout(second);
+    body()->addLayout(part);
 
     on(m_select, &QPushButton::clicked, [this] { sub_search(); });
+    // Details of the patient typed over would be checked and saved with another patient's record.
+    on(m_prefCd, &QLineEdit::textEdited, [this] { forgetPatient(); });
+    on(m_prefCd, &QLineEdit::editingFinished, [this] {
+        if (!m_patientMatchesId)
+            showPatient(false);
+    });
 }
 
 QWidget* InputOpeScreen::buildOperationPart()
@@ -180,55 +217,51 @@ QWidget* InputOpeScreen::buildOperationPart()
     grid->addWidget(required(u"執刀医"), 1, 4);
     grid->addWidget(m_doctor, 1, 5);
 
+    // Names take one line across the row; descriptions wrap in boxes under or beside them.
     m_procedure = codeCombo(QStringLiteral("procedure"), m_lists.procedures, part);
-    m_procedureName = shownOnlyField(QStringLiteral("procedureName"), 0, part);
-    m_procedureDefinition = shownOnlyField(QStringLiteral("procedureDefinition"), 0, part);
-    grid->addWidget(required(u"手術手技"), 2, 0);
+    m_procedureName = shownOnlyField(QStringLiteral("procedureName"), part);
+    m_procedureDefinition = descriptionBox(QStringLiteral("procedureDefinition"), 2, part);
+    grid->addWidget(required(u"手術手技"), 2, 0, 2, 1);
     grid->addWidget(m_procedure, 2, 1);
-    grid->addWidget(m_procedureName, 2, 2, 1, 2);
-    grid->addWidget(m_procedureDefinition, 2, 4, 1, 2);
+    grid->addWidget(m_procedureName, 2, 2, 1, 4);
+    grid->addWidget(m_procedureDefinition, 3, 1, 1, 5);
 
     m_wound = codeCombo(QStringLiteral("wound"), m_lists.woundClasses, part);
-    m_woundDefinition = new QPlainTextEdit(part);
-    m_woundDefinition->setObjectName(QStringLiteral("woundDefinition"));
-    m_woundDefinition->setReadOnly(true);
-    m_woundDefinition->setFocusPolicy(Qt::NoFocus);
-    m_woundDefinition->setFixedHeight(m_woundDefinition->fontMetrics().lineSpacing() * 4 + 12);
-    m_woundDefinition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->addWidget(required(u"創分類"), 3, 0);
-    grid->addWidget(m_wound, 3, 1);
-    grid->addWidget(m_woundDefinition, 3, 2, 1, 4);
+    m_woundDefinition = descriptionBox(QStringLiteral("woundDefinition"), 3, part);
+    grid->addWidget(required(u"創分類"), 4, 0);
+    grid->addWidget(m_wound, 4, 1, Qt::AlignTop);
+    grid->addWidget(m_woundDefinition, 4, 2, 1, 4);
 
     m_asa = codeCombo(QStringLiteral("asa"), m_lists.asaClasses, part);
-    m_asaName = shownOnlyField(QStringLiteral("asaName"), 0, part);
-    grid->addWidget(required(u"ASA"), 4, 0);
-    grid->addWidget(m_asa, 4, 1);
-    grid->addWidget(m_asaName, 4, 2, 1, 4);
+    m_asaName = shownOnlyField(QStringLiteral("asaName"), part);
+    grid->addWidget(required(u"ASA"), 5, 0);
+    grid->addWidget(m_asa, 5, 1);
+    grid->addWidget(m_asaName, 5, 2, 1, 4);
 
     m_emergency = codeCombo(QStringLiteral("emergency"), m_lists.emergencies, part);
     m_endoscope = codeCombo(QStringLiteral("endoscope"), m_lists.endoscopes, part);
     m_robot = codeCombo(QStringLiteral("robot"), m_lists.robots, part);
     m_robotLabel = common::makeFieldLabel(QStringLiteral("ロボット支援"), kOperationOptional, part);
     m_robotLabel->setObjectName(QStringLiteral("robotLabel"));
-    grid->addWidget(required(u"緊急手術"), 5, 0);
-    grid->addWidget(m_emergency, 5, 1);
-    grid->addWidget(required(u"内視鏡"), 5, 2);
-    grid->addWidget(m_endoscope, 5, 3);
-    grid->addWidget(m_robotLabel, 5, 4);
-    grid->addWidget(m_robot, 5, 5);
+    grid->addWidget(required(u"緊急手術"), 6, 0);
+    grid->addWidget(m_emergency, 6, 1);
+    grid->addWidget(required(u"内視鏡"), 6, 2);
+    grid->addWidget(m_endoscope, 6, 3);
+    grid->addWidget(m_robotLabel, 6, 4);
+    grid->addWidget(m_robot, 6, 5);
 
     m_implant = codeCombo(QStringLiteral("implant"), m_lists.implants, part);
     m_stoma = codeCombo(QStringLiteral("stoma"), m_lists.stomas, part);
-    grid->addWidget(required(u"埋入物"), 6, 0);
-    grid->addWidget(m_implant, 6, 1);
-    grid->addWidget(required(u"人工肛門造設"), 6, 2);
-    grid->addWidget(m_stoma, 6, 3);
+    grid->addWidget(required(u"埋入物"), 7, 0);
+    grid->addWidget(m_implant, 7, 1);
+    grid->addWidget(required(u"人工肛門造設"), 7, 2);
+    grid->addWidget(m_stoma, 7, 3);
 
     for (int column : {1, 3, 5})
         grid->setColumnStretch(column, 1);
     m_opeFree = std::make_unique<FreeItemsPanel>(
         kOperationSection, m_definitions, m_lists.opeFreeLists,
-        FreeItemsPanel::Colours{kOperationRequired, kOperationOptional}, grid, 7, part);
+        FreeItemsPanel::Colours{kOperationRequired, kOperationOptional}, grid, 8, part);
 
     m_procedureName->setText(kProcedurePrompt);
     m_woundDefinition->setPlainText(kWoundPrompt);
@@ -332,7 +365,8 @@ void InputOpeScreen::showForm(const OpeForm& form)
     select_asa();
     const CodeEntry& procedure = chosenEntry(m_lists.procedures, m_procedure);
     m_procedureName->setText(m_procedure->currentIndex() > 0 ? procedure.name : kProcedurePrompt);
-    m_procedureDefinition->setText(procedure.description);
+    m_procedureDefinition->setPlainText(procedure.description);
+    m_patientMatchesId = true;
 }
 
 void InputOpeScreen::sub_initial_value()
@@ -357,14 +391,23 @@ void InputOpeScreen::sub_search()
     showPatient(true);
 }
 
-void InputOpeScreen::showPatient(bool withDuplicateMessage)
+void InputOpeScreen::forgetPatient()
 {
     for (QLineEdit* field : {m_patientName, m_patientKana, m_birthDate, m_age, m_sex})
         field->clear();
+    m_patientMatchesId = false;
+}
+
+void InputOpeScreen::showPatient(bool announce)
+{
+    forgetPatient();
+    // From here on the details shown, none for an unknown ID, are those of the ID in the field.
+    m_patientMatchesId = true;
     const std::optional<PatientShown> patient = findPatient(data(), m_prefCd->text());
     if (!patient) {
-        common::prompter().error(QStringLiteral("入力エラー"),
-                                 QStringLiteral("該当する患者情報がありません。"));
+        if (announce)
+            common::prompter().error(QStringLiteral("入力エラー"),
+                                     QStringLiteral("該当する患者情報がありません。"));
         return;
     }
     m_patientName->setText(patient->name);
@@ -374,7 +417,7 @@ void InputOpeScreen::showPatient(bool withDuplicateMessage)
     const QDate operation = parseFormDate(m_opeDate->text());
     if (operation.isValid() && patient->birthDate.isValid())
         m_age->setText(QString::number(ageAtOperation(patient->birthDate, operation)) + QStringLiteral("歳"));
-    if (withDuplicateMessage)
+    if (announce)
         showDuplicateMessage();
 }
 
@@ -406,7 +449,7 @@ void InputOpeScreen::select_ope()
 {
     const CodeEntry& procedure = chosenEntry(m_lists.procedures, m_procedure);
     m_procedureName->setText(m_procedure->currentIndex() > 0 ? procedure.name : kProcedurePrompt);
-    m_procedureDefinition->setText(procedure.description);
+    m_procedureDefinition->setPlainText(procedure.description);
     sub_colostomy();
     showDuplicateMessage();
 }
@@ -424,8 +467,7 @@ void InputOpeScreen::sub_colostomy()
 void InputOpeScreen::select_sou()
 {
     const CodeEntry& wound = chosenEntry(m_lists.woundClasses, m_wound);
-    m_woundDefinition->setPlainText(
-        m_wound->currentIndex() > 0 ? wrapLines(wound.description, kWoundDescriptionWidth) : kWoundPrompt);
+    m_woundDefinition->setPlainText(m_wound->currentIndex() > 0 ? wound.description : kWoundPrompt);
 }
 
 void InputOpeScreen::select_asa()
@@ -442,8 +484,7 @@ void InputOpeScreen::showDuplicateMessage()
 
 void InputOpeScreen::sub_teigi_open()
 {
-    common::prompter().openDocument(
-        db::ProgramFolder::ofApplication().file(QStringLiteral("files/SSI定義.htm")));
+    common::showDocument(db::ProgramFolder::ofApplication().file(QStringLiteral("files/SSI定義.htm")));
 }
 
 void InputOpeScreen::sub_Add_pref()
@@ -457,6 +498,9 @@ void InputOpeScreen::sub_Add_pref()
 
 void InputOpeScreen::sub_UPD()
 {
+    // Details typed over and not looked up again would check the record against another patient.
+    if (!m_patientMatchesId)
+        showPatient(false);
     const OpeForm form = readForm();
     if (const std::optional<ValidationFailure> failure =
             check_input_ope(data(), form, m_definitions, m_record)) {
@@ -467,11 +511,14 @@ void InputOpeScreen::sub_UPD()
                                 QStringLiteral("入力情報を保存します。よろしいですか？"),
                                 common::Answers::YesNo))
         return;
-    if (m_mode == Mode::NewRecord)
-        insertRecord(data(), form, m_definitions, m_record, common::now());
-    else
-        updateRecord(data(), form, m_definitions, m_record, common::now());
-    finishAfterChange(QStringLiteral("登録が完了しました。"));
+    const bool saved = changeUnlessBusy(QStringLiteral("保存"), QStringLiteral("更新"), [&] {
+        if (m_mode == Mode::NewRecord)
+            insertRecord(data(), form, m_definitions, m_record, common::now());
+        else
+            updateRecord(data(), form, m_definitions, m_record, common::now());
+    });
+    if (saved)
+        finishAfterChange(QStringLiteral("登録が完了しました。"));
 }
 
 void InputOpeScreen::sub_DEL()
@@ -480,8 +527,22 @@ void InputOpeScreen::sub_DEL()
                                 QStringLiteral("表示されている情報を削除します。よろしいですか？"),
                                 common::Answers::YesNo))
         return;
-    deleteRecord(data(), m_record.opeNo);
-    finishAfterChange(QStringLiteral("削除が完了しました。"));
+    if (changeUnlessBusy(QStringLiteral("削除"), QStringLiteral("削除"),
+                         [&] { deleteRecord(data(), m_record.opeNo); }))
+        finishAfterChange(QStringLiteral("削除が完了しました。"));
+}
+
+bool InputOpeScreen::changeUnlessBusy(const QString& action, const QString& button,
+                                      const std::function<void()>& change)
+{
+    // Only the write itself: once it has committed, repeating the action would write it twice.
+    try {
+        change();
+    } catch (const db::BusyError&) {
+        common::prompter().error(QStringLiteral("エラー"), busyMessage(action, button));
+        return false;
+    }
+    return true;
 }
 
 void InputOpeScreen::finishAfterChange(const QString& done)

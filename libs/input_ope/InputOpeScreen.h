@@ -5,6 +5,7 @@
 #include "libs/input_ope/FreeItemsPanel.h"
 #include "libs/input_ope/OpeForm.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -58,10 +59,15 @@ private:
     void sub_initial_value();
     void showForm(const OpeForm& form);
     void clearForm();
-    void showPatient(bool withDuplicateMessage);
+    // Looks up the patient of the typed ID; `announce` shows a missing patient and a duplicate record.
+    void showPatient(bool announce);
+    // Empties the shown details: they no longer belong to the typed ID.
+    void forgetPatient();
     void sub_colostomy();
     void applyRobotRule();
     void showDuplicateMessage();
+    // Runs the save or delete; false, after saying so, when other workstations kept the database.
+    bool changeUnlessBusy(const QString& action, const QString& button, const std::function<void()>& change);
     void finishAfterChange(const QString& done);
 
     Mode m_mode;
@@ -69,6 +75,8 @@ private:
     CodeLists m_lists;
     FreeItemDefinitions m_definitions;
     QString m_lastOpeDate;
+    // Whether the shown patient details are those of the ID in the field.
+    bool m_patientMatchesId = true;
 
     // Patient part.
     QLineEdit* m_prefCd = nullptr;
@@ -88,7 +96,7 @@ private:
     common::CodeCombo* m_doctor = nullptr;
     common::CodeCombo* m_procedure = nullptr;
     QLineEdit* m_procedureName = nullptr;
-    QLineEdit* m_procedureDefinition = nullptr;
+    QPlainTextEdit* m_procedureDefinition = nullptr;
     common::CodeCombo* m_wound = nullptr;
     QPlainTextEdit* m_woundDefinition = nullptr;
     common::CodeCombo* m_asa = nullptr;

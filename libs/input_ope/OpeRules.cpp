@@ -2,8 +2,6 @@
 
 #include "db/Connection.h"
 
-#include <QStringList>
-
 namespace kovra::input_ope {
 
 bool robotRequired(const QDate& operationDate)
@@ -23,18 +21,6 @@ std::optional<bool> stomaFlagOfEntryProcedure(db::Connection& data, const QStrin
 bool stomaQuestionApplies(db::Connection& data, const QString& opeCd)
 {
     return stomaFlagOfEntryProcedure(data, opeCd).value_or(true);
-}
-
-QString wrapLines(const QString& text, int width)
-{
-    QStringList lines;
-    for (const QString& paragraph : text.split(u'\n')) {
-        for (qsizetype start = 0; start < paragraph.size(); start += width)
-            lines << paragraph.mid(start, width);
-        if (paragraph.isEmpty())
-            lines << QString();
-    }
-    return lines.join(u'\n');
 }
 
 } // namespace kovra::input_ope

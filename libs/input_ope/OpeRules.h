@@ -22,7 +22,4 @@ std::optional<bool> stomaFlagOfEntryProcedure(db::Connection& data, const QStrin
 // (M_OPE.ENT_FLG true and COLOSTOMY_FLG false); an empty or unknown procedure leaves it open.
 bool stomaQuestionApplies(db::Connection& data, const QString& opeCd);
 
-// Breaks a description into lines of at most `width` characters.
-QString wrapLines(const QString& text, int width);
-
 } // namespace kovra::input_ope

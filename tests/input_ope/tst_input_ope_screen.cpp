@@ -1,3 +1,4 @@
+#include "db/Connection.h"
 #include "db/Passwords.h"
 #include "libs/common/Clock.h"
 #include "libs/common/CodeCombo.h"
@@ -9,10 +10,13 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QWheelEvent>
 #include <QtTest>
@@ -65,10 +69,55 @@ void click(QWidget* screen, const char* button)
     QTest::mouseClick(child<QPushButton>(screen, button), Qt::LeftButton);
 }
 
+// Makes the screen the active window, so that focus and Tab work as for the user.
+void activate(QWidget* screen)
+{
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen));
+}
+
 QColor background(QWidget* label)
 {
     return label->palette().color(QPalette::Window);
 }
+
+// Everything the form shows: every line's text and every drop-down's choice, in widget order.
+QStringList shownEntries(QWidget* screen)
+{
+    QStringList entries;
+    for (QLineEdit* line : screen->findChildren<QLineEdit*>())
+        entries << line->objectName() + u'=' + line->text();
+    for (QComboBox* combo : screen->findChildren<QComboBox*>())
+        entries << combo->objectName() + u'=' + combo->currentText();
+    return entries;
+}
+
+// The declared length of each VARCHAR column of T_OPE, as the schema script creates it.
+QHash<QString, int> opeColumnLengths()
+{
+    QFile schema(QStringLiteral(":/kovra/sql/data_schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        qFatal("schema script not found");
+    const QString script = QString::fromUtf8(schema.readAll());
+    const qsizetype start = script.indexOf(QStringLiteral("CREATE TABLE T_OPE"));
+    const QString table = script.mid(start, script.indexOf(QStringLiteral(");"), start) - start);
+    QHash<QString, int> lengths;
+    static const QRegularExpression column(QStringLiteral(R"(^\s*(\w+)\s+VARCHAR\((\d+)\))"),
+                                           QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : column.globalMatch(table))
+        lengths.insert(match.captured(1), match.captured(2).toInt());
+    return lengths;
+}
+
+// Makes the screens' connections give up quickly when another connection holds the database.
+class ShortBusyWait {
+public:
+    ShortBusyWait() { db::Connection::setDefaultBusyTimeout(300); }
+    ~ShortBusyWait() { db::Connection::setDefaultBusyTimeout(m_previous); }
+
+private:
+    int m_previous = db::Connection::defaultBusyTimeout();
+};
 
 class InputOpeScreenTest : public QObject {
     Q_OBJECT
@@ -88,6 +137,15 @@ private slots:
     void addPatientOpensDialogOverTheScreen();
     void definitionDocumentOpens();
     void freeItemsFollowTheirDefinitions();
+    void busyDatabaseKeepsTheForm_data();
+    void busyDatabaseKeepsTheForm();
+    void editedPatientIdForgetsShownPatient();
+    void savingChecksThePatientOfTheTypedId();
+    void typedInfectionDateOpensSectionAtOnce();
+    void tabFromDischargeDateReachesOperationDate();
+    void textEntriesTakeNoMoreThanTheirColumn_data();
+    void textEntriesTakeNoMoreThanTheirColumn();
+    void definitionDocumentWithoutProgramIsNamed();
 
 private:
     input_ope::InputOpeScreen* open(const QString& recordNo = QStringLiteral("0"),
@@ -290,7 +348,7 @@ void InputOpeScreenTest::infectionSectionFollowsDateAndSpecimen()
     QCOMPARE(site->currentIndex(), 0);
     QCOMPARE(specimen->currentIndex(), 0);
     QVERIFY(!site->isEnabled());
-    QCOMPARE(child<QLineEdit>(screen, "siteName")->text(),
+    QCOMPARE(child<QPlainTextEdit>(screen, "siteName")->toPlainText(),
              QStringLiteral("感染部位を選択すると説明が表示されます。"));
     QVERIFY(m_prompter->shown.isEmpty());
 }
@@ -435,6 +493,204 @@ void InputOpeScreenTest::freeItemsFollowTheirDefinitions()
     // A check box is never required, whatever its definition says.
     QCOMPARE(background(labelOf(QStringLiteral("再投与"))), QColor(0xF3, 0xE2, 0xA9));
     QCOMPARE(background(labelOf(QStringLiteral("備考"))), QColor(0xF3, 0xE2, 0xA9));
+}
+
+void InputOpeScreenTest::busyDatabaseKeepsTheForm_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("save")
+        << false << "saveButton"
+        << "他の端末がデータを更新しているため、保存できませんでした。\n入力内容はそのままです。"
+           "しばらくしてからもう一度「更新」を押してください。"
+        << "登録が完了しました。" << 1;
+    QTest::newRow("delete")
+        << true << "deleteButton"
+        << "他の端末がデータを更新しているため、削除できませんでした。\n入力内容はそのままです。"
+           "しばらくしてからもう一度「削除」を押してください。"
+        << "削除が完了しました。" << 0;
+}
+
+void InputOpeScreenTest::busyDatabaseKeepsTheForm()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    QFETCH(QString, done);
+    QFETCH(int, rowsAfter);
+    const ShortBusyWait shortWait;
+    input_ope::InputOpeScreen* screen = nullptr;
+    if (stored) {
+        const qint64 opeNo = test::insertSurgery(*m_fixture->data(), {});
+        screen = open(QString::number(opeNo), QStringLiteral("250400001"));
+    } else {
+        screen = open();
+        fillValidRecord(screen);
+    }
+    QVERIFY(screen);
+    const QStringList before = shownEntries(screen);
+    const auto rows = [this] {
+        return m_fixture->data()->scalar(QStringLiteral("SELECT count(*) FROM T_OPE")).toInt();
+    };
+    const int rowsBefore = rows();
+
+    // Another workstation is writing and keeps the database.
+    auto other = m_fixture->data();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_prompter->shown.clear();
+    m_prompter->answers = {true};
+    QTest::mouseClick(child<QPushButton>(screen, button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(m_prompter->shown.size(), 2);
+    QCOMPARE(m_prompter->shown.last().kind, QStringLiteral("error"));
+    QCOMPARE(m_prompter->log().last(), QStringLiteral("エラー|") + message);
+    QCOMPARE(shown(), screen);
+    QCOMPARE(shownEntries(screen), before);
+    other->exec(QStringLiteral("ROLLBACK"));
+    QCOMPARE(rows(), rowsBefore);
+    QCOMPARE(locksOfD001(), 1);
+
+    // Once the other workstation is done, pressing again does the work, once.
+    m_prompter->shown.clear();
+    m_prompter->answers = {true};
+    QTest::mouseClick(child<QPushButton>(screen, button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(m_prompter->log().last(), QStringLiteral("情報|") + done);
+    QTRY_VERIFY(!shown());
+    QCOMPARE(rows(), rowsAfter);
+    QCOMPARE(locksOfD001(), 0);
+}
+
+void InputOpeScreenTest::editedPatientIdForgetsShownPatient()
+{
+    test::insertPatient(*m_fixture->data(), QStringLiteral("0000000002"), QStringLiteral("佐藤 一郎"),
+                        QDate(1950, 1, 10), QStringLiteral("M"));
+    auto* screen = open();
+    auto* id = child<QLineEdit>(screen, "prefCd");
+    enterDate(screen, "opeDate", QStringLiteral("2026/04/01"));
+    QTest::keyClicks(id, QStringLiteral("0000000001"));
+    click(screen, "selectPatient");
+    QCOMPARE(child<QLineEdit>(screen, "patientName")->text(), QStringLiteral("山田 花子"));
+
+    // Typing over the ID: the details shown no longer belong to it.
+    QTest::keyClick(id, Qt::Key_Backspace);
+    QTest::keyClicks(id, QStringLiteral("2"));
+    for (const char* field : {"patientName", "patientKana", "birthDate", "age", "sex"})
+        QVERIFY2(child<QLineEdit>(screen, field)->text().isEmpty(), field);
+
+    // Leaving the field looks the new patient up.
+    emit id->editingFinished();
+    QCOMPARE(child<QLineEdit>(screen, "patientName")->text(), QStringLiteral("佐藤 一郎"));
+    QCOMPARE(child<QLineEdit>(screen, "birthDate")->text(), QStringLiteral("1950/01/10"));
+    QCOMPARE(child<QLineEdit>(screen, "age")->text(), QStringLiteral("76歳"));
+    QCOMPARE(child<QLineEdit>(screen, "sex")->text(), QStringLiteral("男性"));
+    QVERIFY(m_prompter->shown.isEmpty());
+}
+
+void InputOpeScreenTest::savingChecksThePatientOfTheTypedId()
+{
+    test::insertPatient(*m_fixture->data(), QStringLiteral("0000000002"), QStringLiteral("佐藤 一郎"),
+                        QDate(1950, 1, 10), QStringLiteral("M"));
+    auto* screen = open();
+    fillValidRecord(screen);
+    choose(screen, "procedure", QStringLiteral("CSEC"));
+    QCOMPARE(child<QLineEdit>(screen, "sex")->text(), QStringLiteral("女性"));
+
+    // The ID now names a man; the caesarean section must be checked against him, not against the
+    // woman whose details were on screen.
+    auto* id = child<QLineEdit>(screen, "prefCd");
+    QTest::keyClick(id, Qt::Key_Backspace);
+    QTest::keyClicks(id, QStringLiteral("2"));
+    m_prompter->answers = {true};
+    click(screen, "saveButton");
+    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("入力エラー|術式コードと性別に矛盾があります。")});
+    QCOMPARE(shown(), screen);
+    QCOMPARE(m_fixture->data()->scalar(QStringLiteral("SELECT count(*) FROM T_OPE")).toInt(), 0);
+    QCOMPARE(child<QLineEdit>(screen, "patientName")->text(), QStringLiteral("佐藤 一郎"));
+}
+
+void InputOpeScreenTest::typedInfectionDateOpensSectionAtOnce()
+{
+    auto* screen = open();
+    activate(screen);
+    auto* date = child<common::DateField>(screen, "ssiDate");
+    auto* site = child<common::CodeCombo>(screen, "site");
+    date->lineEdit()->setFocus();
+    QTest::keyClicks(date->lineEdit(), QStringLiteral("2026/04/10"));
+    QVERIFY(date->lineEdit()->hasFocus());
+    QVERIFY(site->isEnabled());
+    QVERIFY(child<common::CodeCombo>(screen, "specimen")->isEnabled());
+    QCOMPARE(background(child<QLabel>(screen, "siteLabel")), QColor(0xFA, 0x58, 0x58));
+
+    QTest::keyClick(date->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), site);
+
+    // Typing the date away closes the section again; leaving the field empty also empties it.
+    choose(screen, "site", QStringLiteral("SIP"));
+    date->lineEdit()->setFocus();
+    date->lineEdit()->selectAll();
+    QTest::keyClick(date->lineEdit(), Qt::Key_Delete);
+    QVERIFY(!site->isEnabled());
+    QTest::keyClick(date->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(site->currentIndex(), 0);
+}
+
+void InputOpeScreenTest::tabFromDischargeDateReachesOperationDate()
+{
+    auto* screen = open();
+    activate(screen);
+    QLineEdit* discharge = child<common::DateField>(screen, "dischargeDate")->lineEdit();
+    discharge->setFocus();
+    QVERIFY(discharge->hasFocus());
+    QTest::keyClick(discharge, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<common::DateField>(screen, "opeDate")->lineEdit());
+}
+
+void InputOpeScreenTest::textEntriesTakeNoMoreThanTheirColumn_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("patient ID") << "prefCd"
+                                << "PREF_CD";
+    QTest::newRow("その他") << "cause"
+                            << "CAUSE";
+    for (const char* code : {"131", "132", "133", "231", "232", "233"})
+        QTest::newRow(code) << QStringLiteral("free%1").arg(QLatin1String(code))
+                            << QStringLiteral("UNIQUE_%1").arg(QLatin1String(code));
+}
+
+void InputOpeScreenTest::textEntriesTakeNoMoreThanTheirColumn()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    m_fixture->data()->exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0 WHERE KBN_CD = 100"));
+    const int length = opeColumnLengths().value(column);
+    QVERIFY(length > 0);
+    auto* screen = open();
+    // The infection entries are open while an infection date is filled in.
+    enterDate(screen, "ssiDate", QStringLiteral("2026/04/10"));
+
+    QWidget* entry = screen->findChild<QWidget*>(field);
+    QVERIFY(entry);
+    QCOMPARE(entry->property("maxLength").toInt(), length);
+    QTest::keyClicks(entry, QString(length + 5, u'9'));
+    const QString typed = entry->property(qobject_cast<QLineEdit*>(entry) ? "text" : "plainText").toString();
+    QCOMPARE(typed, QString(length, u'9'));
+}
+
+void InputOpeScreenTest::definitionDocumentWithoutProgramIsNamed()
+{
+    auto* screen = open();
+    m_prompter->documentsOpen = false;
+    click(screen, "definitionButton");
+    QCOMPARE(m_prompter->shown.size(), 2);
+    QCOMPARE(m_prompter->shown.first().kind, QStringLiteral("document"));
+    const test::ScriptedPrompter::Shown& message = m_prompter->shown.last();
+    QCOMPARE(message.kind, QStringLiteral("error"));
+    QCOMPARE(message.title, QStringLiteral("エラー"));
+    QVERIFY(message.text.contains(QDir::toNativeSeparators(m_prompter->shown.first().title)));
+    QCOMPARE(shown(), screen);
 }
 
 } // namespace
