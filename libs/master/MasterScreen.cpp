@@ -97,9 +97,13 @@ void MasterScreen::addSearchArea(SearchArea* area)
 void MasterScreen::loadList(const ListQuery& query)
 {
     m_model->setList(readList(data(), query));
+    // The screen's width for a column, or more where its heading or its values need it.
     const QStringList& headings = m_model->list().headings;
-    for (int column = 0; column < headings.size(); ++column)
-        m_view->setColumnWidth(column, columnWidth(headings.at(column)));
+    for (int column = 0; column < headings.size(); ++column) {
+        m_view->resizeColumnToContents(column);
+        m_view->setColumnWidth(column,
+                               std::max(columnWidth(headings.at(column)), m_view->columnWidth(column)));
+    }
 }
 
 QString MasterScreen::selectedKey() const

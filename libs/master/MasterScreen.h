@@ -56,7 +56,7 @@ protected:
     virtual void openDialog(int mode) = 0;
     // A refusal of deleting the selected row that comes before the common ones.
     virtual std::optional<QString> deleteRefusal(const QString&) const { return std::nullopt; }
-    // Width of a list column.
+    // Width of a list column, widened where its heading or values need more.
     virtual int columnWidth(const QString&) const { return 100; }
 
 private:

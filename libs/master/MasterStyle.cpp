@@ -12,11 +12,13 @@ QPushButton* makeButton(const QString& text, ButtonKind kind, const QString& obj
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     switch (kind) {
+    // Only an enabled button takes the colour: a refused one shows the usual disabled grey.
     case ButtonKind::Action:
-        button->setStyleSheet(QStringLiteral("QPushButton { color: #0000FF; font-weight: bold; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { font-weight: bold; } QPushButton:enabled { color: #0000FF; }"));
         break;
     case ButtonKind::Delete:
-        button->setStyleSheet(QStringLiteral("QPushButton { color: #FF0000; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #FF0000; }"));
         break;
     case ButtonKind::Plain:
         break;

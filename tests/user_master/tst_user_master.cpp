@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QTableView>
 
 using namespace kovra;
 using namespace kovra::test::master_driver;
@@ -94,8 +95,14 @@ void UserMasterTest::listShowsEnrolledStaff()
     QCOMPARE(headings.mid(0, 4), texts({"職員CD", "職員名", "職員名カナ", "職種"}));
     QVERIFY(headings.contains(QStringLiteral("在籍")));
     QVERIFY(!headings.join(QString()).contains(QStringLiteral("パスワード")));
-    QCOMPARE(screen->listView()->columnWidth(0), 48); // 12 per character of "職員CD"
-    QCOMPARE(screen->listView()->columnWidth(2), 60);
+    // 12 per character of the heading, wider where the heading or the values need more: a name is
+    // shown whole, not cut to its first character.
+    QTableView* view = screen->listView();
+    QVERIFY(view->columnWidth(0) >= 48);
+    QVERIFY(view->columnWidth(2) >= 60);
+    const QFontMetrics metrics = view->fontMetrics();
+    QVERIFY(view->columnWidth(1) > metrics.horizontalAdvance(QStringLiteral("高橋 一郎")));
+    QVERIFY(view->columnWidth(1) > metrics.horizontalAdvance(QStringLiteral("職員名")));
 
     screen->findChild<QCheckBox*>(QStringLiteral("filterBox"))->setChecked(false);
     type(screen, QStringLiteral("search_職種"), QStringLiteral("医師"));
