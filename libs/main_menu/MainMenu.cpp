@@ -35,6 +35,7 @@ MainMenu::MainMenu(const QString& connectionString, const QString& userId, const
           common::ScreenParams{connectionString, userId, userName, QStringLiteral("0"), QString(), position},
           kMenuFrame)
 {
+    common::addTitleBandNote(this, QStringLiteral("ログイン者：") + userName, QStringLiteral("loggedInUser"));
     const bool dataPresent = dataDatabasePresent(connectionString);
     const Permissions permissions = readPermissions(connectionString, userId);
 

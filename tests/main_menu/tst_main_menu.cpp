@@ -47,6 +47,7 @@ private slots:
     }
     void buttonsFollowPermissions_data();
     void buttonsFollowPermissions();
+    void titleBandNamesTheUser();
     void endingTheSystem_data();
     void endingTheSystem();
     void screenOpensWhereMenuStoodAndReturns();
@@ -95,6 +96,24 @@ void MainMenuTest::buttonsFollowPermissions()
     QCOMPARE(enabledPattern(menu), pattern);
     QCOMPARE(menu.size(), QSize(800, 484));
     QCOMPARE(menu.button(10)->text(), QStringLiteral("システム設定"));
+}
+
+void MainMenuTest::titleBandNamesTheUser()
+{
+    test::ProgramFolderFixture fixture;
+    main_menu::MainMenu menu(fixture.connectionString(), QStringLiteral("U01"), QStringLiteral("高橋 健太郎"),
+                             QStringLiteral("+0+0"));
+    menu.show();
+    auto* band = menu.findChild<QLabel*>(QStringLiteral("titleBand"));
+    QCOMPARE(band->text(), QStringLiteral("ＫＯＶＲＡ－RIR４"));
+    auto* user = band->findChild<QLabel*>(QStringLiteral("loggedInUser"));
+    QVERIFY(user);
+    QVERIFY(user->isVisible());
+    QVERIFY(user->text().endsWith(QStringLiteral("高橋 健太郎")));
+    // White on the band's dark blue, at its right end.
+    QCOMPARE(user->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QVERIFY(user->geometry().left() > band->width() / 2);
+    QVERIFY(user->geometry().right() < band->width());
 }
 
 void MainMenuTest::endingTheSystem_data()
