@@ -150,7 +150,15 @@ CREATE TABLE T_OPE (
 );
 
 -- The search list order: operation date descending, ward, patient, record number descending.
-CREATE INDEX IX_T_OPE_SEARCH ON T_OPE (OPE_DATE DESC, WARD_CD, PREF_CD, OPE_NO DESC);
+-- OPE_DOCTOR rides along because Q_T_OPE joins the surgeon on it: with it the search counts and
+-- pages from the index alone, without reading the records.
+CREATE INDEX IX_T_OPE_SEARCH ON T_OPE (OPE_DATE DESC, WARD_CD, PREF_CD, OPE_NO DESC, OPE_DOCTOR);
+-- The same for the records without a discharge date, which the search screen lists by default: a
+-- small fraction of all, so that counting them and paging to their end stay short. DISCHARGE_DATE
+-- (always null here) makes it covering for SQLite, which does not infer it from the WHERE.
+CREATE INDEX IX_T_OPE_SEARCH_IN_HOSPITAL ON T_OPE (OPE_DATE DESC, WARD_CD, PREF_CD, OPE_NO DESC, OPE_DOCTOR,
+                                                   DISCHARGE_DATE)
+    WHERE DISCHARGE_DATE IS NULL;
 -- Duplicate check of a new record: same patient, operation date and procedure.
 CREATE INDEX IX_T_OPE_DUPLICATE ON T_OPE (PREF_CD, OPE_DATE, OPE_CD);
 -- Record ID draw: the largest serial of a year and month.

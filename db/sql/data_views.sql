@@ -45,9 +45,10 @@ CREATE VIEW Q_M_WARD AS
     FROM M_WARD;
 
 -- The search list: one row per surgery record. Dates as "yyyy/mm/dd" text, a missing one as ''.
--- WARD_CD, PREF_CD, OPE_NO and OPE_DATE_KEY (the stored operation date) are the record's own
--- columns so that the list order runs along IX_T_OPE_SEARCH. The days since the operation follow
--- the program's clock, so the search computes them from OPE_DATE itself.
+-- WARD_CD, PREF_CD, OPE_NO, OPE_DATE_KEY and DISCHARGE_DATE_KEY (the stored dates, a missing one
+-- null) are the record's own columns, so that the search order and conditions run along
+-- IX_T_OPE_SEARCH and IX_T_OPE_SEARCH_IN_HOSPITAL. The days since the operation follow the
+-- program's clock, so the search computes them from OPE_DATE itself.
 CREATE VIEW Q_T_OPE AS
     SELECT T.OPE_NO AS OPE_NO,
            COALESCE(T.OPE_ID, '') AS OPE_ID,
@@ -61,7 +62,8 @@ CREATE VIEW Q_T_OPE AS
            COALESCE(replace(substr(T.DISCHARGE_DATE, 1, 10), '-', '/'), '') AS DISCHARGE_DATE,
            COALESCE(U.USER_NAME, '') AS USER_NAME,
            COALESCE(T.OPE_CD, '') AS OPE_CD,
-           T.OPE_DATE AS OPE_DATE_KEY
+           T.OPE_DATE AS OPE_DATE_KEY,
+           T.DISCHARGE_DATE AS DISCHARGE_DATE_KEY
     FROM T_OPE T
     LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD
     LEFT JOIN M_PREF P ON P.PREF_CD = T.PREF_CD

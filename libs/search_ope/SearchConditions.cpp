@@ -1,5 +1,8 @@
 #include "libs/search_ope/SearchConditions.h"
 
+#include "db/Dialect.h"
+#include "libs/input_ope/OpeForm.h"
+
 namespace kovra::search_ope {
 
 namespace {
@@ -15,9 +18,11 @@ master::Condition oneOf(const QString& column, const QStringList& entries)
     return {column + QStringLiteral(" IN (") + marks.join(u',') + u')', values};
 }
 
-master::Condition compared(const QString& column, const QString& comparison, const QString& value)
+// On the stored date, so that the range is a search along the list index.
+master::Condition comparedDate(const QString& comparison, const QDate& date)
 {
-    return {column + u' ' + comparison + QStringLiteral(" ?"), {value}};
+    return {QStringLiteral("OPE_DATE_KEY ") + comparison + QStringLiteral(" ?"),
+            {db::dialect::dateValue(date)}};
 }
 
 // Patient name and kana are looked up in the patient master first, so that a search by name reads
@@ -30,6 +35,16 @@ master::Condition patientContains(const QString& column, const QString& text)
 }
 
 } // namespace
+
+std::optional<QDate> readConditionDate(const QString& typed)
+{
+    if (typed.isEmpty())
+        return QDate();
+    const QDate date = input_ope::parseFormDate(typed);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
 
 QStringList splitLabel(const QString& label)
 {
@@ -53,16 +68,17 @@ QList<master::Condition> sub_where(const SearchConditions& conditions)
         where << patientContains(QStringLiteral("PREF_NAME"), conditions.prefName);
     if (!conditions.prefKana.isEmpty())
         where << patientContains(QStringLiteral("PREF_KANA"), conditions.prefKana);
-    if (!conditions.opeDateFrom.isEmpty())
-        where << compared(QStringLiteral("OPE_DATE"), QStringLiteral(">="), conditions.opeDateFrom);
-    if (!conditions.opeDateTo.isEmpty())
-        where << compared(QStringLiteral("OPE_DATE"), QStringLiteral("<="), conditions.opeDateTo);
+    if (conditions.opeDateFrom.isValid())
+        where << comparedDate(QStringLiteral(">="), conditions.opeDateFrom);
+    if (conditions.opeDateTo.isValid())
+        where << comparedDate(QStringLiteral("<="), conditions.opeDateTo);
     containsIfFilled(QStringLiteral("OPE_ID"), conditions.opeId);
     oneOfIfFilled(QStringLiteral("USER_NAME"), conditions.doctors);
     oneOfIfFilled(QStringLiteral("WARD_NAME"), conditions.wards);
     oneOfIfFilled(QStringLiteral("OPE_CD"), conditions.procedures);
+    // An empty discharge date is stored as null; asked this way, IX_T_OPE_SEARCH_IN_HOSPITAL serves it.
     if (conditions.dischargeEmptyOnly)
-        where << master::Condition{QStringLiteral("DISCHARGE_DATE = ''"), {}};
+        where << master::Condition{QStringLiteral("DISCHARGE_DATE_KEY IS NULL"), {}};
     return where;
 }
 

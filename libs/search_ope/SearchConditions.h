@@ -2,28 +2,32 @@
 
 #include "libs/master/ListQuery.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kovra::search_ope {
 
-// The conditions of the search screen as the fields hold them. The three one-of conditions are the
+// The conditions of the search screen as its fields give them. The three one-of conditions are the
 // texts of their labels: entries joined by ",".
 struct SearchConditions {
     QString prefCd;
     QString prefName;
     QString prefKana;
-    QString opeDateFrom; // "yyyy/mm/dd" as typed; compared as text
-    QString opeDateTo;
+    QDate opeDateFrom; // a null date leaves that end open
+    QDate opeDateTo;
     QString opeId;
     QString doctors;
     QString wards;
     QString procedures;
     bool dischargeEmptyOnly = true;
-
-    bool operator==(const SearchConditions&) const = default;
 };
+
+// A typed operation date condition: an empty field leaves that end open (a null date); anything else
+// is read as the surgery record screen reads its dates, and nothing comes back when it is no date.
+std::optional<QDate> readConditionDate(const QString& typed);
 
 // The entries of a condition label; none for the empty label.
 QStringList splitLabel(const QString& label);

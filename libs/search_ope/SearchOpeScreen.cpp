@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -67,7 +68,7 @@ SearchOpeScreen::SearchOpeScreen(const common::ScreenParams& params)
     body()->addWidget(buildButtonBar());
 
     // The list starts empty: the header alone and nothing found.
-    m_lastSearched = currentConditions();
+    m_lastSearchedFields = fieldContents();
     showPaging(pagingView(0, 0, m_lists.pageSize));
 }
 
@@ -214,7 +215,25 @@ QWidget* SearchOpeScreen::buildButtonBar()
     return bar;
 }
 
-SearchConditions SearchOpeScreen::currentConditions() const
+std::optional<SearchConditions> SearchOpeScreen::readConditions() const
+{
+    const std::optional<QDate> from = readConditionDate(m_dateFrom->text());
+    const std::optional<QDate> to = readConditionDate(m_dateTo->text());
+    if (!from || !to)
+        return std::nullopt;
+    return SearchConditions{m_prefCd->text(),
+                            m_prefName->text(),
+                            m_prefKana->text(),
+                            *from,
+                            *to,
+                            m_opeId->text(),
+                            m_doctors->text(),
+                            m_wards->text(),
+                            m_procedures->text(),
+                            m_dischargeEmpty->isChecked()};
+}
+
+QVariantList SearchOpeScreen::fieldContents() const
 {
     return {m_prefCd->text(),     m_prefName->text(),
             m_prefKana->text(),   m_dateFrom->text(),
@@ -225,32 +244,44 @@ SearchConditions SearchOpeScreen::currentConditions() const
 
 void SearchOpeScreen::sub_search_new()
 {
-    m_page = 0;
-    sub_search();
+    searchPage(0);
 }
 
 void SearchOpeScreen::sub_search_next()
 {
-    ++m_page;
-    sub_search();
+    searchPage(m_page + 1);
 }
 
 void SearchOpeScreen::sub_search_before()
 {
-    --m_page;
-    sub_search();
+    searchPage(m_page - 1);
 }
 
 void SearchOpeScreen::sub_search()
 {
-    m_lastSearched = currentConditions();
-    set_list_data();
+    searchPage(m_page);
 }
 
-void SearchOpeScreen::set_list_data()
+void SearchOpeScreen::searchPage(int page)
 {
-    const qint64 total = countMatches(data(), m_lastSearched);
-    m_model->setRows(readPage(data(), m_lastSearched, m_page, m_lists.pageSize, common::today()));
+    const std::optional<SearchConditions> conditions = readConditions();
+    if (!conditions) {
+        common::prompter().error(QStringLiteral("入力エラー"),
+                                 QStringLiteral("手術日を正しく入力してください。"));
+        return;
+    }
+    m_page = page;
+    m_lastSearchedFields = fieldContents();
+    set_list_data(*conditions);
+}
+
+void SearchOpeScreen::set_list_data(const SearchConditions& conditions)
+{
+    const qint64 total = countMatches(data(), conditions);
+    m_model->setRows(readPage(data(), conditions, m_page, m_lists.pageSize, common::today()));
+    // A fresh list starts at its first column and row, as if built anew.
+    m_view->scrollToTop();
+    m_view->horizontalScrollBar()->setValue(0);
     showPaging(pagingView(total, m_page, m_lists.pageSize));
 }
 
@@ -275,7 +306,7 @@ void SearchOpeScreen::sub_select_clear()
 
 void SearchOpeScreen::chk_search_ope()
 {
-    if (currentConditions() != m_lastSearched) {
+    if (fieldContents() != m_lastSearchedFields) {
         m_previous->setEnabled(false);
         m_next->setEnabled(false);
     }

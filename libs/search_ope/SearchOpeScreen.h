@@ -5,6 +5,9 @@
 #include "libs/search_ope/SearchConditions.h"
 #include "libs/search_ope/SearchLists.h"
 
+#include <QVariantList>
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +31,8 @@ class SearchOpeScreen : public common::Screen {
 public:
     explicit SearchOpeScreen(const common::ScreenParams& params);
 
-    // "検索", the next and previous buttons, and the search itself on the current page.
+    // "検索", the next and previous buttons, and the search itself on the current page. A date that
+    // can't be read is named in a message and nothing is searched.
     void sub_search_new();
     void sub_search_next();
     void sub_search_before();
@@ -45,7 +49,6 @@ public:
     void sub_ope_upd_open();
     void sub_ward_upd_open();
 
-    SearchConditions currentConditions() const;
     ResultModel* model() const { return m_model; }
     int page() const { return m_page; }
 
@@ -57,14 +60,20 @@ private:
     QWidget* buildCommandRow();
     QWidget* buildList();
     QWidget* buildButtonBar();
-    void set_list_data();
+    // The conditions of the fields, dates read as the surgery record screen reads them; nothing when
+    // a date can't be read.
+    std::optional<SearchConditions> readConditions() const;
+    // The fields as they stand, in screen order: what paging compares with the last search.
+    QVariantList fieldContents() const;
+    void searchPage(int page);
+    void set_list_data(const SearchConditions& conditions);
     void showPaging(const PagingView& view);
     void openPicker(QLabel* label, const QString& title, const QStringList& entries,
                     ConditionPicker::Placement placement);
     void changeWard(QDialog* dialog, const QList<qint64>& opeNos, const QString& wardName);
 
     SearchLists m_lists;
-    SearchConditions m_lastSearched;
+    QVariantList m_lastSearchedFields;
     int m_page = 0;
 
     QLineEdit* m_prefCd = nullptr;

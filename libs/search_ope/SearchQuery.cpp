@@ -6,14 +6,10 @@ namespace kovra::search_ope {
 
 namespace {
 
-struct WhereClause {
-    QString sql;
-    QVariantList values;
-};
-
-WhereClause whereClause(const SearchConditions& conditions)
+// " WHERE " and the conditions joined with AND; nothing without conditions.
+master::Condition whereClause(const SearchConditions& conditions)
 {
-    WhereClause clause;
+    master::Condition clause;
     QStringList parts;
     for (const master::Condition& condition : sub_where(conditions)) {
         parts << condition.sql;
@@ -24,35 +20,54 @@ WhereClause whereClause(const SearchConditions& conditions)
     return clause;
 }
 
+// A "yyyy/mm/dd" date of Q_T_OPE, read by position: QDate::fromString with a format takes about a
+// fifth of the time of the whole page.
+QDate listDate(QStringView text)
+{
+    if (text.size() != 10)
+        return {};
+    return QDate(text.left(4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+}
+
 } // namespace
+
+SearchStatement countStatement(const SearchConditions& conditions)
+{
+    const master::Condition where = whereClause(conditions);
+    // Counted over a subquery that SQLite keeps apart (its LIMIT -1 is no limit): there it leaves
+    // out the joins that the conditions don't need, which it does not do inside an aggregate.
+    return {QStringLiteral("SELECT COUNT(PREF_CD) FROM (SELECT PREF_CD FROM Q_T_OPE") + where.sql +
+                QStringLiteral(" LIMIT -1)"),
+            where.values};
+}
+
+SearchStatement pageStatement(const SearchConditions& conditions, int page, int pageSize)
+{
+    const master::Condition where = whereClause(conditions);
+    // The page's record numbers are found along the list index, which has the list order, without
+    // the joins the conditions don't need; only the rows of the page are then read in full.
+    const QString order = QStringLiteral(" ORDER BY OPE_DATE_KEY DESC, WARD_CD, PREF_CD, OPE_NO DESC");
+    QVariantList values = where.values;
+    values << pageSize << qint64(page) * pageSize;
+    return {
+        QStringLiteral("SELECT OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE, "
+                       "HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD FROM Q_T_OPE "
+                       "WHERE OPE_NO IN (SELECT OPE_NO FROM Q_T_OPE") +
+            where.sql + order + QStringLiteral(" LIMIT ? OFFSET ?)") + order,
+        values};
+}
 
 qint64 countMatches(db::Connection& data, const SearchConditions& conditions)
 {
-    const WhereClause where = whereClause(conditions);
-    // Counted over a subquery that SQLite keeps apart (its LIMIT -1 is no limit): there it leaves
-    // out the joins that the conditions don't need, which it does not do inside an aggregate.
-    return data
-        .scalar(QStringLiteral("SELECT COUNT(PREF_CD) FROM (SELECT PREF_CD FROM Q_T_OPE") + where.sql +
-                    QStringLiteral(" LIMIT -1)"),
-                where.values)
-        .toLongLong();
+    const SearchStatement count = countStatement(conditions);
+    return data.scalar(count.sql, count.values).toLongLong();
 }
 
 QList<ResultRow> readPage(db::Connection& data, const SearchConditions& conditions, int page, int pageSize,
                           const QDate& today)
 {
-    const WhereClause where = whereClause(conditions);
-    // The page's record numbers are found along IX_T_OPE_SEARCH, which has the list order, without
-    // the joins the conditions don't need; only the rows of the page are then read in full.
-    const QString order = QStringLiteral(" ORDER BY OPE_DATE_KEY DESC, WARD_CD, PREF_CD, OPE_NO DESC");
-    QVariantList values = where.values;
-    values << pageSize << qint64(page) * pageSize;
-    QSqlQuery query = data.exec(
-        QStringLiteral("SELECT OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE, "
-                       "HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD FROM Q_T_OPE "
-                       "WHERE OPE_NO IN (SELECT OPE_NO FROM Q_T_OPE") +
-            where.sql + order + QStringLiteral(" LIMIT ? OFFSET ?)") + order,
-        values);
+    const SearchStatement statement = pageStatement(conditions, page, pageSize);
+    QSqlQuery query = data.exec(statement.sql, statement.values);
     QList<ResultRow> rows;
     while (query.next()) {
         ResultRow row;
@@ -68,7 +83,7 @@ QList<ResultRow> readPage(db::Connection& data, const SearchConditions& conditio
         row.dischargeDate = query.value(9).toString();
         row.userName = query.value(10).toString();
         row.opeCd = query.value(11).toString();
-        const QDate opeDate = QDate::fromString(row.opeDate, QStringLiteral("yyyy/MM/dd"));
+        const QDate opeDate = listDate(row.opeDate);
         if (opeDate.isValid())
             row.elapsedDays = opeDate.daysTo(today);
         rows << row;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace kovra::db {
@@ -30,6 +31,18 @@ struct ResultRow {
     // Days from the operation to today; nothing without an operation date.
     std::optional<qint64> elapsedDays;
 };
+
+// A statement of the search with its values in the order of its placeholders.
+struct SearchStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// Counts the matches over PREF_CD.
+SearchStatement countStatement(const SearchConditions& conditions);
+// The rows of one page: OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE,
+// HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD.
+SearchStatement pageStatement(const SearchConditions& conditions, int page, int pageSize);
 
 // The number of matches, counted over PREF_CD.
 qint64 countMatches(db::Connection& data, const SearchConditions& conditions);

@@ -13,6 +13,7 @@ using namespace kovra;
 using search_ope::SearchConditions;
 
 Q_DECLARE_METATYPE(SearchConditions)
+Q_DECLARE_METATYPE(std::optional<QDate>)
 
 namespace {
 
@@ -91,15 +92,43 @@ SearchConditions anyDischarge()
     return {.dischargeEmptyOnly = false};
 }
 
+SearchConditions inDateRange(SearchConditions conditions, const QDate& from, const QDate& to)
+{
+    conditions.opeDateFrom = from;
+    conditions.opeDateTo = to;
+    return conditions;
+}
+
+// How a statement reads T_OPE (T in Q_T_OPE), from its query plan; the lookups of the page's rows
+// by record number are left out.
+QStringList recordReads(db::Connection& data, const search_ope::SearchStatement& statement)
+{
+    QSqlQuery plan = data.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.values);
+    QStringList reads;
+    while (plan.next()) {
+        const QString detail = plan.value(3).toString();
+        if ((detail == QStringLiteral("SCAN T") || detail.startsWith(QStringLiteral("SCAN T ")) ||
+             detail.startsWith(QStringLiteral("SEARCH T "))) &&
+            detail != QStringLiteral("SEARCH T USING INTEGER PRIMARY KEY (rowid=?)"))
+            reads << detail;
+    }
+    return reads;
+}
+
 class SearchRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
     void conditions_data();
     void conditions();
+    void conditionDates_data();
+    void conditionDates();
+    void readsAlongAnIndex_data();
+    void readsAlongAnIndex();
     void resultRowColumns();
     void paging_data();
     void paging();
+    void pagesFollowTheListOrder_data();
     void pagesFollowTheListOrder();
     void pickerMarks_data();
     void pickerMarks();
@@ -130,9 +159,9 @@ void SearchRulesTest::conditions_data()
     QTest::newRow("kana contains") << with([](auto& c) { c.prefKana = QStringLiteral("ハナ"); })
                                    << QList<qint64>{1, 3, 4};
     QTest::newRow("date from, inclusive")
-        << with([](auto& c) { c.opeDateFrom = QStringLiteral("2025/04/10"); }) << QList<qint64>{2, 3};
+        << with([](auto& c) { c.opeDateFrom = QDate(2025, 4, 10); }) << QList<qint64>{2, 3};
     QTest::newRow("date to, inclusive")
-        << with([](auto& c) { c.opeDateTo = QStringLiteral("2025/04/01"); }) << QList<qint64>{1, 4};
+        << with([](auto& c) { c.opeDateTo = QDate(2025, 4, 1); }) << QList<qint64>{1, 4};
     QTest::newRow("record ID contains")
         << with([](auto& c) { c.opeId = QStringLiteral("0500"); }) << QList<qint64>{3};
     QTest::newRow("surgeon by name finds namesakes")
@@ -144,8 +173,8 @@ void SearchRulesTest::conditions_data()
     QTest::newRow("procedures") << with([](auto& c) { c.procedures = QStringLiteral("APPY,COLO"); })
                                 << QList<qint64>{1, 2, 3};
     QTest::newRow("date range and procedure") << with([](auto& c) {
-        c.opeDateFrom = QStringLiteral("2025/04/01");
-        c.opeDateTo = QStringLiteral("2025/04/30");
+        c.opeDateFrom = QDate(2025, 4, 1);
+        c.opeDateTo = QDate(2025, 4, 30);
         c.procedures = QStringLiteral("APPY");
     }) << QList<qint64>{1};
     QTest::newRow("name, ward and discharge box") << [] {
@@ -171,6 +200,66 @@ void SearchRulesTest::conditions()
     QList<qint64> found = opeNos(search_ope::readPage(*data, conditions, 0, 100, kToday));
     std::sort(found.begin(), found.end());
     QCOMPARE(found, expected);
+}
+
+void SearchRulesTest::conditionDates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::optional<QDate>>("read");
+
+    QTest::newRow("empty: open end") << QString() << std::optional<QDate>(QDate());
+    QTest::newRow("calendar form") << QStringLiteral("2026/02/01") << std::optional<QDate>(QDate(2026, 2, 1));
+    QTest::newRow("one-digit month and day")
+        << QStringLiteral("2026/2/1") << std::optional<QDate>(QDate(2026, 2, 1));
+    QTest::newRow("text after a blank")
+        << QStringLiteral("2026/2/1 10:30") << std::optional<QDate>(QDate(2026, 2, 1));
+    QTest::newRow("stored form") << QStringLiteral("2026-02-01") << std::optional<QDate>();
+    QTest::newRow("no such day") << QStringLiteral("2026/2/30") << std::optional<QDate>();
+    QTest::newRow("two-digit year") << QStringLiteral("26/2/1") << std::optional<QDate>();
+    QTest::newRow("a blank") << QStringLiteral(" ") << std::optional<QDate>();
+}
+
+void SearchRulesTest::conditionDates()
+{
+    QFETCH(QString, typed);
+    QFETCH(std::optional<QDate>, read);
+    QCOMPARE(search_ope::readConditionDate(typed), read);
+}
+
+void SearchRulesTest::readsAlongAnIndex_data()
+{
+    QTest::addColumn<SearchConditions>("conditions");
+    QTest::addColumn<QString>("read");
+
+    const QDate from(2025, 1, 1);
+    const QDate to(2025, 3, 31);
+    QTest::newRow("every record") << anyDischarge()
+                                  << QStringLiteral("SCAN T USING COVERING INDEX IX_T_OPE_SEARCH");
+    QTest::newRow("date range, on the stored date")
+        << inDateRange(anyDischarge(), from, to)
+        << QStringLiteral("SEARCH T USING COVERING INDEX IX_T_OPE_SEARCH (OPE_DATE>? AND OPE_DATE<?)");
+    QTest::newRow("date from") << inDateRange(anyDischarge(), from, {})
+                               << QStringLiteral(
+                                      "SEARCH T USING COVERING INDEX IX_T_OPE_SEARCH (OPE_DATE>?)");
+    QTest::newRow("default search: records in hospital")
+        << SearchConditions{} << QStringLiteral("SCAN T USING COVERING INDEX IX_T_OPE_SEARCH_IN_HOSPITAL");
+    QTest::newRow("default search with a date range")
+        << inDateRange({}, from, to)
+        << QStringLiteral(
+               "SEARCH T USING COVERING INDEX IX_T_OPE_SEARCH_IN_HOSPITAL (OPE_DATE>? AND OPE_DATE<?)");
+}
+
+// Counting and paging read T_OPE along one index in list order, from the index alone: never the
+// whole table, and a date range as a range of the index.
+void SearchRulesTest::readsAlongAnIndex()
+{
+    QFETCH(SearchConditions, conditions);
+    QFETCH(QString, read);
+
+    test::ProgramFolderFixture fixture;
+    auto data = fixture.data();
+    QCOMPARE(recordReads(*data, search_ope::countStatement(conditions)), QStringList{read});
+    QCOMPARE(recordReads(*data, search_ope::pageStatement(conditions, 3, 100)), QStringList{read});
 }
 
 void SearchRulesTest::resultRowColumns()
@@ -237,8 +326,25 @@ void SearchRulesTest::paging()
     QCOMPARE(view.nextEnabled, nextEnabled);
 }
 
+void SearchRulesTest::pagesFollowTheListOrder_data()
+{
+    QTest::addColumn<SearchConditions>("conditions");
+    QTest::addColumn<QList<qint64>>("order");
+
+    QTest::newRow("every record") << anyDischarge() << QList<qint64>{5, 4, 3, 7, 2, 1, 6};
+    QTest::newRow("default search") << SearchConditions{} << QList<qint64>{5, 4, 7, 2, 1};
+    QTest::newRow("default search in April")
+        << inDateRange({}, QDate(2025, 4, 1), QDate(2025, 4, 30)) << QList<qint64>{4, 7, 2, 1};
+    QTest::newRow("April") << inDateRange(anyDischarge(), QDate(2025, 4, 1), QDate(2025, 4, 30))
+                           << QList<qint64>{4, 3, 7, 2, 1};
+}
+
+// Every match on exactly one page, in the list order, whatever index serves the search.
 void SearchRulesTest::pagesFollowTheListOrder()
 {
+    QFETCH(SearchConditions, conditions);
+    QFETCH(QList<qint64>, order);
+
     test::ProgramFolderFixture fixture;
     auto data = fixture.data();
     // Ties on date, ward and patient; the ward order is by code, whatever the names.
@@ -256,13 +362,17 @@ void SearchRulesTest::pagesFollowTheListOrder()
         test::insertSurgery(*data, {.prefCd = QString::fromLatin1(record.patient),
                                     .wardCd = QString::fromLatin1(record.ward),
                                     .opeDate = record.date});
+    setDischarge(*data, 3, QDate(2025, 4, 10));
+    setDischarge(*data, 6, QDate(2025, 3, 10));
 
-    const QList<qint64> order{5, 4, 3, 7, 2, 1, 6};
+    constexpr int kPageSize = 3;
     QList<qint64> paged;
-    for (int page = 0; page < 3; ++page)
-        paged += opeNos(search_ope::readPage(*data, {}, page, 3, kToday));
+    for (int page = 0; page * kPageSize < order.size(); ++page)
+        paged += opeNos(search_ope::readPage(*data, conditions, page, kPageSize, kToday));
     QCOMPARE(paged, order);
-    QCOMPARE(opeNos(search_ope::readPage(*data, {}, 3, 3, kToday)), QList<qint64>{});
+    const int pastTheEnd = int(order.size() + kPageSize - 1) / kPageSize;
+    QCOMPARE(opeNos(search_ope::readPage(*data, conditions, pastTheEnd, kPageSize, kToday)), QList<qint64>{});
+    QCOMPARE(search_ope::countMatches(*data, conditions), qint64(order.size()));
 }
 
 void SearchRulesTest::pickerMarks_data()

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -70,6 +71,11 @@ private slots:
     void searchAndPages();
     void pagingInvalidation_data();
     void pagingInvalidation();
+    void typedDatesFindTheirRecords_data();
+    void typedDatesFindTheirRecords();
+    void unreadableDateStopsTheSearch_data();
+    void unreadableDateStopsTheSearch();
+    void newSearchShowsTheTickColumn();
     void changeNeedsOneUnlockedTick_data();
     void changeNeedsOneUnlockedTick();
     void changeOpensRecordAsModalChild();
@@ -82,6 +88,7 @@ private slots:
 private:
     search_ope::SearchOpeScreen* open();
     QList<qint64> listed() const;
+    QLineEdit* dateEdit(const char* name) const;
     QString wardOf(qint64 opeNo) const;
 
     std::unique_ptr<test::ProgramFolderFixture> m_fixture;
@@ -124,6 +131,11 @@ QList<qint64> SearchScreenTest::listed() const
     for (const search_ope::ResultRow& row : m_screen->model()->rows())
         numbers << row.opeNo;
     return numbers;
+}
+
+QLineEdit* SearchScreenTest::dateEdit(const char* name) const
+{
+    return child<common::DateField>(m_screen, name)->lineEdit();
 }
 
 QString SearchScreenTest::wardOf(qint64 opeNo) const
@@ -216,6 +228,77 @@ void SearchScreenTest::pagingInvalidation()
     // The discharge box counts as a condition too.
     child<QCheckBox>(screen, "dischargeEmpty")->click();
     QVERIFY(!next->isEnabled());
+}
+
+void SearchScreenTest::typedDatesFindTheirRecords_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QList<qint64>>("expected");
+
+    QTest::newRow("one-digit month and day")
+        << QStringLiteral("2025/4/3") << QStringLiteral("2025/4/5") << QList<qint64>{5, 4, 3};
+    QTest::newRow("as the calendar writes them")
+        << QStringLiteral("2025/04/03") << QStringLiteral("2025/04/05") << QList<qint64>{5, 4, 3};
+    QTest::newRow("from alone, a time after a blank")
+        << QStringLiteral("2025/4/6 9:00") << QString() << QList<qint64>{7, 6};
+    QTest::newRow("to alone") << QString() << QStringLiteral("2025/4/2") << QList<qint64>{2, 1};
+}
+
+void SearchScreenTest::typedDatesFindTheirRecords()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QList<qint64>, expected);
+
+    auto* screen = open();
+    QTest::keyClicks(dateEdit("opeDateFrom"), from);
+    QTest::keyClicks(dateEdit("opeDateTo"), to);
+    click(screen, "search");
+    QCOMPARE(listed(), expected);
+    QVERIFY(m_prompter->shown.isEmpty());
+}
+
+void SearchScreenTest::unreadableDateStopsTheSearch_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("from, no such month") << QStringLiteral("opeDateFrom") << QStringLiteral("2025/13/1");
+    QTest::newRow("from, stored form") << QStringLiteral("opeDateFrom") << QStringLiteral("2025-04-01");
+    QTest::newRow("to, no year") << QStringLiteral("opeDateTo") << QStringLiteral("4/1");
+    QTest::newRow("to, no such day") << QStringLiteral("opeDateTo") << QStringLiteral("2025/2/29");
+}
+
+void SearchScreenTest::unreadableDateStopsTheSearch()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+
+    auto* screen = open();
+    click(screen, "search");
+    const QString label = child<QLabel>(screen, "pageLabel")->text();
+    // A search would now count one record more.
+    test::insertSurgery(*m_fixture->data(),
+                        {.prefCd = QStringLiteral("0000000001"), .opeDate = QDate(2025, 4, 20)});
+
+    QTest::keyClicks(dateEdit(field.toLatin1().constData()), typed);
+    click(screen, "search");
+    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("入力エラー|手術日を正しく入力してください。")});
+    QCOMPARE(child<QLabel>(screen, "pageLabel")->text(), label);
+    QCOMPARE(listed(), (QList<qint64>{7, 6, 5}));
+    QVERIFY(!child<QPushButton>(screen, "next")->isEnabled());
+}
+
+void SearchScreenTest::newSearchShowsTheTickColumn()
+{
+    auto* screen = open();
+    click(screen, "search");
+    QScrollBar* across = child<QTableView>(screen, "resultList")->horizontalScrollBar();
+    QVERIFY(across->maximum() > 0);
+    across->setValue(across->maximum());
+
+    click(screen, "search");
+    QCOMPARE(across->value(), 0);
 }
 
 void SearchScreenTest::changeNeedsOneUnlockedTick_data()
