@@ -1,8 +1,9 @@
-// The search screen on a data database of 1,000,000 demo records: count and first page of a search
-// over every record and of a search by patient name, each against the same statements run bare
-// (through a plain connection and, when /usr/bin/sqlite3 is there, in its shell on the same file);
-// the last page against the first; and the rebuild of the result list for one page of rows.
-// The median of several rounds is printed, since the machines are noisy.
+// The search screen on a data database of 1,000,000 demo records. For each case: count and first
+// page against count and last page (later pages must not get slower), each also against the very
+// same statements with the same bound values run bare in the sqlite3 shell on the same file; then
+// the rebuild of the result list for one page of rows.
+// A time is per run: the median of several rounds, each the mean of enough runs for the shell's
+// millisecond clock, since the machines are noisy.
 // Usage: bench_search [records] (default 1,000,000).
 
 #include "db/Connection.h"
@@ -13,94 +14,128 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QHeaderView>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 using namespace kovra;
+using search_ope::SearchStatement;
 
 namespace {
 
 constexpr int kRounds = 5;
+constexpr double kRoundMs = 200; // runs per round: enough to take about this long
 constexpr int kPageSize = 100;
 const QDate kToday(2026, 6, 15);
-const QString kShell = QStringLiteral("/usr/bin/sqlite3");
 
-const QString kColumns = QStringLiteral("OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, "
-                                        "OPE_DATE, HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD");
-const QString kOrder = QStringLiteral(" ORDER BY OPE_DATE_KEY DESC, WARD_CD, PREF_CD, OPE_NO DESC");
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
-double medianMs(const std::function<void()>& work)
+int runsPerRound(double msPerRun)
+{
+    return std::clamp(int(std::ceil(kRoundMs / std::max(msPerRun, 0.001))), 1, 1000);
+}
+
+double oursMs(const std::function<void()>& work, int runs)
 {
     std::vector<double> times;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        for (int run = 0; run < runs; ++run)
+            work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6 / runs);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
-// The same count and page statements, bound the same way, rows read and dropped.
-void bareSearch(db::Connection& data, const QString& where, const QVariantList& values, qint64 offset)
+QString sqlLiteral(const QVariant& value)
 {
-    data.scalar(QStringLiteral("SELECT COUNT(PREF_CD) FROM Q_T_OPE") + where, values).toLongLong();
-    QVariantList pageValues = values;
-    pageValues << kPageSize << offset;
-    QSqlQuery query = data.exec(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Q_T_OPE") +
-                                    where + kOrder + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                pageValues);
-    while (query.next()) {
-        for (int column = 0; column < 12; ++column)
-            query.value(column);
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value.toString();
+    default:
+        return u'\'' + value.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
     }
 }
 
-// The statements in the sqlite3 shell with its own timer; the sum of its "real" times in ms, or a
-// negative number when there is no shell.
-double shellMs(const QString& path, const QString& where, qint64 offset)
-{
-    if (!QFile::exists(kShell))
-        return -1;
-    const QString script = QStringLiteral(".timer on\nSELECT COUNT(PREF_CD) FROM Q_T_OPE%1;\n"
-                                          "SELECT %2 FROM Q_T_OPE%1%3 LIMIT %4 OFFSET %5;\n")
-                               .arg(where, kColumns, kOrder)
-                               .arg(kPageSize)
-                               .arg(offset);
-    std::vector<double> times;
-    for (int round = 0; round < kRounds; ++round) {
-        QProcess shell;
-        shell.start(kShell, {path});
-        shell.write(script.toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(-1);
-        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
-        static const QRegularExpression real(QStringLiteral("Run Time: real ([0-9.]+)"));
-        double seconds = 0;
-        for (auto match = real.globalMatch(out); match.hasNext();)
-            seconds += match.next().captured(1).toDouble();
-        times.push_back(seconds * 1000);
+// The statements, bound through the shell's parameter table (its "?N" are our "?" in order), run
+// `runs` times between two readings of the clock; rows go to a file.
+class Shell {
+public:
+    Shell(QString program, QString database, QString rowsFile)
+        : m_program(std::move(program))
+        , m_database(std::move(database))
+        , m_rowsFile(std::move(rowsFile))
+    {}
+
+    double ms(const QList<SearchStatement>& statements, int runs) const
+    {
+        QVariantList values;
+        for (const SearchStatement& statement : statements) {
+            if (statement.values.mid(0, values.size()) != values.mid(0, statement.values.size()))
+                throw std::logic_error("the statements bind different values at one place");
+            if (statement.values.size() > values.size())
+                values = statement.values;
+        }
+        QString script = QStringLiteral(".parameter init\n");
+        for (qsizetype i = 0; i < values.size(); ++i)
+            script += QStringLiteral("INSERT INTO temp.sqlite_parameters VALUES ('?%1', %2);\n")
+                          .arg(i + 1)
+                          .arg(sqlLiteral(values[i]));
+        const QString clock = QStringLiteral("SELECT printf('%.0f', julianday('now') * 86400000.0);\n");
+        script += clock + QStringLiteral(".output ") + m_rowsFile + u'\n';
+        for (int run = 0; run < runs; ++run) {
+            for (const SearchStatement& statement : statements)
+                script += statement.sql + QStringLiteral(";\n");
+        }
+        script += QStringLiteral(".output\n") + clock;
+
+        std::vector<double> times;
+        for (int round = 0; round < kRounds; ++round) {
+            QProcess shell;
+            shell.start(m_program, {QStringLiteral("-bail"), m_database});
+            shell.write(script.toUtf8());
+            shell.closeWriteChannel();
+            shell.waitForFinished(-1);
+            const QStringList clocks =
+                QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            if (shell.exitCode() != 0 || clocks.size() != 2)
+                throw std::runtime_error("sqlite3 failed: " + shell.readAllStandardError().toStdString());
+            times.push_back((clocks[1].toDouble() - clocks[0].toDouble()) / runs);
+        }
+        return median(times);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+
+private:
+    QString m_program;
+    QString m_database;
+    QString m_rowsFile;
+};
 
 struct Case {
     QString name;
     search_ope::SearchConditions conditions;
-    QString where; // the same condition written out for the bare runs
-    QVariantList values;
-    QString shellWhere; // and for the shell, with the value in the text
+};
+
+struct Measured {
+    double ours = 0;
+    double shell = -1; // no shell
 };
 
 } // namespace
@@ -120,42 +155,64 @@ int main(int argc, char** argv)
         timer.start();
         db::demo::generate(data, {.records = records, .today = kToday});
         out << "generated " << records << " records in " << timer.elapsed() / 1000.0 << " s\n";
-        db::Connection bare(path);
+
+        const QString shellProgram = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        std::optional<Shell> shell;
+        if (shellProgram.isEmpty())
+            out << "sqlite3 shell not found: install package sqlite3 for the comparison with it\n";
+        else
+            shell.emplace(shellProgram, path, folder.path() + QStringLiteral("/shell-rows.txt"));
 
         const QList<Case> cases{
-            {QStringLiteral("all records"), {.dischargeEmptyOnly = false}, QString(), {}, QString()},
+            {QStringLiteral("all records"), {.dischargeEmptyOnly = false}},
             {QStringLiteral("patient name 山田"),
-             {.prefName = QStringLiteral("山田"), .dischargeEmptyOnly = false},
-             QStringLiteral(" WHERE \"PREF_NAME\" LIKE ? ESCAPE '\\'"),
-             {QStringLiteral("%山田%")},
-             QStringLiteral(" WHERE PREF_NAME LIKE '%山田%' ESCAPE '\\'")},
+             {.prefName = QStringLiteral("山田"), .dischargeEmptyOnly = false}},
+            {QStringLiteral("operation date 2026/1/1～2026/3/31"),
+             {.opeDateFrom = QDate(2026, 1, 1),
+              .opeDateTo = QDate(2026, 3, 31),
+              .dischargeEmptyOnly = false}},
+            {QStringLiteral("default search (退院日が空白のみ)"), {}},
         };
         for (const Case& each : cases) {
-            qint64 total = 0;
-            const double first = medianMs([&] {
-                total = search_ope::countMatches(data, each.conditions);
-                search_ope::readPage(data, each.conditions, 0, kPageSize, kToday);
-            });
+            const qint64 total = search_ope::countMatches(data, each.conditions);
             const int lastPage = total > 0 ? int((total - 1) / kPageSize) : 0;
-            const double last = medianMs([&] {
-                search_ope::countMatches(data, each.conditions);
-                search_ope::readPage(data, each.conditions, lastPage, kPageSize, kToday);
-            });
-            const double firstBare = medianMs([&] { bareSearch(bare, each.where, each.values, 0); });
-            const double firstShell = shellMs(path, each.shellWhere, 0);
-            const double pageFirst =
-                medianMs([&] { search_ope::readPage(data, each.conditions, 0, kPageSize, kToday); });
-            const double pageLast =
-                medianMs([&] { search_ope::readPage(data, each.conditions, lastPage, kPageSize, kToday); });
+            out << each.name << ": " << total << " matches, last page " << lastPage + 1 << "\n";
 
-            out << each.name << ": " << total << " matches\n";
-            out << "  count + first page " << first << " ms; bare " << firstBare << " ms (ratio "
-                << first / firstBare << ")";
-            if (firstShell >= 0)
-                out << "; sqlite3 shell " << firstShell << " ms (ratio " << first / firstShell << ")";
-            out << "\n  count + last page (" << lastPage << ") " << last << " ms (ratio to first "
-                << last / first << ")\n";
-            out << "  page alone: first " << pageFirst << " ms, last " << pageLast << " ms\n";
+            const SearchStatement count = search_ope::countStatement(each.conditions);
+            const auto measure = [&](int page, bool withCount) {
+                const auto work = [&] {
+                    if (withCount)
+                        search_ope::countMatches(data, each.conditions);
+                    search_ope::readPage(data, each.conditions, page, kPageSize, kToday);
+                };
+                timer.restart();
+                work();
+                const int runs = runsPerRound(double(timer.nsecsElapsed()) / 1e6);
+                Measured measured{oursMs(work, runs)};
+                QList<SearchStatement> statements;
+                if (withCount)
+                    statements << count;
+                statements << search_ope::pageStatement(each.conditions, page, kPageSize);
+                if (shell)
+                    measured.shell = shell->ms(statements, runs);
+                return measured;
+            };
+            const auto print = [&](const char* what, const Measured& measured) {
+                out << what << measured.ours << " ms";
+                if (measured.shell >= 0)
+                    out << " (sqlite3 " << measured.shell << " ms, ours/sqlite3 "
+                        << measured.ours / measured.shell << ")";
+            };
+            const Measured first = measure(0, true);
+            const Measured firstPage = measure(0, false);
+            const Measured last = measure(lastPage, true);
+            const Measured lastPageOnly = measure(lastPage, false);
+            print("  first page: count + page ", first);
+            print("; page ", firstPage);
+            print("\n  last page:  count + page ", last);
+            print("; page ", lastPageOnly);
+            out << "\n  last/first: count + page " << last.ours / first.ours << "; page "
+                << lastPageOnly.ours / firstPage.ours << "\n";
             out.flush();
         }
 
@@ -166,11 +223,13 @@ int main(int argc, char** argv)
         view.resize(780, 450);
         view.show();
         const QList<search_ope::ResultRow> rows = search_ope::readPage(data, {}, 0, kPageSize, kToday);
-        const double rebuild = medianMs([&] {
-            model.setRows(rows);
-            view.viewport()->repaint();
-            QCoreApplication::processEvents();
-        });
+        const double rebuild = oursMs(
+            [&] {
+                model.setRows(rows);
+                view.viewport()->repaint();
+                QCoreApplication::processEvents();
+            },
+            1);
         out << "list rebuild for " << rows.size() << " rows: " << rebuild << " ms (a frame is 16.7 ms)\n";
     } catch (const std::exception& error) {
         out << "failed: " << error.what() << "\n";
