@@ -1,6 +1,6 @@
 #include "db/AdminPassword.h"
 
-#include "db/DbError.h"
+#include "db/Failure.h"
 #include "db/Passwords.h"
 #include "db/PrivateFile.h"
 #include "db/ProgramFolder.h"
@@ -40,7 +40,7 @@ bool matches(const ProgramFolder& folder, const QString& entered)
 void set(const ProgramFolder& folder, const QString& password)
 {
     if (password.isEmpty())
-        throw DbError(QStringLiteral("パスワードが空です。"));
+        throw Failure(QStringLiteral("パスワードが空です。"));
     const QString path = settingsFile(folder);
     // The settings are rewritten through a temporary file that takes over the permissions of the
     // one it replaces, so the file must be private before the first hash goes in.
@@ -51,7 +51,7 @@ void set(const ProgramFolder& folder, const QString& password)
         settings.setValue(kKey, passwords::hash(password));
         settings.sync();
         if (settings.status() != QSettings::NoError)
-            throw DbError(QStringLiteral("設定ファイルに書き込めません: %1").arg(path));
+            throw Failure(QStringLiteral("設定ファイルに書き込めません: %1").arg(path));
     }
     withholdFromOthers(path);
 }

@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "db/Failure.h"
 
 namespace kovra::db {
 
-// A failure of the data or workstation database. Its text is what the failure step shows.
-class DbError : public std::runtime_error {
+// A failure of the data or workstation database: a file that can't be opened or read, a statement
+// that fails, a row or setting that must be there and isn't.
+class DbError : public Failure {
 public:
-    explicit DbError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Failure::Failure;
 };
 
 } // namespace kovra::db

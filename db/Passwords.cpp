@@ -1,6 +1,6 @@
 #include "db/Passwords.h"
 
-#include "db/DbError.h"
+#include "db/Failure.h"
 
 #include <sodium.h>
 
@@ -11,7 +11,7 @@ void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw DbError(QStringLiteral("暗号ライブラリを初期化できません。"));
+        throw Failure(QStringLiteral("暗号ライブラリを初期化できません。"));
 }
 } // namespace
 
@@ -22,7 +22,7 @@ QString hash(const QString& password)
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw DbError(QStringLiteral("パスワードを保存できません（メモリ不足）。"));
+        throw Failure(QStringLiteral("パスワードを保存できません（メモリ不足）。"));
     return QString::fromLatin1(out);
 }
 

@@ -1,6 +1,6 @@
 #include "db/PrivateFile.h"
 
-#include "db/DbError.h"
+#include "db/Failure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +15,10 @@ void createPrivateFile(const QString& path)
     QFile file(path);
     // Created with its permissions at once: never readable by others, not even for a moment.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
-        throw DbError(QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, file.errorString()));
+        throw Failure(QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, file.errorString()));
     // The process's umask may have taken the group's write permission; the file is still empty.
     if (!file.setPermissions(permissions))
-        throw DbError(QStringLiteral("ファイルの権限を変更できません: %1").arg(path));
+        throw Failure(QStringLiteral("ファイルの権限を変更できません: %1").arg(path));
 }
 
 void withholdFromOthers(const QString& path)
@@ -26,7 +26,7 @@ void withholdFromOthers(const QString& path)
     const QFile::Permissions others = QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     const QFile::Permissions permissions = QFile::permissions(path);
     if ((permissions & others) && !QFile::setPermissions(path, permissions & ~others))
-        throw DbError(QStringLiteral("ファイルの権限を変更できません: %1").arg(path));
+        throw Failure(QStringLiteral("ファイルの権限を変更できません: %1").arg(path));
 }
 
 } // namespace kovra::db

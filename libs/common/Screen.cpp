@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "db/DbError.h"
+#include "db/Failure.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/WindowPosition.h"
 
@@ -127,7 +127,7 @@ QString describeFailure(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const db::DbError& error) {
+    } catch (const Failure& error) {
         return error.message();
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());

@@ -130,11 +130,11 @@ struct PreviousLayout {
     QStringList files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 };
 
-enum class Failure { OldNameTaken, TemplateMissing, RowRejected };
+enum class Sabotage { OldNameTaken, TemplateMissing, RowRejected };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Sabotage)
 
 class UpgradeTest : public QObject {
     Q_OBJECT
@@ -285,30 +285,30 @@ void UpgradeTest::folderHoldsDataAndOneKeptCopy()
 
 void UpgradeTest::failureKeepsOldData_data()
 {
-    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<Sabotage>("failure");
     QTest::addColumn<QString>("naming"); // part of the message that says what failed
 
-    QTest::newRow("old name taken") << Failure::OldNameTaken << "VARAVIDA4_VE_20250410_093015.rivoz";
-    QTest::newRow("template missing") << Failure::TemplateMissing << "missing.rivoz";
-    QTest::newRow("row rejected") << Failure::RowRejected << "M_CODE";
+    QTest::newRow("old name taken") << Sabotage::OldNameTaken << "VARAVIDA4_VE_20250410_093015.rivoz";
+    QTest::newRow("template missing") << Sabotage::TemplateMissing << "missing.rivoz";
+    QTest::newRow("row rejected") << Sabotage::RowRejected << "M_CODE";
 }
 
 void UpgradeTest::failureKeepsOldData()
 {
-    QFETCH(Failure, failure);
+    QFETCH(Sabotage, failure);
     QFETCH(QString, naming);
 
     PreviousLayout layout;
     switch (failure) {
-    case Failure::OldNameTaken: {
+    case Sabotage::OldNameTaken: {
         QFile taken(layout.oldPath());
         QVERIFY(taken.open(QIODevice::WriteOnly));
         break;
     }
-    case Failure::TemplateMissing:
+    case Sabotage::TemplateMissing:
         layout.request.templatePath = layout.program.folder().file(QStringLiteral("files/missing.rivoz"));
         break;
-    case Failure::RowRejected: {
+    case Sabotage::RowRejected: {
         // A template that already holds a robot code refuses the one the upgrade adds.
         layout.request.templatePath = layout.program.folder().file(QStringLiteral("files/robot.rivoz"));
         db::schema::createDataDatabase(layout.request.templatePath, db::schema::DataContent::Empty);
@@ -331,7 +331,7 @@ void UpgradeTest::failureKeepsOldData()
     // The old data is back under the data database's name, so the next start offers the upgrade again.
     QCOMPARE(bytes(layout.dataPath()), bytes(layout.before));
     QStringList expectedFiles{db::kDataFileName};
-    if (failure == Failure::OldNameTaken)
+    if (failure == Sabotage::OldNameTaken)
         expectedFiles << QFileInfo(layout.oldPath()).fileName();
     QCOMPARE(layout.files(), expectedFiles);
     db::Connection old(layout.dataPath());
