@@ -19,7 +19,9 @@ kovra_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# KOVRA_CMAKE_ARGS: further configure options, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON in CI.
 kovra_build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # shellcheck disable=SC2086 # the options are meant to split into words
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KOVRA_CMAKE_ARGS:-} >/dev/null
   cmake --build build -j"$(nproc)"
 }

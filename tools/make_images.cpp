@@ -1,4 +1,4 @@
-// Draws the login image and the window icon at build time, so that no binary image is kept in the
+// Draws the login image, the window icon and the desktop menu's icon at build time, so that no binary image is kept in the
 // repository and a hospital can replace either file in files/ with its own.
 #include <QGuiApplication>
 #include <QImage>
@@ -40,9 +40,10 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 3)
+    if (arguments.size() != 4)
         return 2;
-    const bool pngWritten = emblem(120).save(arguments.at(1), "PNG");
-    const bool icoWritten = emblem(32).save(arguments.at(2), "ICO");
-    return pngWritten && icoWritten ? 0 : 1;
+    const bool loginImageWritten = emblem(120).save(arguments.at(1), "PNG");
+    const bool windowIconWritten = emblem(32).save(arguments.at(2), "ICO");
+    const bool menuIconWritten = emblem(64).save(arguments.at(3), "PNG");
+    return loginImageWritten && windowIconWritten && menuIconWritten ? 0 : 1;
 }
