@@ -1,7 +1,7 @@
+#include "app/Program.h"
 #include "db/ProgramFolder.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Translations.h"
-#include "libs/login/Program.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,5 +13,5 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(folder.file(QStringLiteral("files/wolt.ico"))));
     kovra::common::applyApplicationFont();
     kovra::common::installQtTranslations();
-    return kovra::login::run(folder);
+    return kovra::app::run(folder);
 }

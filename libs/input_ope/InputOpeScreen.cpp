@@ -19,7 +19,7 @@
 #include "libs/input_ope/OpeStore.h"
 #include "libs/input_ope/OpeValidation.h"
 #include "libs/input_ope/PatientLookup.h"
-#include "libs/main_menu/ScreenCatalog.h"
+#include "libs/common/ScreenCatalog.h"
 #include "libs/patient_master/PatientAddDialog.h"
 
 #include <QGridLayout>
@@ -67,7 +67,7 @@ Mode modeOf(const common::ScreenParams& params)
 
 common::ScreenFrame frameFor(Mode mode)
 {
-    common::ScreenFrame frame = main_menu::catalogEntry(QStringLiteral("input_ope")).frame;
+    common::ScreenFrame frame = common::catalogEntry(common::ScreenId::InputOpe).frame;
     if (mode == Mode::StoredRecord)
         frame.returnQuestion = QStringLiteral("前の画面へ戻ります。よろしいですか？");
     return frame;

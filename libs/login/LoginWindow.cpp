@@ -2,7 +2,6 @@
 
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
-#include "libs/main_menu/MainMenu.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -58,9 +57,10 @@ QWidget* productBlock(const LoginContext& context, QWidget* parent)
 
 } // namespace
 
-LoginWindow::LoginWindow(const LoginContext& context)
+LoginWindow::LoginWindow(const LoginContext& context, LoggedInHandler onLoggedIn)
     : Screen(common::ScreenParams{.connectionString = context.startup.connectionString}, kLoginFrame)
     , m_context(context)
+    , m_onLoggedIn(std::move(onLoggedIn))
 {
     body()->setContentsMargins(4, 2, 4, 0);
     body()->setSpacing(2);
@@ -109,7 +109,7 @@ void LoginWindow::sub_login()
             common::prompter().information(result.title, result.message);
         return;
     }
-    main_menu::main(m_context.startup.connectionString, userId, result.displayName, get_top_position());
+    m_onLoggedIn({m_context.startup.connectionString, userId, result.displayName, get_top_position()});
     m_loggedIn = true;
     closeScreen();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "libs/common/Screen.h"
+#include "libs/login/LoggedIn.h"
 #include "libs/login/LoginCheck.h"
 
 class QLineEdit;
@@ -13,7 +14,7 @@ class LoginWindow : public common::Screen {
     Q_OBJECT
 
 public:
-    explicit LoginWindow(const LoginContext& context);
+    LoginWindow(const LoginContext& context, LoggedInHandler onLoggedIn);
 
     void sub_login();
     void sub_logout();
@@ -24,6 +25,7 @@ protected:
 
 private:
     LoginContext m_context;
+    LoggedInHandler m_onLoggedIn;
     QLineEdit* m_id = nullptr;
     QLineEdit* m_password = nullptr;
     bool m_loggedIn = false;

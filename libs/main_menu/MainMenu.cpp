@@ -2,9 +2,7 @@
 
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
-#include "libs/common/FrameOnlyScreen.h"
 #include "libs/main_menu/MenuRules.h"
-#include "libs/main_menu/WorkScreens.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -30,10 +28,11 @@ QLabel* header(const QString& text, const QColor& colour, QWidget* parent)
 } // namespace
 
 MainMenu::MainMenu(const QString& connectionString, const QString& userId, const QString& userName,
-                   const QString& position)
+                   const QString& position, WorkScreenOpener openWorkScreen)
     : Screen(
           common::ScreenParams{connectionString, userId, userName, QStringLiteral("0"), QString(), position},
           kMenuFrame)
+    , m_openWorkScreen(std::move(openWorkScreen))
 {
     common::addTitleBandNote(this, QStringLiteral("ログイン者：") + userName, QStringLiteral("loggedInUser"));
     const bool dataPresent = dataDatabasePresent(connectionString);
@@ -46,16 +45,16 @@ MainMenu::MainMenu(const QString& connectionString, const QString& userId, const
     grid->addWidget(header(QStringLiteral("入力・検索等メニュー"), QColor(0xA9, 0xF5, 0xD0), this), 0, 0);
     grid->addWidget(header(QStringLiteral("保守メニュー"), QColor(0xF2, 0xF5, 0xA9), this), 0, 1);
 
-    const auto& catalog = screenCatalog();
-    for (int i = 0; i < kScreenCount; ++i) {
-        const ScreenEntry& entry = catalog.at(static_cast<std::size_t>(i));
+    const auto& catalog = common::screenCatalog();
+    for (int i = 0; i < common::kScreenCount; ++i) {
+        const common::ScreenEntry& entry = catalog.at(static_cast<std::size_t>(i));
         auto* button = new QPushButton(entry.caption, this);
         button->setObjectName(entry.module);
         button->setMinimumHeight(28);
         button->setEnabled(buttonEnabled(entry.needs, permissions, dataPresent));
-        const bool inputMenu = i < kInputMenuCount;
-        grid->addWidget(button, 1 + (inputMenu ? i : i - kInputMenuCount), inputMenu ? 0 : 1);
-        on(button, &QPushButton::clicked, [this, &entry] { openScreen(entry); });
+        const bool inputMenu = i < common::kInputMenuCount;
+        grid->addWidget(button, 1 + (inputMenu ? i : i - common::kInputMenuCount), inputMenu ? 0 : 1);
+        on(button, &QPushButton::clicked, [this, id = entry.id] { openScreen(id); });
         m_buttons.at(static_cast<std::size_t>(i)) = button;
     }
     body()->addLayout(grid);
@@ -69,7 +68,7 @@ MainMenu::MainMenu(const QString& connectionString, const QString& userId, const
     on(end, &QPushButton::clicked, [this] { closeRequested(); });
 }
 
-void MainMenu::openScreen(const ScreenEntry& entry)
+void MainMenu::openScreen(common::ScreenId id)
 {
     const common::ScreenParams handed{params().connectionString,
                                       params().userId,
@@ -80,10 +79,7 @@ void MainMenu::openScreen(const ScreenEntry& entry)
                                       nullptr,
                                       this};
     hide();
-    if (const ScreenOpener opener = workScreen(entry.module))
-        opener(handed);
-    else
-        (new common::FrameOnlyScreen(handed, entry.frame))->show();
+    m_openWorkScreen(id, handed);
 }
 
 void MainMenu::closeRequested()
@@ -103,9 +99,9 @@ void MainMenu::afterClose()
 }
 
 MainMenu* main(const QString& connectionString, const QString& userId, const QString& userName,
-               const QString& position)
+               const QString& position, WorkScreenOpener openWorkScreen)
 {
-    auto* menu = new MainMenu(connectionString, userId, userName, position);
+    auto* menu = new MainMenu(connectionString, userId, userName, position, std::move(openWorkScreen));
     menu->show();
     return menu;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "libs/common/Screen.h"
-#include "libs/main_menu/ScreenCatalog.h"
+#include "libs/common/ScreenCatalog.h"
 
 #include <QPushButton>
 #include <array>
+#include <functional>
 
 namespace kovra::main_menu {
+
+// Opens the work screen behind a menu button with the screen parameters the menu hands it.
+using WorkScreenOpener = std::function<void(common::ScreenId, const common::ScreenParams&)>;
 
 // The system's home window: thirteen work-screen buttons enabled by the user's permissions,
 // and "システム終了". Failures here end the program.
@@ -15,7 +19,7 @@ class MainMenu : public common::Screen {
 
 public:
     MainMenu(const QString& connectionString, const QString& userId, const QString& userName,
-             const QString& position);
+             const QString& position, WorkScreenOpener openWorkScreen);
 
     QPushButton* button(int index) const { return m_buttons.at(static_cast<std::size_t>(index)); }
 
@@ -24,13 +28,14 @@ protected:
     void afterClose() override;
 
 private:
-    void openScreen(const ScreenEntry& entry);
+    void openScreen(common::ScreenId id);
 
-    std::array<QPushButton*, kScreenCount> m_buttons{};
+    WorkScreenOpener m_openWorkScreen;
+    std::array<QPushButton*, common::kScreenCount> m_buttons{};
 };
 
 // Builds and shows the menu; called once per run by the login.
 MainMenu* main(const QString& connectionString, const QString& userId, const QString& userName,
-               const QString& position);
+               const QString& position, WorkScreenOpener openWorkScreen);
 
 } // namespace kovra::main_menu

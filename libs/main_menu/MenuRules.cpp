@@ -30,6 +30,24 @@ Permissions readPermissions(const QString& connectionString, const QString& user
     return permissions;
 }
 
+bool buttonEnabled(common::Needs needs, const Permissions& permissions, bool dataPresent)
+{
+    using common::Needs;
+    switch (needs) {
+    case Needs::Input:
+        return !permissions.lacksInput;
+    case Needs::Statistics:
+        return !permissions.lacksStatistics;
+    case Needs::Export:
+        return !permissions.lacksExport;
+    case Needs::Master:
+        return !permissions.lacksMaster;
+    case Needs::MasterOrNoData:
+        return !permissions.lacksMaster || !dataPresent;
+    }
+    return false;
+}
+
 void recordSystemEnd(const QString& connectionString, const QString& userId, const QDateTime& now)
 {
     if (!dataDatabasePresent(connectionString))

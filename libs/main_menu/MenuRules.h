@@ -1,11 +1,21 @@
 #pragma once
 
-#include "libs/main_menu/ScreenCatalog.h"
+#include "libs/common/ScreenCatalog.h"
 
 #include <QDateTime>
 #include <QString>
 
 namespace kovra::main_menu {
+
+struct Permissions {
+    bool lacksInput = true;
+    bool lacksStatistics = true;
+    bool lacksExport = true;
+    bool lacksMaster = true;
+};
+
+// Whether a menu button is enabled for the user's permissions.
+bool buttonEnabled(common::Needs needs, const Permissions& permissions, bool dataPresent);
 
 // Whether the menu counts the data database as present (the default file name behind "DBQ=").
 bool dataDatabasePresent(const QString& connectionString);

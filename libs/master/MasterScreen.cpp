@@ -1,7 +1,7 @@
 #include "libs/master/MasterScreen.h"
 
 #include "libs/common/InUseRefusal.h"
-#include "libs/main_menu/ScreenCatalog.h"
+#include "libs/common/ScreenCatalog.h"
 #include "libs/master/MasterDialog.h"
 #include "libs/master/MasterListModel.h"
 #include "libs/master/MasterStore.h"
@@ -25,8 +25,8 @@ const QString kQuestionTitle = QStringLiteral("確認");
 
 const common::ScreenFrame& catalogFrame(const QString& module)
 {
-    const auto& catalog = main_menu::screenCatalog();
-    const auto found = std::find_if(catalog.begin(), catalog.end(), [&](const main_menu::ScreenEntry& entry) {
+    const auto& catalog = common::screenCatalog();
+    const auto found = std::find_if(catalog.begin(), catalog.end(), [&](const common::ScreenEntry& entry) {
         return entry.module == module;
     });
     if (found == catalog.end())

@@ -1,10 +1,9 @@
 #include "libs/search_ope/SearchOpeScreen.h"
 
-#include "db/Locks.h"
 #include "libs/common/Clock.h"
 #include "libs/common/DateField.h"
-#include "libs/input_ope/InputOpeScreen.h"
-#include "libs/main_menu/ScreenCatalog.h"
+#include "libs/common/ScreenCatalog.h"
+#include "libs/input_ope/StoredRecordOpening.h"
 #include "libs/search_ope/Paging.h"
 #include "libs/search_ope/ResultModel.h"
 #include "libs/search_ope/WardChange.h"
@@ -56,7 +55,7 @@ QLabel* makeConditionLabel(const QString& objectName, QWidget* parent)
 } // namespace
 
 SearchOpeScreen::SearchOpeScreen(const common::ScreenParams& params)
-    : Screen(params, main_menu::catalogEntry(QStringLiteral("search_ope")).frame)
+    : Screen(params, common::catalogEntry(common::ScreenId::SearchOpe).frame)
     , m_lists(readSearchLists(data()))
 {
     // The list is 450 pixels high; everything else shares what is left of 697.
@@ -334,17 +333,7 @@ void SearchOpeScreen::sub_UPD()
                                  QStringLiteral("対象情報を１件選択してください。"));
         return;
     }
-    const ResultRow& record = ticked.front();
-    if (const std::optional<QString> refusal = db::locks::recordOpenRefusal(data(), record.opeNo)) {
-        common::prompter().error(QStringLiteral("エラー"), *refusal);
-        return;
-    }
-    common::ScreenParams handed = params();
-    handed.recordNo = QString::number(record.opeNo);
-    handed.recordId = record.opeId;
-    handed.position = get_top_position();
-    handed.owner = this;
-    input_ope::main(handed);
+    input_ope::openStoredRecord(*this, data(), ticked.front().opeNo, ticked.front().opeId);
 }
 
 void SearchOpeScreen::openPicker(QLabel* label, const QString& title, const QStringList& entries,

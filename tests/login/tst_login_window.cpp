@@ -4,7 +4,7 @@
 #include "libs/common/Clock.h"
 #include "libs/common/InstanceGuard.h"
 #include "libs/login/LoginWindow.h"
-#include "libs/login/Program.h"
+#include "app/Program.h"
 #include "libs/main_menu/MainMenu.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -70,7 +70,7 @@ void LoginWindowTest::secondCopyExitsWithMinusOne()
 
     test::ScriptedPrompter prompter;
     common::InstanceGuard second(name);
-    QCOMPARE(login::start(fixture.folder(), second), std::optional(-1));
+    QCOMPARE(app::start(fixture.folder(), second), std::optional(-1));
     QCOMPARE(prompter.log(), QStringList{QStringLiteral("エラー|すでにKOVRA4が起動しています")});
     QTRY_COMPARE(raised.count(), 1);
     QVERIFY(!findWindow<login::LoginWindow>());
@@ -84,7 +84,7 @@ void LoginWindowTest::firstStartAsksForAdministratorPassword()
                         QStringLiteral("secret")};
     common::InstanceGuard guard(uniqueGuardName());
 
-    QCOMPARE(login::start(fixture.folder(), guard), std::nullopt);
+    QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
     QVERIFY(prompter.showed(QStringLiteral("入力エラー"), QStringLiteral("パスワードが一致しません。")));
     QVERIFY(prompter.secrets.isEmpty());
     QVERIFY(db::admin_password::isSet(fixture.folder()));
@@ -102,7 +102,7 @@ void LoginWindowTest::staffLoginOpensMenuWhereLoginStood()
                                         .storedPassword = db::passwords::hash(QStringLiteral("pw1"))});
     test::ScriptedPrompter prompter;
     common::InstanceGuard guard(uniqueGuardName());
-    QCOMPARE(login::start(fixture.folder(), guard), std::nullopt);
+    QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
 
     auto* window = findWindow<login::LoginWindow>();
     QVERIFY(window);
@@ -132,7 +132,7 @@ void LoginWindowTest::refusedLoginKeepsWindow()
     db::admin_password::set(fixture.folder(), kAdminPassword);
     test::ScriptedPrompter prompter;
     common::InstanceGuard guard(uniqueGuardName());
-    QCOMPARE(login::start(fixture.folder(), guard), std::nullopt);
+    QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
 
     auto* window = findWindow<login::LoginWindow>();
     auto* id = window->findChild<QLineEdit*>(QStringLiteral("idField"));
@@ -149,7 +149,7 @@ void LoginWindowTest::enterMovesFromIdToPasswordAndLogsIn()
     db::admin_password::set(fixture.folder(), kAdminPassword);
     test::ScriptedPrompter prompter;
     common::InstanceGuard guard(uniqueGuardName());
-    QCOMPARE(login::start(fixture.folder(), guard), std::nullopt);
+    QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
 
     auto* window = findWindow<login::LoginWindow>();
     window->activateWindow();
@@ -165,7 +165,7 @@ void LoginWindowTest::enterMovesFromIdToPasswordAndLogsIn()
     auto* menu = findWindow<main_menu::MainMenu>();
     QVERIFY(menu);
     QCOMPARE(menu->params().userName, QStringLiteral("システム管理者"));
-    for (int i = 0; i < main_menu::kScreenCount; ++i)
+    for (int i = 0; i < common::kScreenCount; ++i)
         QVERIFY(menu->button(i)->isEnabled());
     QCOMPARE(fixture.data()->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN")).toInt(), 0);
 }
@@ -196,7 +196,7 @@ void LoginWindowTest::upgradeOfferedInsteadOfLogin()
     const common::ScopedClock useClock(clock);
     common::InstanceGuard guard(uniqueGuardName());
 
-    QCOMPARE(login::start(fixture.folder(), guard), std::optional(0));
+    QCOMPARE(app::start(fixture.folder(), guard), std::optional(0));
     QVERIFY(!findWindow<login::LoginWindow>());
     QStringList expected{
         QStringLiteral("確認|データベースのバージョンが異なります。\nデータベースの更新が必要です。\n"
@@ -219,7 +219,7 @@ void LoginWindowTest::failureInHandlerEndsLoginWindow()
     db::admin_password::set(fixture.folder(), kAdminPassword);
     test::ScriptedPrompter prompter;
     common::InstanceGuard guard(uniqueGuardName());
-    QCOMPARE(login::start(fixture.folder(), guard), std::nullopt);
+    QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
 
     auto* window = findWindow<login::LoginWindow>();
     // The data database turns into something else after start-up.

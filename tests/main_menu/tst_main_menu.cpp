@@ -1,3 +1,4 @@
+#include "app/WorkScreens.h"
 #include "db/DbError.h"
 #include "libs/common/Clock.h"
 #include "libs/common/Screen.h"
@@ -30,7 +31,7 @@ common::Screen* openScreen()
 QString enabledPattern(const main_menu::MainMenu& menu)
 {
     QString pattern;
-    for (int i = 0; i < main_menu::kScreenCount; ++i)
+    for (int i = 0; i < common::kScreenCount; ++i)
         pattern += menu.button(i)->isEnabled() ? u'1' : u'0';
     return pattern;
 }
@@ -92,7 +93,7 @@ void MainMenuTest::buttonsFollowPermissions()
         QVERIFY(QFile::remove(fixture.dataPath()));
 
     main_menu::MainMenu menu(fixture.connectionString(), QStringLiteral("U01"), QStringLiteral("利用者"),
-                             QStringLiteral("+0+0"));
+                             QStringLiteral("+0+0"), &app::openWorkScreen);
     QCOMPARE(enabledPattern(menu), pattern);
     QCOMPARE(menu.size(), QSize(800, 484));
     QCOMPARE(menu.button(10)->text(), QStringLiteral("システム設定"));
@@ -102,7 +103,7 @@ void MainMenuTest::titleBandNamesTheUser()
 {
     test::ProgramFolderFixture fixture;
     main_menu::MainMenu menu(fixture.connectionString(), QStringLiteral("U01"), QStringLiteral("高橋 健太郎"),
-                             QStringLiteral("+0+0"));
+                             QStringLiteral("+0+0"), &app::openWorkScreen);
     menu.show();
     auto* band = menu.findChild<QLabel*>(QStringLiteral("titleBand"));
     QCOMPARE(band->text(), QStringLiteral("ＫＯＶＲＡ－RIR４"));
@@ -142,7 +143,7 @@ void MainMenuTest::endingTheSystem()
     const common::FixedClock clock(kNow);
     const common::ScopedClock useClock(clock);
     auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("U01"), QStringLiteral("利用者"),
-                                 QStringLiteral("+0+0"));
+                                 QStringLiteral("+0+0"), &app::openWorkScreen);
 
     QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("endButton")), Qt::LeftButton);
     QCOMPARE(prompter.log(), QStringList{QStringLiteral("確認|システムを終了します。よろしいですか？")});
@@ -162,7 +163,7 @@ void MainMenuTest::screenOpensWhereMenuStoodAndReturns()
     test::ProgramFolderFixture fixture;
     test::ScriptedPrompter prompter;
     auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"),
-                                 QStringLiteral("システム管理者"), QStringLiteral("+120+80"));
+                                 QStringLiteral("システム管理者"), QStringLiteral("+120+80"), &app::openWorkScreen);
     QCOMPARE(menu->get_top_position(), QStringLiteral("+120+80"));
 
     QTest::mouseClick(menu->button(2), Qt::LeftButton);
@@ -195,7 +196,7 @@ void MainMenuTest::failingHandlerBringsMenuBack()
     test::ProgramFolderFixture fixture;
     test::ScriptedPrompter prompter;
     auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"),
-                                 QStringLiteral("システム管理者"), QStringLiteral("+0+0"));
+                                 QStringLiteral("システム管理者"), QStringLiteral("+0+0"), &app::openWorkScreen);
     QTest::mouseClick(menu->button(4), Qt::LeftButton);
     auto* screen = openScreen();
     QVERIFY(screen);

@@ -1,4 +1,4 @@
-#include "libs/login/Program.h"
+#include "libs/login/LoginStart.h"
 
 #include "db/AdminPassword.h"
 #include "db/DatabaseUpgrade.h"
@@ -9,7 +9,6 @@
 #include "libs/login/LoginWindow.h"
 #include "libs/login/Startup.h"
 
-#include <QApplication>
 
 namespace kovra::login {
 
@@ -65,7 +64,8 @@ int offerUpgrade(const db::ProgramFolder& folder, const StartupState& state)
 
 } // namespace
 
-std::optional<int> start(const db::ProgramFolder& folder, common::InstanceGuard& guard)
+std::optional<int> start(const db::ProgramFolder& folder, common::InstanceGuard& guard,
+                         LoggedInHandler onLoggedIn)
 {
     const db::Workstation& self = db::Workstation::current();
     if (!guard.acquire()) {
@@ -81,23 +81,13 @@ std::optional<int> start(const db::ProgramFolder& folder, common::InstanceGuard&
         const StartupState state = readStartup(folder);
         if (upgradeOffered(state))
             return offerUpgrade(folder, state);
-        auto* window = new LoginWindow(LoginContext{folder, state, self});
+        auto* window = new LoginWindow(LoginContext{folder, state, self}, std::move(onLoggedIn));
         window->show();
         return std::nullopt;
     } catch (...) {
         common::showFailure(common::describeFailure(std::current_exception()));
     }
     return kFailed;
-}
-
-int run(const db::ProgramFolder& folder)
-{
-    // Windows come and go (the menu hides while a screen is open); the program ends explicitly.
-    QApplication::setQuitOnLastWindowClosed(false);
-    common::InstanceGuard guard(common::InstanceGuard::defaultName());
-    if (const std::optional<int> status = start(folder, guard))
-        return *status;
-    return QApplication::exec();
 }
 
 } // namespace kovra::login

@@ -1,0 +1,44 @@
+#include "app/WorkScreens.h"
+
+#include "libs/common/FrameOnlyScreen.h"
+#include "libs/input_ope/InputOpeScreen.h"
+#include "libs/patient_master/PatientMaster.h"
+#include "libs/search_ope/SearchOpeScreen.h"
+#include "libs/user_master/UserMaster.h"
+#include "libs/ward_master/WardMaster.h"
+
+namespace kovra::app {
+
+void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
+{
+    using common::ScreenId;
+    switch (id) {
+    case ScreenId::InputOpe:
+        input_ope::main(params);
+        return;
+    case ScreenId::SearchOpe:
+        search_ope::main(params);
+        return;
+    case ScreenId::UserMaster:
+        user_master::main(params);
+        return;
+    case ScreenId::PatientMaster:
+        patient_master::main(params);
+        return;
+    case ScreenId::WardMaster:
+        ward_master::main(params);
+        return;
+    case ScreenId::OutputAnalyze:
+    case ScreenId::CreateReport:
+    case ScreenId::OrvenMaster:
+    case ScreenId::JanisMaster:
+    case ScreenId::ListMaintenance:
+    case ScreenId::SystemSetting:
+    case ScreenId::DataImport:
+    case ScreenId::Backup:
+        break;
+    }
+    (new common::FrameOnlyScreen(params, common::catalogEntry(id).frame))->show();
+}
+
+} // namespace kovra::app
