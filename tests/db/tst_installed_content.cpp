@@ -1,3 +1,4 @@
+#include "db/CodeKinds.h"
 #include "db/Settings.h"
 #include "support/ProgramFolderFixture.h"
 
@@ -47,20 +48,20 @@ void InstalledContentTest::codeKinds_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("ASA") << 1 << "ASA";
-    QTest::newRow("residual abscess") << 2 << "遺残膿瘍";
-    QTest::newRow("emergency") << 3 << "緊急";
-    QTest::newRow("specimen") << 4 << "検体";
-    QTest::newRow("infection site") << 5 << "感染部位";
-    QTest::newRow("stoma") << 6 << "人工肛門";
-    QTest::newRow("sex") << 7 << "性別";
-    QTest::newRow("wound class") << 8 << "創汚染";
-    QTest::newRow("endoscope") << 9 << "内視鏡";
-    QTest::newRow("subcutaneous abscess") << 10 << "皮下膿瘍";
-    QTest::newRow("anastomotic leakage") << 11 << "縫合不全";
-    QTest::newRow("implant") << 12 << "埋入物";
-    QTest::newRow("robot") << 17 << "ロボット支援";
-    QTest::newRow("free items") << 100 << "任意項目";
+    QTest::newRow("ASA") << db::kbnCd(db::CodeKind::Asa) << "ASA";
+    QTest::newRow("residual abscess") << db::kbnCd(db::CodeKind::ResidualAbscess) << "遺残膿瘍";
+    QTest::newRow("emergency") << db::kbnCd(db::CodeKind::Emergency) << "緊急";
+    QTest::newRow("specimen") << db::kbnCd(db::CodeKind::Specimen) << "検体";
+    QTest::newRow("infection site") << db::kbnCd(db::CodeKind::InfectionSite) << "感染部位";
+    QTest::newRow("stoma") << db::kbnCd(db::CodeKind::Stoma) << "人工肛門";
+    QTest::newRow("sex") << db::kbnCd(db::CodeKind::Sex) << "性別";
+    QTest::newRow("wound class") << db::kbnCd(db::CodeKind::WoundClass) << "創汚染";
+    QTest::newRow("endoscope") << db::kbnCd(db::CodeKind::Endoscope) << "内視鏡";
+    QTest::newRow("subcutaneous abscess") << db::kbnCd(db::CodeKind::SubcutaneousAbscess) << "皮下膿瘍";
+    QTest::newRow("anastomotic leakage") << db::kbnCd(db::CodeKind::AnastomoticLeakage) << "縫合不全";
+    QTest::newRow("implant") << db::kbnCd(db::CodeKind::Implant) << "埋入物";
+    QTest::newRow("robot") << db::kbnCd(db::CodeKind::Robot) << "ロボット支援";
+    QTest::newRow("free items") << db::kbnCd(db::CodeKind::FreeItemDefinitions) << "任意項目";
 }
 
 void InstalledContentTest::codeKinds()
@@ -76,7 +77,7 @@ void InstalledContentTest::codeKinds()
                  .toInt(),
              0);
     // Every entry is offered: an entry switched off at installation could never be chosen.
-    if (kind != 100)
+    if (kind != db::kbnCd(db::CodeKind::FreeItemDefinitions))
         QCOMPARE(
             m_data
                 ->scalar(QStringLiteral("SELECT count(*) FROM M_CODE WHERE KBN_CD = ? AND STOP_FLG <> 0"),
@@ -90,14 +91,14 @@ void InstalledContentTest::codesOthersRelyOn_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("culture not done") << 4 << "0";
-    QTest::newRow("stoma made") << 6 << "1";
-    QTest::newRow("no stoma") << 6 << "0";
-    QTest::newRow("male") << 7 << "M";
-    QTest::newRow("female") << 7 << "F";
-    QTest::newRow("endoscopic") << 9 << "1";
-    QTest::newRow("not endoscopic") << 9 << "0";
-    QTest::newRow("implant present") << 12 << "1";
+    QTest::newRow("culture not done") << db::kbnCd(db::CodeKind::Specimen) << "0";
+    QTest::newRow("stoma made") << db::kbnCd(db::CodeKind::Stoma) << "1";
+    QTest::newRow("no stoma") << db::kbnCd(db::CodeKind::Stoma) << "0";
+    QTest::newRow("male") << db::kbnCd(db::CodeKind::Sex) << "M";
+    QTest::newRow("female") << db::kbnCd(db::CodeKind::Sex) << "F";
+    QTest::newRow("endoscopic") << db::kbnCd(db::CodeKind::Endoscope) << "1";
+    QTest::newRow("not endoscopic") << db::kbnCd(db::CodeKind::Endoscope) << "0";
+    QTest::newRow("implant present") << db::kbnCd(db::CodeKind::Implant) << "1";
 }
 
 void InstalledContentTest::codesOthersRelyOn()

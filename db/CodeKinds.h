@@ -1,0 +1,44 @@
+#pragma once
+
+// The kinds of code list in M_CODE (its KBN_CD), named after what they list.
+namespace kovra::db {
+
+enum class CodeKind : int {
+    Asa = 1,
+    ResidualAbscess = 2,
+    Emergency = 3,
+    Specimen = 4,
+    InfectionSite = 5, // classified by BUNRUI_CODE / BUNRUI_NAME
+    Stoma = 6,
+    Sex = 7, // the codes of M_PREF.SEX_CD
+    WoundClass = 8,
+    Endoscope = 9,
+    SubcutaneousAbscess = 10,
+    AnastomoticLeakage = 11,
+    Implant = 12,
+    Robot = 17,
+    FreeItemDefinitions = 100, // one row per free item, CODE "111" … "233" as the T_OPE column suffix
+    OperationFreeList1 = 111,  // the choices of the free list items of the operation part
+    OperationFreeList2 = 112,
+    OperationFreeList3 = 113,
+    InfectionFreeList1 = 211, // the choices of the free list items of the infection section
+    InfectionFreeList2 = 212,
+    InfectionFreeList3 = 213,
+};
+
+// The KBN_CD value that statements bind.
+constexpr int kbnCd(CodeKind kind)
+{
+    return static_cast<int>(kind);
+}
+
+// The choices of free list item `item` (0 to 2) of the operation part (`section` 0) or of the
+// infection section (`section` 1).
+constexpr CodeKind freeListKind(int section, int item)
+{
+    return static_cast<CodeKind>(kbnCd(CodeKind::OperationFreeList1) + section * 100 + item);
+}
+static_assert(freeListKind(0, 0) == CodeKind::OperationFreeList1);
+static_assert(freeListKind(1, 2) == CodeKind::InfectionFreeList3);
+
+} // namespace kovra::db
