@@ -2,10 +2,10 @@
 
 #include "libs/common/FrameOnlyScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
-#include "libs/patient_master/PatientMaster.h"
+#include "libs/patient_master/PatientMasterScreen.h"
 #include "libs/search_ope/SearchOpeScreen.h"
-#include "libs/user_master/UserMaster.h"
-#include "libs/ward_master/WardMaster.h"
+#include "libs/user_master/UserMasterScreen.h"
+#include "libs/ward_master/WardMasterScreen.h"
 
 namespace kovra::app {
 

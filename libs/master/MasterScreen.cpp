@@ -72,7 +72,7 @@ MasterScreen::MasterScreen(const common::ScreenParams& params, const QString& mo
     body()->addLayout(bar);
     m_refusable = {add, change, remove};
 
-    on(add, &QPushButton::clicked, [this] { openDialog(1); });
+    on(add, &QPushButton::clicked, [this] { openDialog(DialogMode::Add); });
     on(change, &QPushButton::clicked, [this] { changeSelected(); });
     on(remove, &QPushButton::clicked, [this] { sub_delete(); });
     on(back, &QPushButton::clicked, [this] { returnStep(); });
@@ -120,7 +120,7 @@ void MasterScreen::changeSelected()
         common::prompter().error(kErrorTitle, m_master.notSelectedForChange());
         return;
     }
-    openDialog(2);
+    openDialog(DialogMode::Change);
 }
 
 void MasterScreen::showDialog(MasterDialog* dialog)

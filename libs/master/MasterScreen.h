@@ -1,6 +1,7 @@
 #pragma once
 
 #include "libs/common/Screen.h"
+#include "libs/master/DialogMode.h"
 #include "libs/master/KeyedMaster.h"
 #include "libs/master/ListQuery.h"
 
@@ -52,8 +53,8 @@ protected:
 
     // The list at opening; the reload unless a screen says otherwise.
     virtual void loadInitialList() { sub_search(); }
-    // Opens the dialog: mode 1 a new row, mode 2 the selected row.
-    virtual void openDialog(int mode) = 0;
+    // Opens the dialog for a new row or for the selected row.
+    virtual void openDialog(DialogMode mode) = 0;
     // A refusal of deleting the selected row that comes before the common ones.
     virtual std::optional<QString> deleteRefusal(const QString&) const { return std::nullopt; }
     // Width of a list column, widened where its heading or values need more.

@@ -1,6 +1,6 @@
 #include "libs/patient_master/PatientRules.h"
 
-#include "libs/master/FieldTests.h"
+#include "libs/master/FieldChecks.h"
 
 #include <QRegularExpression>
 

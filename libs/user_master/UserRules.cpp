@@ -1,6 +1,6 @@
 #include "libs/user_master/UserRules.h"
 
-#include "libs/master/FieldTests.h"
+#include "libs/master/FieldChecks.h"
 
 namespace kovra::user_master {
 

@@ -34,8 +34,8 @@ WardDialog::WardDialog(QWidget* parent, const QString& position, const std::opti
     m_code->setText(shown.code);
     m_name->setText(shown.name);
     m_order->setText(shown.order);
-    // A new ward starts unticked.
-    m_target->setChecked(sub_change_flg_num(shown.target));
+    // The box holds WARD_FLG as it is, ticked for yes; a new ward starts unticked.
+    m_target->setChecked(shown.target);
 }
 
 WardForm WardDialog::form() const

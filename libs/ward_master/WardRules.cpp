@@ -1,6 +1,6 @@
 #include "libs/ward_master/WardRules.h"
 
-#include "libs/master/FieldTests.h"
+#include "libs/master/FieldChecks.h"
 
 namespace kovra::ward_master {
 
@@ -48,11 +48,6 @@ std::optional<QString> check_ward(const WardForm& form)
 QString sub_change_mark_str(bool flag)
 {
     return flag ? QStringLiteral("対象") : QStringLiteral("対象外");
-}
-
-bool sub_change_flg_num(bool flag)
-{
-    return flag;
 }
 
 } // namespace kovra::ward_master

@@ -23,7 +23,5 @@ std::optional<QString> check_ward(const WardForm& form);
 
 // WARD_FLG as shown: "対象" or "対象外".
 QString sub_change_mark_str(bool flag);
-// WARD_FLG as the state of its check box: ticked for yes.
-bool sub_change_flg_num(bool flag);
 
 } // namespace kovra::ward_master

@@ -1,7 +1,7 @@
 #include "db/DbError.h"
 #include "db/Settings.h"
 #include "libs/master/CodeLength.h"
-#include "libs/master/FieldTests.h"
+#include "libs/master/FieldChecks.h"
 #include "libs/master/ListQuery.h"
 #include "libs/master/MasterStore.h"
 #include "libs/patient_master/PatientRules.h"

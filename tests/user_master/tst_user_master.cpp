@@ -1,5 +1,5 @@
 #include "db/Passwords.h"
-#include "libs/user_master/UserMaster.h"
+#include "libs/user_master/UserMasterScreen.h"
 #include "master/MasterDriver.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"

@@ -1,4 +1,4 @@
-#include "libs/ward_master/WardMaster.h"
+#include "libs/ward_master/WardMasterScreen.h"
 #include "master/MasterDriver.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"

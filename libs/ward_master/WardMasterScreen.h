@@ -12,11 +12,11 @@ public:
     explicit WardMasterScreen(const common::ScreenParams& params);
 
     void sub_search() override;
-    // Mode 1 adds a ward, mode 2 changes the selected one.
-    void call_ward_insupd(int mode);
+    // Adds a ward or changes the selected one.
+    void call_ward_insupd(master::DialogMode mode);
 
 protected:
-    void openDialog(int mode) override { call_ward_insupd(mode); }
+    void openDialog(master::DialogMode mode) override { call_ward_insupd(mode); }
 };
 
 // Opens the screen with the parameters the menu hands over.

@@ -1,6 +1,6 @@
-#include "libs/user_master/UserMaster.h"
+#include "libs/user_master/UserMasterScreen.h"
 
-#include "libs/master/FieldTests.h"
+#include "libs/master/FieldChecks.h"
 #include "libs/master/SearchArea.h"
 #include "libs/user_master/UserDialog.h"
 #include "libs/user_master/UserStore.h"
@@ -25,10 +25,10 @@ void UserMasterScreen::sub_search()
     loadList(userList(m_search->conditions()));
 }
 
-void UserMasterScreen::call_user_insupd(int mode)
+void UserMasterScreen::call_user_insupd(master::DialogMode mode)
 {
     std::optional<UserForm> stored;
-    if (mode == 2) {
+    if (mode == master::DialogMode::Change) {
         stored = readUser(data(), selectedKey());
         if (!stored) {
             common::prompter().error(QStringLiteral("エラー"), userMaster().goneOnChange(selectedKey()));

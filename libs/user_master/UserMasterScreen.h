@@ -17,11 +17,11 @@ public:
     explicit UserMasterScreen(const common::ScreenParams& params);
 
     void sub_search() override;
-    // Mode 1 adds a member, mode 2 changes the selected one.
-    void call_user_insupd(int mode);
+    // Adds a member or changes the selected one.
+    void call_user_insupd(master::DialogMode mode);
 
 protected:
-    void openDialog(int mode) override { call_user_insupd(mode); }
+    void openDialog(master::DialogMode mode) override { call_user_insupd(mode); }
     // Nobody deletes himself.
     std::optional<QString> deleteRefusal(const QString& key) const override;
     // Twelve pixels per character of the heading.

@@ -1,4 +1,4 @@
-#include "libs/patient_master/PatientMaster.h"
+#include "libs/patient_master/PatientMasterScreen.h"
 
 #include "libs/master/SearchArea.h"
 #include "libs/patient_master/PatientDialog.h"
@@ -26,11 +26,11 @@ void PatientMasterScreen::sub_search()
     loadList(patientList(m_search->conditions(), true));
 }
 
-void PatientMasterScreen::call_pref_insupd(int mode)
+void PatientMasterScreen::call_pref_insupd(master::DialogMode mode)
 {
     std::optional<StoredPatient> stored;
     QString storedSex;
-    if (mode == 2) {
+    if (mode == master::DialogMode::Change) {
         stored = readPatient(data(), selectedKey());
         if (!stored) {
             common::prompter().error(QStringLiteral("エラー"), patientMaster().goneOnChange(selectedKey()));

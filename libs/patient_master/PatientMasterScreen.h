@@ -17,12 +17,13 @@ public:
     explicit PatientMasterScreen(const common::ScreenParams& params);
 
     void sub_search() override;
-    // Mode 1 adds a patient, mode 2 changes the selected one (mode 3 is call_pref_insupd_3).
-    void call_pref_insupd(int mode);
+    // Adds a patient or changes the selected one (the add from the surgery record screen is
+    // call_pref_insupd_3).
+    void call_pref_insupd(master::DialogMode mode);
 
 protected:
     void loadInitialList() override;
-    void openDialog(int mode) override { call_pref_insupd(mode); }
+    void openDialog(master::DialogMode mode) override { call_pref_insupd(mode); }
 
 private:
     master::SearchArea* m_search = nullptr;

@@ -1,4 +1,4 @@
-#include "libs/ward_master/WardMaster.h"
+#include "libs/ward_master/WardMasterScreen.h"
 
 #include "libs/ward_master/WardDialog.h"
 #include "libs/ward_master/WardStore.h"
@@ -14,10 +14,10 @@ void WardMasterScreen::sub_search()
     loadList(wardList());
 }
 
-void WardMasterScreen::call_ward_insupd(int mode)
+void WardMasterScreen::call_ward_insupd(master::DialogMode mode)
 {
     std::optional<StoredWard> stored;
-    if (mode == 2) {
+    if (mode == master::DialogMode::Change) {
         stored = readWard(data(), selectedKey());
         if (!stored) {
             common::prompter().error(QStringLiteral("エラー"), wardMaster().goneOnChange(selectedKey()));

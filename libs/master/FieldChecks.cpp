@@ -1,4 +1,4 @@
-#include "libs/master/FieldTests.h"
+#include "libs/master/FieldChecks.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The field tests of the master dialogs. Each answers whether the text passes.
+// The field checks that the master dialogs share: numeric, integer, decimal places, character count
+// and ASCII letters and digits. Each answers whether the text passes.
 namespace kovra::master {
 
 // Every character half-width (ASCII) and the whole text a floating-point number: surrounding
