@@ -6,54 +6,18 @@
 
 namespace kovra::master {
 
-namespace {
-
-QString quoted(const QString& column)
-{
-    return u'"' + column + u'"';
-}
-
-QString escapedForLike(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'%', QStringLiteral("\\%"));
-    escaped.replace(u'_', QStringLiteral("\\_"));
-    return escaped;
-}
-
-} // namespace
-
-Condition contains(const QString& column, const QString& text)
-{
-    return {quoted(column) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
-            {QStringLiteral("%") + escapedForLike(text) + QStringLiteral("%")}};
-}
-
-Condition equals(const QString& column, const QVariant& value)
-{
-    return {quoted(column) + QStringLiteral(" = ?"), {value}};
-}
-
 ListData readList(db::Connection& data, const ListQuery& query)
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + query.view;
-    QStringList where;
-    QVariantList values;
-    for (const Condition& condition : query.conditions) {
-        where << condition.sql;
-        values += condition.values;
-    }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    const db::sql::Condition where = db::sql::where(query.conditions);
+    QString sql = QStringLiteral("SELECT * FROM ") + query.view + where.sql;
     if (!query.orderBy.isEmpty()) {
         QStringList order;
         for (const QString& column : query.orderBy)
-            order << quoted(column);
+            order << db::sql::quoted(column);
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     }
 
-    QSqlQuery result = data.exec(sql, values);
+    QSqlQuery result = data.exec(sql, where.values);
     ListData list;
     const QSqlRecord record = result.record();
     for (int column = 0; column < record.count(); ++column)

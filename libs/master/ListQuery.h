@@ -1,8 +1,9 @@
 #pragma once
 
+#include "db/Sql.h"
+
 #include <QList>
 #include <QStringList>
-#include <QVariantList>
 
 namespace kovra::db {
 class Connection;
@@ -11,15 +12,10 @@ class Connection;
 // The list of a master screen: every column of its source view, headed by the column's name.
 namespace kovra::master {
 
-// One condition of a list: statement text over fixed column names, and its bound values.
-struct Condition {
-    QString sql;
-    QVariantList values;
-};
-
-// The column contains the text as typed: "%" and "_" in it match themselves.
-Condition contains(const QString& column, const QString& text);
-Condition equals(const QString& column, const QVariant& value);
+// The master screens build their list conditions with the shared statement pieces.
+using db::sql::Condition;
+using db::sql::contains;
+using db::sql::equals;
 
 // SELECT * FROM view, the conditions joined with AND, sorted by the columns named (none: the view's order).
 struct ListQuery {

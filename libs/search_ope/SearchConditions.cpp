@@ -7,19 +7,8 @@ namespace kovra::search_ope {
 
 namespace {
 
-master::Condition oneOf(const QString& column, const QStringList& entries)
-{
-    QStringList marks;
-    QVariantList values;
-    for (const QString& entry : entries) {
-        marks << QStringLiteral("?");
-        values << entry;
-    }
-    return {column + QStringLiteral(" IN (") + marks.join(u',') + u')', values};
-}
-
 // On the stored date, so that the range is a search along the list index.
-master::Condition comparedDate(const QString& comparison, const QDate& date)
+db::sql::Condition comparedDate(const QString& comparison, const QDate& date)
 {
     return {QStringLiteral("OPE_DATE_KEY ") + comparison + QStringLiteral(" ?"),
             {db::dialect::dateValue(date)}};
@@ -28,9 +17,9 @@ master::Condition comparedDate(const QString& comparison, const QDate& date)
 // Patient name and kana are looked up in the patient master first, so that a search by name reads
 // only the records of the patients found. A record without a patient row has the empty name in
 // Q_T_OPE, which contains no typed text, so the result is the same.
-master::Condition patientContains(const QString& column, const QString& text)
+db::sql::Condition patientContains(const QString& column, const QString& text)
 {
-    const master::Condition inner = master::contains(column, text);
+    const db::sql::Condition inner = db::sql::contains(column, text);
     return {QStringLiteral("PREF_CD IN (SELECT PREF_CD FROM M_PREF WHERE ") + inner.sql + u')', inner.values};
 }
 
@@ -51,16 +40,16 @@ QStringList splitLabel(const QString& label)
     return label.isEmpty() ? QStringList() : label.split(u',');
 }
 
-QList<master::Condition> sub_where(const SearchConditions& conditions)
+QList<db::sql::Condition> sub_where(const SearchConditions& conditions)
 {
-    QList<master::Condition> where;
+    QList<db::sql::Condition> where;
     const auto containsIfFilled = [&where](const QString& column, const QString& text) {
         if (!text.isEmpty())
-            where << master::contains(column, text);
+            where << db::sql::contains(column, text);
     };
     const auto oneOfIfFilled = [&where](const QString& column, const QString& label) {
         if (!label.isEmpty())
-            where << oneOf(column, splitLabel(label));
+            where << db::sql::oneOf(column, splitLabel(label));
     };
 
     containsIfFilled(QStringLiteral("PREF_CD"), conditions.prefCd);
@@ -78,7 +67,7 @@ QList<master::Condition> sub_where(const SearchConditions& conditions)
     oneOfIfFilled(QStringLiteral("OPE_CD"), conditions.procedures);
     // An empty discharge date is stored as null; asked this way, IX_T_OPE_SEARCH_IN_HOSPITAL serves it.
     if (conditions.dischargeEmptyOnly)
-        where << master::Condition{QStringLiteral("DISCHARGE_DATE_KEY IS NULL"), {}};
+        where << db::sql::Condition{QStringLiteral("DISCHARGE_DATE_KEY IS NULL"), {}};
     return where;
 }
 

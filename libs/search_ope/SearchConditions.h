@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libs/master/ListQuery.h"
+#include "db/Sql.h"
 
 #include <QDate>
 #include <QList>
@@ -33,6 +33,6 @@ std::optional<QDate> readConditionDate(const QString& typed);
 QStringList splitLabel(const QString& label);
 
 // The conditions over Q_T_OPE, in the order of the fields; none means every record.
-QList<master::Condition> sub_where(const SearchConditions& conditions);
+QList<db::sql::Condition> sub_where(const SearchConditions& conditions);
 
 } // namespace kovra::search_ope

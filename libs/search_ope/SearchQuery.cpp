@@ -6,20 +6,6 @@ namespace kovra::search_ope {
 
 namespace {
 
-// " WHERE " and the conditions joined with AND; nothing without conditions.
-master::Condition whereClause(const SearchConditions& conditions)
-{
-    master::Condition clause;
-    QStringList parts;
-    for (const master::Condition& condition : sub_where(conditions)) {
-        parts << condition.sql;
-        clause.values += condition.values;
-    }
-    if (!parts.isEmpty())
-        clause.sql = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
-    return clause;
-}
-
 // A "yyyy/mm/dd" date of Q_T_OPE, read by position: QDate::fromString with a format takes about a
 // fifth of the time of the whole page.
 QDate listDate(QStringView text)
@@ -33,7 +19,7 @@ QDate listDate(QStringView text)
 
 SearchStatement countStatement(const SearchConditions& conditions)
 {
-    const master::Condition where = whereClause(conditions);
+    const db::sql::Condition where = db::sql::where(sub_where(conditions));
     // Counted over a subquery that SQLite keeps apart (its LIMIT -1 is no limit): there it leaves
     // out the joins that the conditions don't need, which it does not do inside an aggregate.
     return {QStringLiteral("SELECT COUNT(PREF_CD) FROM (SELECT PREF_CD FROM Q_T_OPE") + where.sql +
@@ -43,7 +29,7 @@ SearchStatement countStatement(const SearchConditions& conditions)
 
 SearchStatement pageStatement(const SearchConditions& conditions, int page, int pageSize)
 {
-    const master::Condition where = whereClause(conditions);
+    const db::sql::Condition where = db::sql::where(sub_where(conditions));
     // The page's record numbers are found along the list index, which has the list order, without
     // the joins the conditions don't need; only the rows of the page are then read in full.
     const QString order = QStringLiteral(" ORDER BY OPE_DATE_KEY DESC, WARD_CD, PREF_CD, OPE_NO DESC");

@@ -1,0 +1,60 @@
+#include "db/Sql.h"
+
+namespace kovra::db::sql {
+
+namespace {
+
+QString escapedForLike(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'%', QStringLiteral("\\%"));
+    escaped.replace(u'_', QStringLiteral("\\_"));
+    return escaped;
+}
+
+} // namespace
+
+QString quoted(const QString& column)
+{
+    return u'"' + column + u'"';
+}
+
+Condition contains(const QString& column, const QString& text)
+{
+    return {quoted(column) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+            {QStringLiteral("%") + escapedForLike(text) + QStringLiteral("%")}};
+}
+
+Condition equals(const QString& column, const QVariant& value)
+{
+    return {quoted(column) + QStringLiteral(" = ?"), {value}};
+}
+
+Condition oneOf(const QString& column, const QStringList& values)
+{
+    QVariantList bound;
+    for (const QString& value : values)
+        bound << value;
+    return {column + QStringLiteral(" IN (") + placeholders(values.size()) + u')', bound};
+}
+
+Condition where(const QList<Condition>& conditions)
+{
+    Condition clause;
+    QStringList parts;
+    for (const Condition& condition : conditions) {
+        parts << condition.sql;
+        clause.values += condition.values;
+    }
+    if (!parts.isEmpty())
+        clause.sql = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    return clause;
+}
+
+QString placeholders(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+} // namespace kovra::db::sql

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+// Pieces of statement text over fixed column names, with the values they bind: statement text is
+// never assembled from values.
+namespace kovra::db::sql {
+
+// One condition: statement text with placeholders, and its bound values in placeholder order.
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+
+// A column name as statement text, quoted so that names such as INDEX-1 stay one name.
+QString quoted(const QString& column);
+
+// The column contains the text as typed: "%" and "_" in it match themselves.
+Condition contains(const QString& column, const QString& text);
+Condition equals(const QString& column, const QVariant& value);
+// The column holds one of the values; `values` must not be empty.
+Condition oneOf(const QString& column, const QStringList& values);
+
+// " WHERE " and the conditions joined with AND; nothing without conditions.
+Condition where(const QList<Condition>& conditions);
+
+// `count` placeholders separated by commas, for a VALUES or IN list.
+QString placeholders(qsizetype count);
+
+} // namespace kovra::db::sql
