@@ -1,6 +1,5 @@
 #include "libs/master/MasterDialog.h"
 
-#include "libs/common/Appearance.h"
 #include "libs/common/WindowPosition.h"
 #include "libs/master/MasterStyle.h"
 
@@ -12,23 +11,15 @@
 
 namespace kovra::master {
 
-MasterDialog::MasterDialog(QWidget* parent, const DialogFrame& frame, const QString& position,
+MasterDialog::MasterDialog(QWidget* parent, const common::DialogFrame& frame, const QString& position,
                            const QString& storedKey)
-    : QDialog(parent)
+    : FramedDialog(parent, frame, common::parsePosition(position), Qt::ApplicationModal)
     , m_storedKey(storedKey)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(common::kWindowTitle);
-    setFixedSize(frame.size);
-    move(common::parsePosition(position));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
+    // Closer rows and a slimmer band than other dialogs, so that the staff dialog's eleven fields fit.
+    QVBoxLayout* layout = frameLayout();
     layout->setSpacing(2);
-    QLabel* band = common::makeTitleBand(frame.band, this);
-    band->setMargin(2);
-    layout->addWidget(band);
+    titleBand()->setMargin(2);
 
     m_grid = new QGridLayout;
     m_grid->setContentsMargins(6, 0, 6, 0);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "libs/common/FramedDialog.h"
 #include "libs/master/MasterStore.h"
 
-#include <QDialog>
-#include <QSize>
 #include <optional>
 
 class QGridLayout;
@@ -16,20 +15,15 @@ class Connection;
 
 namespace kovra::master {
 
-struct DialogFrame {
-    QSize size;
-    QString band;
-};
-
 // The add and change dialog of a master: every field as stored ("変更前") and as it will be saved
 // ("変更後"), and the buttons "更新" and "閉じる". Modal: the screen behind takes no input while it
 // is open. Closing discards the entries.
-class MasterDialog : public QDialog {
+class MasterDialog : public common::FramedDialog {
     Q_OBJECT
 
 public:
     // `storedKey` is empty for a new row.
-    MasterDialog(QWidget* parent, const DialogFrame& frame, const QString& position,
+    MasterDialog(QWidget* parent, const common::DialogFrame& frame, const QString& position,
                  const QString& storedKey);
 
     const QString& storedKey() const { return m_storedKey; }

@@ -2,7 +2,6 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "db/DbError.h"
 #include "libs/common/Prompter.h"
 #include "libs/common/Screen.h"
 
@@ -24,16 +23,9 @@ PatientAddDialog::PatientAddDialog(QWidget* owner, const common::ScreenParams& p
     : PatientDialog(owner, params.position, std::nullopt, QString())
     , m_data(openData(params))
 {
-    connect(saveButton(), &QPushButton::clicked, this, [this] {
-        try {
-            sub_new_insert();
-        } catch (...) {
-            common::showFailure(common::describeFailure(std::current_exception()));
-            closeConnection();
-            close();
-        }
-    });
+    // However the dialog closes (saved, "閉じる" or a failure), its connection closes with it.
     connect(this, &QDialog::finished, this, &PatientAddDialog::closeConnection);
+    on(saveButton(), &QPushButton::clicked, [this] { sub_new_insert(); });
 }
 
 PatientAddDialog::~PatientAddDialog() = default;
@@ -57,7 +49,6 @@ void PatientAddDialog::sub_new_insert()
         prompter.error(QStringLiteral("エラー"), *refusal);
         return;
     }
-    closeConnection();
     close();
 }
 

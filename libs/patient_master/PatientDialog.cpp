@@ -12,7 +12,7 @@
 namespace kovra::patient_master {
 
 namespace {
-const master::DialogFrame kFrame{QSize(630, 171), QStringLiteral("患者マスタ更新")};
+const common::DialogFrame kFrame{QSize(630, 171), QStringLiteral("患者マスタ更新")};
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 } // namespace
 

@@ -1,10 +1,8 @@
 #include "libs/search_ope/ConditionPicker.h"
 
-#include "libs/common/Appearance.h"
 #include "libs/search_ope/PickerMarks.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,22 +23,12 @@ QPushButton* button(const QString& text, const QString& objectName, QWidget* par
 
 ConditionPicker::ConditionPicker(QWidget* owner, const QString& title, const QStringList& entries,
                                  const QString& label, Placement placement)
-    : QDialog(owner)
+    : FramedDialog(owner, {QSize(350, 200), title}, owner->pos(), Qt::WindowModal)
     , m_entries(entries)
 {
     setObjectName(QStringLiteral("conditionPicker"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(common::kWindowTitle);
     if (placement == Placement::StaysOnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(350, 200);
-    if (owner)
-        move(owner->pos());
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
-    layout->addWidget(common::makeTitleBand(title, this));
 
     auto* row = new QHBoxLayout;
     m_list = new QListWidget(this);
@@ -63,11 +51,11 @@ ConditionPicker::ConditionPicker(QWidget* owner, const QString& title, const QSt
         buttons->addWidget(each);
     buttons->addStretch();
     row->addLayout(buttons);
-    layout->addLayout(row, 1);
+    frameLayout()->addLayout(row, 1);
 
     connect(all, &QPushButton::clicked, m_list, &QListWidget::selectAll);
     connect(none, &QPushButton::clicked, m_list, &QListWidget::clearSelection);
-    connect(decideButton, &QPushButton::clicked, this, &ConditionPicker::decide);
+    on(decideButton, &QPushButton::clicked, [this] { decide(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     all->setFocus();
 }

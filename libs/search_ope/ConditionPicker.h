@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "libs/common/FramedDialog.h"
+
 #include <QStringList>
 
 class QListWidget;
@@ -9,7 +10,7 @@ namespace kovra::search_ope {
 
 // A condition picker: several entries of a list chosen as one condition. Modal over its owner, at
 // the owner's position; "決定" reports the new label text, "閉じる" changes nothing.
-class ConditionPicker : public QDialog {
+class ConditionPicker : public common::FramedDialog {
     Q_OBJECT
 
 public:

@@ -1,6 +1,5 @@
 #include "libs/search_ope/WardChangeDialog.h"
 
-#include "libs/common/Appearance.h"
 #include "libs/common/Prompter.h"
 
 #include <QComboBox>
@@ -12,19 +11,9 @@
 namespace kovra::search_ope {
 
 WardChangeDialog::WardChangeDialog(QWidget* owner, const QStringList& wardNames)
-    : QDialog(owner)
+    : FramedDialog(owner, {QSize(350, 100), QStringLiteral("病棟変更")}, owner->pos(), Qt::WindowModal)
 {
     setObjectName(QStringLiteral("wardChange"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(common::kWindowTitle);
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(350, 100);
-    if (owner)
-        move(owner->pos());
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
-    layout->addWidget(common::makeTitleBand(QStringLiteral("病棟変更"), this));
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(8, 0, 8, 0);
@@ -40,9 +29,9 @@ WardChangeDialog::WardChangeDialog(QWidget* owner, const QStringList& wardNames)
     closeButton->setObjectName(QStringLiteral("close"));
     row->addWidget(updateButton);
     row->addWidget(closeButton);
-    layout->addLayout(row, 1);
+    frameLayout()->addLayout(row, 1);
 
-    connect(updateButton, &QPushButton::clicked, this, &WardChangeDialog::update);
+    on(updateButton, &QPushButton::clicked, [this] { update(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     updateButton->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "libs/common/FramedDialog.h"
+
 #include <QStringList>
 
 class QComboBox;
@@ -10,7 +11,7 @@ namespace kovra::search_ope {
 // "病棟変更": the ward that the ticked records get. Modal over its owner, at the owner's position.
 // "更新" checks the choice and asks; on Yes it reports the chosen ward's name and the owner does the
 // change and closes the dialog. "閉じる" changes nothing.
-class WardChangeDialog : public QDialog {
+class WardChangeDialog : public common::FramedDialog {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@
 namespace kovra::user_master {
 
 namespace {
-const master::DialogFrame kFrame{QSize(630, 288), QStringLiteral("職員マスタ更新")};
+const common::DialogFrame kFrame{QSize(630, 288), QStringLiteral("職員マスタ更新")};
 const QString kPermissionText = QStringLiteral("チェック：権限あり／空白：権限なし");
 } // namespace
 

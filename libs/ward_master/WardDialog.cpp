@@ -6,7 +6,7 @@
 namespace kovra::ward_master {
 
 namespace {
-const master::DialogFrame kFrame{QSize(630, 150), QStringLiteral("病棟マスタ更新")};
+const common::DialogFrame kFrame{QSize(630, 150), QStringLiteral("病棟マスタ更新")};
 
 QLineEdit* entry(int characters, QWidget* parent)
 {
