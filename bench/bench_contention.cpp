@@ -7,9 +7,9 @@
 
 #include "db/BusyError.h"
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
+#include "demo/DemoData.h"
 #include "libs/input_ope/CodeLists.h"
 #include "libs/input_ope/OpeStore.h"
 
@@ -89,7 +89,7 @@ int orchestrate(const QString& program, int writers, int seconds, int records)
     db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
     {
         db::Connection data(path);
-        db::demo::generate(data, {.records = records, .today = kToday});
+        demo::generate(data, {.records = records, .today = kToday});
     }
     out << QStringLiteral("%1 writers and 1 searcher for %2 s on %3 records\n").arg(writers).arg(seconds).arg(records);
     out.flush();

@@ -3,8 +3,8 @@
 // whether writing slows down as the table grows. Usage: bench_demo [records] (default 1,000,000).
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Schema.h"
+#include "demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@ using namespace kovra;
 namespace {
 
 struct Run {
-    db::demo::Summary summary;
+    demo::Summary summary;
     double seconds = 0;
 };
 
@@ -26,13 +26,13 @@ Run generate(const QString& folder, int records)
     const QString path = folder + QStringLiteral("/demo-%1.db").arg(records);
     db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
     db::Connection data(path);
-    db::demo::Options options;
+    demo::Options options;
     options.records = records;
     options.today = QDate(2026, 6, 15);
     QElapsedTimer timer;
     timer.start();
     Run run;
-    run.summary = db::demo::generate(data, options);
+    run.summary = demo::generate(data, options);
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     return run;
 }

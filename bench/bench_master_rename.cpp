@@ -5,8 +5,8 @@
 // Usage: bench_master_rename [records] (default 1,000,000; a tenth of them refer to the renamed keys).
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Schema.h"
+#include "demo/DemoData.h"
 #include "libs/user_master/UserStore.h"
 #include "libs/ward_master/WardStore.h"
 
@@ -79,12 +79,12 @@ int main(int argc, char* argv[])
         const QString path = folder.path() + QStringLiteral("/rename.db");
         db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
         db::Connection data(path);
-        db::demo::Options options;
+        demo::Options options;
         options.records = records;
         options.today = QDate(2026, 6, 15);
         QElapsedTimer generating;
         generating.start();
-        db::demo::generate(data, options);
+        demo::generate(data, options);
         out << QStringLiteral("%1 surgery records generated in %2 s\n")
                    .arg(records)
                    .arg(double(generating.nsecsElapsed()) / 1e9, 0, 'f', 1);

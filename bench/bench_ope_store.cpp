@@ -6,9 +6,9 @@
 // Usage: bench_ope_store [large record count] (default 1,000,000).
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
+#include "demo/DemoData.h"
 #include "libs/input_ope/CodeLists.h"
 #include "libs/input_ope/OpeStore.h"
 
@@ -42,7 +42,7 @@ public:
         m_data = std::make_unique<db::Connection>(path);
         QElapsedTimer timer;
         timer.start();
-        db::demo::generate(*m_data, {.records = records, .today = kToday});
+        demo::generate(*m_data, {.records = records, .today = kToday});
         m_generateSeconds = double(timer.nsecsElapsed()) / 1e9;
 
         m_lists = input_ope::readCodeLists(*m_data, input_ope::Mode::StoredRecord);

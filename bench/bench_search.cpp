@@ -7,8 +7,8 @@
 // Usage: bench_search [records] (default 1,000,000).
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Schema.h"
+#include "demo/DemoData.h"
 #include "libs/search_ope/ResultModel.h"
 #include "libs/search_ope/SearchQuery.h"
 
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
         db::Connection data(path);
         QElapsedTimer timer;
         timer.start();
-        db::demo::generate(data, {.records = records, .today = kToday});
+        demo::generate(data, {.records = records, .today = kToday});
         out << "generated " << records << " records in " << timer.elapsed() / 1000.0 << " s\n";
 
         const QString shellProgram = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));

@@ -1,8 +1,8 @@
 #include "app/admin/Subcommands.h"
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Schema.h"
+#include "demo/DemoData.h"
 #include "libs/common/Clock.h"
 
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@ int demo(const Invocation& invocation)
     bool countOk = false;
     const int records = arguments.value(0).toInt(&countOk);
     bool seedOk = true;
-    db::demo::Options options;
+    demo::Options options;
     if (arguments.size() > 1)
         options.seed = arguments.at(1).toUInt(&seedOk);
     if (!countOk || records < 1 || !seedOk || arguments.size() > 2) {
@@ -30,7 +30,7 @@ int demo(const Invocation& invocation)
     db::schema::requireKind(data, db::schema::DatabaseKind::Data);
     QElapsedTimer timer;
     timer.start();
-    const db::demo::Summary summary = db::demo::generate(data, options);
+    const demo::Summary summary = demo::generate(data, options);
     invocation.out << "手術 " << summary.records << " 件（うち感染 " << summary.infections
                    << " 件）を作成しました（" << timer.elapsed() << " ms）。デモ用マスタ: 患者 " << summary.patients
                    << " 名、職員 " << summary.staff << " 名、病棟 " << summary.wards << "。\n";

@@ -1,5 +1,6 @@
-#include "db/DemoData.h"
+#include "db/DbError.h"
 #include "db/Passwords.h"
+#include "demo/DemoData.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QCryptographicHash>
@@ -23,11 +24,13 @@ private slots:
     void secondRunAppends();
     void refusesBadOptions_data();
     void refusesBadOptions();
+    void refusesWhatItCannotBuildFrom_data();
+    void refusesWhatItCannotBuildFrom();
 
 private:
     std::unique_ptr<test::ProgramFolderFixture> m_fixture;
     std::unique_ptr<db::Connection> m_data;
-    db::demo::Summary m_summary;
+    demo::Summary m_summary;
 };
 
 namespace {
@@ -35,9 +38,9 @@ namespace {
 constexpr int kRecords = 500;
 const QDate kToday(2026, 6, 15);
 
-db::demo::Options options(int records, quint32 seed = 7)
+demo::Options options(int records, quint32 seed = 7)
 {
-    db::demo::Options result;
+    demo::Options result;
     result.records = records;
     result.seed = seed;
     result.today = kToday;
@@ -76,7 +79,7 @@ void DemoDataTest::initTestCase()
 {
     m_fixture = std::make_unique<test::ProgramFolderFixture>();
     m_data = m_fixture->data();
-    m_summary = db::demo::generate(*m_data, options(kRecords));
+    m_summary = demo::generate(*m_data, options(kRecords));
 }
 
 // Each query counts the records that break one rule; none may.
@@ -234,7 +237,7 @@ void DemoDataTest::mastersAreUsable()
     const QString stored =
         m_data->scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE JOB = '看護師' LIMIT 1"))
             .toString();
-    QVERIFY(db::passwords::matches(stored, db::demo::kDemoPassword));
+    QVERIFY(db::passwords::matches(stored, demo::kDemoPassword));
 }
 
 void DemoDataTest::sameSeedGivesSameRecords()
@@ -243,7 +246,7 @@ void DemoDataTest::sameSeedGivesSameRecords()
     for (quint32 seed : {7u, 7u, 8u}) {
         test::ProgramFolderFixture fixture;
         const auto data = fixture.data();
-        db::demo::generate(*data, options(200, seed));
+        demo::generate(*data, options(200, seed));
         const QByteArray digest = checksum(*data);
         if (first.isEmpty())
             first = digest;
@@ -263,10 +266,10 @@ void DemoDataTest::secondRunAppends()
     stored.opeId = QStringLiteral("260600007");
     test::insertSurgery(*data, stored);
 
-    const db::demo::Summary first = db::demo::generate(*data, options(300));
+    const demo::Summary first = demo::generate(*data, options(300));
     const int choices =
         count(*data, QStringLiteral("SELECT count(*) FROM M_CODE WHERE KBN_CD BETWEEN 111 AND 213"));
-    const db::demo::Summary second = db::demo::generate(*data, options(400, 9));
+    const demo::Summary second = demo::generate(*data, options(400, 9));
     QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM T_OPE")), 1 + 300 + 400);
     QCOMPARE(count(*data, QStringLiteral("SELECT count(*) - count(DISTINCT OPE_ID) FROM T_OPE")), 0);
     QCOMPARE(count(*data, QStringLiteral("SELECT min(OPE_ID_SERIAL) FROM T_OPE WHERE OPE_ID_YY = '26' AND "
@@ -308,9 +311,47 @@ void DemoDataTest::refusesBadOptions()
     QFETCH(QDate, today);
     test::ProgramFolderFixture fixture;
     const auto data = fixture.data();
-    db::demo::Options bad = options(records);
+    demo::Options bad = options(records);
     bad.today = today;
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, db::demo::generate(*data, bad));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, demo::generate(*data, bad));
+    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_WARD")), 0);
+}
+
+// Settings and lists that demo data cannot be built from are no database failure: the database works.
+void DemoDataTest::refusesWhatItCannotBuildFrom_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unreadable length setting")
+        << "UPDATE M_SYSTEM SET SYS_VALUES = 'x' WHERE SYS_KEY = 'PREF_CD_LEN'"
+        << "設定 PREF_CD_LEN が正しくありません。";
+    QTest::newRow("staff IDs too short")
+        << "UPDATE M_SYSTEM SET SYS_VALUES = '2' WHERE SYS_KEY = 'USER_CD_LEN'"
+        << "職員CDの桁数が短すぎるため、デモデータを作成できません。";
+    QTest::newRow("patient IDs too short")
+        << "UPDATE M_SYSTEM SET SYS_VALUES = '1' WHERE SYS_KEY = 'PREF_CD_LEN'"
+        << "患者IDの桁数が短すぎるため、10人の患者を作成できません。";
+    QTest::newRow("no wound class in use") << "UPDATE M_CODE SET STOP_FLG = 1 WHERE KBN_CD = 8"
+                                           << "コード区分 8 に使用中のコードがありません。";
+    QTest::newRow("no procedure open for entry") << "UPDATE M_OPE SET ENT_FLG = 0"
+                                                 << "入力対象の手術手技（M_OPE）がありません。";
+}
+
+void DemoDataTest::refusesWhatItCannotBuildFrom()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    test::ProgramFolderFixture fixture;
+    const auto data = fixture.data();
+    data->exec(change);
+    try {
+        demo::generate(*data, options(30));
+        QFAIL("no failure");
+    } catch (const Failure& failure) {
+        QVERIFY(!dynamic_cast<const db::DbError*>(&failure));
+        QCOMPARE(failure.message(), message);
+    }
     QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_WARD")), 0);
 }
 

@@ -1,8 +1,9 @@
-#include "db/DemoData.h"
+#include "demo/DemoData.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/Failure.h"
 #include "db/Passwords.h"
 #include "db/ProcedureFacts.h"
 #include "db/Settings.h"
@@ -20,7 +21,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace kovra::db::demo {
+namespace kovra::demo {
 
 namespace {
 
@@ -371,12 +372,12 @@ QString describe(const QSqlQuery& query)
            query.lastQuery();
 }
 
-QSqlQuery prepare(Connection& data, const QString& sql)
+QSqlQuery prepare(db::Connection& data, const QString& sql)
 {
     QSqlQuery query(data.database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(describe(query));
+        throw db::DbError(describe(query));
     return query;
 }
 
@@ -385,14 +386,14 @@ void run(QSqlQuery& query, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec())
-        throw DbError(describe(query));
+        throw db::DbError(describe(query));
 }
 
 // Adds rows whose key is not stored yet; what an earlier run or the hospital stored stays as it is.
 // The key is the first `keyColumns` columns; the stored keys are read once.
 class MissingRows {
 public:
-    MissingRows(Connection& data, const QString& table, const QStringList& columns, int keyColumns)
+    MissingRows(db::Connection& data, const QString& table, const QStringList& columns, int keyColumns)
         : m_keyColumns(keyColumns)
     {
         QSqlQuery stored = data.exec(QStringLiteral("SELECT %1 FROM %2")
@@ -440,12 +441,12 @@ QString padded(qint64 number, int width)
     return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
 }
 
-int lengthSetting(Connection& data, const QString& key)
+int lengthSetting(db::Connection& data, const QString& key)
 {
     bool ok = false;
-    const int length = hospitalSetting(data, key).trimmed().toInt(&ok);
+    const int length = db::hospitalSetting(data, key).trimmed().toInt(&ok);
     if (!ok || length < 1 || length > 10)
-        throw DbError(QStringLiteral("設定 %1 が正しくありません。").arg(key));
+        throw Failure(QStringLiteral("設定 %1 が正しくありません。").arg(key));
     return length;
 }
 
@@ -458,7 +459,7 @@ struct Code {
 };
 using CodeList = std::vector<Code>;
 
-CodeList readCodes(Connection& data, int kind)
+CodeList readCodes(db::Connection& data, int kind)
 {
     QSqlQuery query =
         data.exec(QStringLiteral("SELECT CODE, POINT, BUNRUI_CODE FROM M_CODE WHERE KBN_CD = ? AND "
@@ -470,11 +471,11 @@ CodeList readCodes(Connection& data, int kind)
     return codes;
 }
 
-CodeList requireCodes(Connection& data, int kind)
+CodeList requireCodes(db::Connection& data, int kind)
 {
     CodeList codes = readCodes(data, kind);
     if (codes.empty())
-        throw DbError(QStringLiteral("コード区分 %1 に使用中のコードがありません。").arg(kind));
+        throw Failure(QStringLiteral("コード区分 %1 に使用中のコードがありません。").arg(kind));
     return codes;
 }
 
@@ -547,7 +548,7 @@ int departmentOf(const QString& opeKbn)
     return kDigestive;
 }
 
-std::vector<Procedure> readProcedures(Connection& data, const Sites& sites)
+std::vector<Procedure> readProcedures(db::Connection& data, const Sites& sites)
 {
     QSqlQuery query = data.exec(
         QStringLiteral(
@@ -564,11 +565,11 @@ std::vector<Procedure> readProcedures(Connection& data, const Sites& sites)
                 procedure.figures = figures;
         procedure.stoma = query.value(1).toBool();
         procedure.department = departmentOf(query.value(2).toString());
-        procedure.sex = procedures::kFemaleOnly.contains(code) ? Procedure::Sex::Female
-                        : code == procedures::kMaleOnly        ? Procedure::Sex::Male
-                                                               : Procedure::Sex::Any;
+        procedure.sex = db::procedures::kFemaleOnly.contains(code) ? Procedure::Sex::Female
+                        : code == db::procedures::kMaleOnly        ? Procedure::Sex::Male
+                                                                   : Procedure::Sex::Any;
         procedure.caesarean = code == kCaesarean;
-        procedure.implantRequired = procedures::kWithImplant.contains(code);
+        procedure.implantRequired = db::procedures::kWithImplant.contains(code);
         // Organ/space sites: mostly those typical of the department, when the list has them.
         if (sites.groups.size() > 2) {
             const QStringList typical =
@@ -581,11 +582,11 @@ std::vector<Procedure> readProcedures(Connection& data, const Sites& sites)
         procedures.push_back(procedure);
     }
     if (procedures.empty())
-        throw DbError(QStringLiteral("入力対象の手術手技（M_OPE）がありません。"));
+        throw Failure(QStringLiteral("入力対象の手術手技（M_OPE）がありません。"));
     return procedures;
 }
 
-void addWards(Connection& data)
+void addWards(db::Connection& data)
 {
     MissingRows rows(data, QStringLiteral("M_WARD"),
                      {QStringLiteral("WARD_CD"), QStringLiteral("WARD_NAME"), QStringLiteral("WARD_FLG"),
@@ -615,11 +616,11 @@ struct Staff {
     int count = 0;
 };
 
-Staff addStaff(Connection& data)
+Staff addStaff(db::Connection& data)
 {
-    const int idLength = lengthSetting(data, system_key::kUserCdLen);
+    const int idLength = lengthSetting(data, db::system_key::kUserCdLen);
     if (idLength < 3)
-        throw DbError(QStringLiteral("職員CDの桁数が短すぎるため、デモデータを作成できません。"));
+        throw Failure(QStringLiteral("職員CDの桁数が短すぎるため、デモデータを作成できません。"));
     MissingRows rows(data, QStringLiteral("M_USER"),
                      {QStringLiteral("USER_ID"), QStringLiteral("USER_NAME"), QStringLiteral("USER_KANA"),
                       QStringLiteral("JOB"), QStringLiteral("AUTHORITY_INPUT"),
@@ -642,7 +643,7 @@ Staff addStaff(Connection& data)
         if (rows.exists(row))
             return;
         if (passwordHash.isEmpty())
-            passwordHash = passwords::hash(kDemoPassword);
+            passwordHash = db::passwords::hash(kDemoPassword);
         rows.insert(row << passwordHash);
     };
     for (int department = 0; department < kDepartmentCount; ++department)
@@ -679,11 +680,11 @@ QDate birthDate(Random& random)
     return first.addDays(random.below(first.daysInYear()));
 }
 
-Patients addPatients(Connection& data, int count)
+Patients addPatients(db::Connection& data, int count)
 {
-    const int codeLength = lengthSetting(data, system_key::kPrefCdLen);
+    const int codeLength = lengthSetting(data, db::system_key::kPrefCdLen);
     if (std::pow(10.0, codeLength) <= count)
-        throw DbError(QStringLiteral("患者IDの桁数が短すぎるため、%1人の患者を作成できません。").arg(count));
+        throw Failure(QStringLiteral("患者IDの桁数が短すぎるため、%1人の患者を作成できません。").arg(count));
     MissingRows rows(data, QStringLiteral("M_PREF"),
                      {QStringLiteral("PREF_CD"), QStringLiteral("PREF_NAME"), QStringLiteral("PREF_KANA"),
                       QStringLiteral("BIRTH_YMD"), QStringLiteral("SEX_CD")},
@@ -696,7 +697,7 @@ Patients addPatients(Connection& data, int count)
         const Person person = randomPerson(random, female);
         const QDate born = birthDate(random);
         const QString code = padded(i + 1, codeLength);
-        rows.add({code, person.name, person.kana, dialect::dateValue(born),
+        rows.add({code, person.name, person.kana, db::dialect::dateValue(born),
                   female ? QStringLiteral("F") : QStringLiteral("M")});
         patients.all.push_back(i);
         (female ? patients.women : patients.men).push_back(i);
@@ -714,7 +715,7 @@ struct Pathogens {
     Weighted afterOther;
 };
 
-Pathogens addPathogens(Connection& data)
+Pathogens addPathogens(db::Connection& data)
 {
     MissingRows rows(data, QStringLiteral("M_VIRUS"),
                      {QStringLiteral("VIRUS_CODE"), QStringLiteral("VIRUS_NAME"),
@@ -756,7 +757,7 @@ QString fullWidthDigit(int digit)
 
 // Switches on the demo items the hospital has left off, gives their lists choices when the lists have
 // none, and returns what each free column may hold.
-std::vector<FreeSlot> setUpFreeItems(Connection& data)
+std::vector<FreeSlot> setUpFreeItems(db::Connection& data)
 {
     MissingRows choices(data, QStringLiteral("M_CODE"),
                         {QStringLiteral("KBN_CD"), QStringLiteral("CODE"), QStringLiteral("KBN_NAME"),
@@ -864,7 +865,7 @@ public:
         for (QDate day = first; day <= last; day = day.addDays(1)) {
             const QString year = padded(day.year() % 100, 2);
             const QString month = padded(day.month(), 2);
-            m_values.push_back({dialect::dateValue(day), year, month, year + month});
+            m_values.push_back({db::dialect::dateValue(day), year, month, year + month});
         }
     }
     const DayValue& operator[](const QDate& day) const { return m_values[size_t(m_first.daysTo(day))]; }
@@ -956,7 +957,7 @@ const QStringList kInfectionColumns = {
 class RecordStatement {
 public:
     // `constants`: the SQL literal of each constant column, an empty text for the others.
-    RecordStatement(Connection& data, const QStringList& constants)
+    RecordStatement(db::Connection& data, const QStringList& constants)
     {
         QStringList values;
         for (const QString& constant : constants) {
@@ -990,7 +991,7 @@ public:
     {
         Q_ASSERT(m_column == int(m_parameters.size()));
         if (!m_query.exec())
-            throw DbError(describe(m_query));
+            throw db::DbError(describe(m_query));
     }
 
 private:
@@ -1009,7 +1010,7 @@ quint64 operationKey(int patient, qint64 day, int procedure)
 
 class RecordWriter {
 public:
-    RecordWriter(Connection& data, const Options& options, int patientCount);
+    RecordWriter(db::Connection& data, const Options& options, int patientCount);
     Summary run(int records);
 
 private:
@@ -1024,7 +1025,7 @@ private:
     void addFreeItems(RecordStatement& row, bool infection);
     QStringList constants(bool infection) const;
 
-    Connection& m_data;
+    db::Connection& m_data;
     Options m_options;
     Random m_random;
     Calendar m_calendar;
@@ -1057,7 +1058,7 @@ private:
 
 const QDate kRobotFrom(2026, 1, 1);
 
-RecordWriter::RecordWriter(Connection& data, const Options& options, int patientCount)
+RecordWriter::RecordWriter(db::Connection& data, const Options& options, int patientCount)
     : m_data(data)
     , m_options(options)
     , m_random(options.seed)
@@ -1096,7 +1097,7 @@ RecordWriter::RecordWriter(Connection& data, const Options& options, int patient
         shares.push_back(procedure.figures.operations);
     m_procedureWeights = Weighted(shares);
     if (m_procedureWeights.empty())
-        throw DbError(QStringLiteral("入力対象の手術手技（M_OPE）がありません。"));
+        throw Failure(QStringLiteral("入力対象の手術手技（M_OPE）がありません。"));
 
     addWards(data);
     m_wardsByDepartment.resize(size_t(kDepartmentCount));
@@ -1114,8 +1115,8 @@ RecordWriter::RecordWriter(Connection& data, const Options& options, int patient
     m_pathogens = addPathogens(data);
     m_freeSlots = setUpFreeItems(data);
 
-    m_janisId = hospitalSetting(data, system_key::kJanisCd);
-    m_orvenId = hospitalSetting(data, system_key::kOrvenCd);
+    m_janisId = db::hospitalSetting(data, db::system_key::kJanisCd);
+    m_orvenId = db::hospitalSetting(data, db::system_key::kOrvenCd);
     loadStoredRecords();
 
     m_withInfection = std::make_unique<RecordStatement>(data, constants(true));
@@ -1159,7 +1160,7 @@ void RecordWriter::loadStoredRecords()
     QHash<QString, int> procedureIndex;
     for (size_t i = 0; i < m_procedures.size(); ++i)
         procedureIndex.insert(m_procedures[i].code.toString(), int(i));
-    const int codeLength = lengthSetting(m_data, system_key::kPrefCdLen);
+    const int codeLength = lengthSetting(m_data, db::system_key::kPrefCdLen);
     QSqlQuery stored =
         m_data.exec(QStringLiteral("SELECT PREF_CD, OPE_DATE, OPE_CD FROM T_OPE WHERE OPE_DATE >= ?"),
                     {m_days[m_calendar.first].date});
@@ -1168,7 +1169,7 @@ void RecordWriter::loadStoredRecords()
         bool ok = false;
         const int patient = patientCode.toInt(&ok) - 1;
         const auto procedure = procedureIndex.constFind(stored.value(2).toString());
-        const QDate day = dialect::toDate(stored.value(1));
+        const QDate day = db::dialect::toDate(stored.value(1));
         if (ok && patientCode.size() == codeLength && patient >= 0 &&
             procedure != procedureIndex.constEnd() && day.isValid())
             m_storedOperations.insert(operationKey(patient, m_calendar.first.daysTo(day), *procedure));
@@ -1231,7 +1232,7 @@ QDate RecordWriter::pickDay(const Weighted& offsets, const QDate& from)
 QVariant RecordWriter::timeOfDay(const QDate& day)
 {
     const int seconds = m_random.between(8 * 3600 + 30 * 60, 19 * 3600 + 30 * 60);
-    return dialect::dateTimeValue(QDateTime(day, QTime(0, 0).addSecs(seconds), Qt::UTC));
+    return db::dialect::dateTimeValue(QDateTime(day, QTime(0, 0).addSecs(seconds), Qt::UTC));
 }
 
 // The record ID follows the day the record was first saved, as the entry screen draws it.
@@ -1401,7 +1402,7 @@ Summary RecordWriter::run(int records)
 
 } // namespace
 
-Summary generate(Connection& data, const Options& options)
+Summary generate(db::Connection& data, const Options& options)
 {
     if (options.records < 1)
         throw std::invalid_argument("demo data needs at least one record");
@@ -1416,4 +1417,4 @@ Summary generate(Connection& data, const Options& options)
     return summary;
 }
 
-} // namespace kovra::db::demo
+} // namespace kovra::demo

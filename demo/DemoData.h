@@ -4,13 +4,13 @@
 #include <QString>
 
 namespace kovra::db {
-
 class Connection;
+}
 
 // Demo data for trying the program out and for measuring it: a small fictitious hospital (wards,
 // staff, patients, pathogens, free list choices) and surgery records with realistic procedures and
 // infections, written into an installed data database.
-namespace demo {
+namespace kovra::demo {
 
 // The password of every demo staff member.
 inline const QString kDemoPassword = QStringLiteral("demo");
@@ -34,9 +34,8 @@ struct Summary {
 // Adds the demo masters that are missing and `records` surgery records in one transaction. The same
 // options on the same database give the same surgery records. Running it again appends: masters that
 // exist are kept, record IDs continue from the largest serial of each month.
-// Throws std::invalid_argument for records < 1 or an invalid day, DbError for a database failure or
-// code lists and settings that demo data cannot be built from.
-Summary generate(Connection& data, const Options& options);
+// Throws std::invalid_argument for records < 1 or an invalid day, DbError for a database failure, and
+// Failure for settings, code lists or procedures that demo data cannot be built from.
+Summary generate(db::Connection& data, const Options& options);
 
-} // namespace demo
-} // namespace kovra::db
+} // namespace kovra::demo
