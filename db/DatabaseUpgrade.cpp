@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/OpeColumns.h"
+#include "db/Sql.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -15,13 +17,14 @@ namespace kovra::db::upgrade {
 
 namespace {
 
-// One table of the previous layout and how its rows reach the present one. Column lists are written
-// out here so that no statement depends on what a file says about itself.
+// One table of the previous layout and how its rows reach the present one. Column lists of the
+// previous layout are written out here so that no statement depends on what a file says about itself.
 struct TableCopy {
     const char* table;
-    const char* columns;                // read from the old file and written in this order
-    const char* orderBy = nullptr;      // null: the order the old file gives
-    const char* emptyColumn = nullptr;  // new in the present layout, written as the empty text
+    const char* columns;           // read from the old file and written in this order
+    const char* orderBy = nullptr; // null: the order the old file gives
+    // The present columns of a table with a catalogue: those the previous layout lacks are written empty.
+    const std::vector<OpeColumn>* presentColumns = nullptr;
     QList<QVariantList> addedRows = {}; // written right after the copied rows
 };
 
@@ -63,7 +66,7 @@ const QList<TableCopy>& tableCopies()
              "UNIQUE_131, UNIQUE_132, UNIQUE_133, UNIQUE_211, UNIQUE_212, UNIQUE_213, "
              "UNIQUE_221, UNIQUE_222, UNIQUE_223, UNIQUE_231, UNIQUE_232, UNIQUE_233, OTHER_TEXT",
          .orderBy = "OPE_NO",
-         .emptyColumn = "ROBOT"},
+         .presentColumns = &ope_columns::all()},
         {.table = "T_OPE_ANALYZE_WK",
          .columns = "INDEX_KIND, START_DATE, END_DATE, OPE_CD, OPE_DOCTOR, USER_NAME, OPE_TIME, ENDOSCOPE, "
                     "COLOSTOMY, SSI_DATE, R_INDEX, SUM_OPE_FLG"},
@@ -96,13 +99,17 @@ public:
         , m_query(target.database())
     {
         QString columns = QString::fromLatin1(copy.columns);
-        QStringList values(columnCount(copy), QStringLiteral("?"));
-        if (copy.emptyColumn) {
-            columns += QStringLiteral(", ") + QString::fromLatin1(copy.emptyColumn);
-            values << QStringLiteral("''");
+        QString values = sql::placeholders(columnCount(copy));
+        if (copy.presentColumns) {
+            const QStringList previous = columns.split(QStringLiteral(", "));
+            for (const OpeColumn& column : *copy.presentColumns) {
+                if (previous.contains(column.name))
+                    continue;
+                columns += QStringLiteral(", ") + column.name;
+                values += QStringLiteral(", ") + ope_columns::emptyLiteral(column);
+            }
         }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(m_table, columns, values.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, columns, values);
         if (!m_query.prepare(sql))
             throw DbError(
                 QStringLiteral("%1 に書き込めません: %2").arg(m_table, describe(m_query.lastError())));

@@ -1,12 +1,15 @@
 #include "demo/DemoData.h"
 
+#include "db/CodeKinds.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
 #include "db/Failure.h"
+#include "db/OpeColumns.h"
 #include "db/Passwords.h"
 #include "db/ProcedureFacts.h"
 #include "db/Settings.h"
+#include "db/Sql.h"
 
 #include <QHash>
 #include <QSet>
@@ -356,9 +359,10 @@ Weighted leading(const std::vector<double>& weights, size_t size)
 // ---- Statements -------------------------------------------------------------------------------
 
 const QVariant kEmpty = QStringLiteral("");
-const QVariant kTrue = QStringLiteral("True");
-const QVariant kFalse = QStringLiteral("False");
+const QVariant kChecked = db::ope_columns::kChecked;
+const QVariant kUnchecked = db::ope_columns::kUnchecked;
 const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
+const int kFreeItemDefinitions = db::kbnCd(db::CodeKind::FreeItemDefinitions);
 
 QString text(const char* utf8)
 {
@@ -404,10 +408,9 @@ public:
                 key << stored.value(i);
             m_stored.insert(keyText(key));
         }
-        const QStringList marks(columns.size(), QStringLiteral("?"));
         m_insert = prepare(
             data, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+                      .arg(table, columns.join(QStringLiteral(", ")), db::sql::placeholders(columns.size())));
     }
 
     bool exists(const QVariantList& row) const { return m_stored.contains(keyText(row)); }
@@ -459,23 +462,23 @@ struct Code {
 };
 using CodeList = std::vector<Code>;
 
-CodeList readCodes(db::Connection& data, int kind)
+CodeList readCodes(db::Connection& data, db::CodeKind kind)
 {
     QSqlQuery query =
         data.exec(QStringLiteral("SELECT CODE, POINT, BUNRUI_CODE FROM M_CODE WHERE KBN_CD = ? AND "
                                  "STOP_FLG = ? ORDER BY ORDER_NO, CODE"),
-                  {kind, false});
+                  {db::kbnCd(kind), false});
     CodeList codes;
     while (query.next())
         codes.push_back({query.value(0).toString(), query.value(1).toInt(), query.value(2).toString()});
     return codes;
 }
 
-CodeList requireCodes(db::Connection& data, int kind)
+CodeList requireCodes(db::Connection& data, db::CodeKind kind)
 {
     CodeList codes = readCodes(data, kind);
     if (codes.empty())
-        throw Failure(QStringLiteral("コード区分 %1 に使用中のコードがありません。").arg(kind));
+        throw Failure(QStringLiteral("コード区分 %1 に使用中のコードがありません。").arg(db::kbnCd(kind)));
     return codes;
 }
 
@@ -769,16 +772,17 @@ std::vector<FreeSlot> setUpFreeItems(db::Connection& data)
     for (const FreeItem& item : kFreeItems) {
         const QString code = text(item.code);
         data.exec(
-            QStringLiteral("UPDATE M_CODE SET CODE_NAME = ?, POINT = 0, STOP_FLG = ? WHERE KBN_CD = 100 AND "
+            QStringLiteral("UPDATE M_CODE SET CODE_NAME = ?, POINT = 0, STOP_FLG = ? WHERE KBN_CD = ? AND "
                            "CODE = ? AND STOP_FLG = ?"),
-            {text(item.label), false, code, true});
+            {text(item.label), false, kFreeItemDefinitions, code, true});
+        // A list item's choices are the code list of the kind with the item's code.
         const int kind = code.toInt();
         if (kind / 10 % 10 != 1 ||
             data.scalar(QStringLiteral("SELECT count(*) FROM M_CODE WHERE KBN_CD = ?"), {kind}).toInt() > 0)
             continue;
         const QString label =
-            data.scalar(QStringLiteral("SELECT CODE_NAME FROM M_CODE WHERE KBN_CD = 100 AND CODE = ?"),
-                        {code})
+            data.scalar(QStringLiteral("SELECT CODE_NAME FROM M_CODE WHERE KBN_CD = ? AND CODE = ?"),
+                        {kFreeItemDefinitions, code})
                 .toString();
         const QString group =
             QStringLiteral("【%1】任意リスト%2内容")
@@ -800,13 +804,12 @@ std::vector<FreeSlot> setUpFreeItems(db::Connection& data)
                 slot.code = section * 100 + sort * 10 + number;
                 const QString code = QString::number(slot.code);
                 QSqlQuery definition = data.exec(
-                    QStringLiteral(
-                        "SELECT POINT FROM M_CODE WHERE KBN_CD = 100 AND CODE = ? AND STOP_FLG = ?"),
-                    {code, false});
+                    QStringLiteral("SELECT POINT FROM M_CODE WHERE KBN_CD = ? AND CODE = ? AND STOP_FLG = ?"),
+                    {kFreeItemDefinitions, code, false});
                 slot.inUse = definition.next();
                 slot.required = slot.inUse && definition.value(0).toInt() == 1;
                 if (slot.isList()) {
-                    for (const Code& choice : readCodes(data, slot.code))
+                    for (const Code& choice : readCodes(data, db::freeListKind(section - 1, number - 1)))
                         slot.values.push_back(choice.code);
                 } else if (!slot.isCheck()) {
                     for (const FreeItem& item : kFreeItems)
@@ -875,65 +878,17 @@ private:
     std::vector<DayValue> m_values;
 };
 
-const QStringList kColumns = {
-    QStringLiteral("PREF_CD"),
-    QStringLiteral("WARD_CD"),
-    QStringLiteral("HOSPITALIZATION_DATE"),
-    QStringLiteral("OPE_DATE"),
-    QStringLiteral("OPE_CD"),
-    QStringLiteral("OPE_DOCTOR"),
-    QStringLiteral("OPE_H"),
-    QStringLiteral("OPE_M"),
-    QStringLiteral("OPE_TIME"),
-    QStringLiteral("WOUND_CONTAMINATION"),
-    QStringLiteral("ASA"),
-    QStringLiteral("EMERGENCY"),
-    QStringLiteral("ENDOSCOPE"),
-    QStringLiteral("BURIED"),
-    QStringLiteral("COLOSTOMY"),
-    QStringLiteral("SSI"),
-    QStringLiteral("SSI_DATE"),
-    QStringLiteral("DEPTH"),
-    QStringLiteral("SPECIMEN"),
-    QStringLiteral("VIRUS_1"),
-    QStringLiteral("VIRUS_2"),
-    QStringLiteral("VIRUS_3"),
-    QStringLiteral("VIRUS_4"),
-    QStringLiteral("CAUSE"),
-    QStringLiteral("CAUSE_SUBCUTANEOUS_ABSCESS"),
-    QStringLiteral("CAUSE_ANASTOMOTIC_LEAKAGE"),
-    QStringLiteral("CAUSE_RESIDUAL_ABSCESS"),
-    QStringLiteral("DISCHARGE_DATE"),
-    QStringLiteral("JANIS_ID"),
-    QStringLiteral("ORVEN_ID"),
-    QStringLiteral("INPUT_DATE"),
-    QStringLiteral("IMPORT_TIME"),
-    QStringLiteral("OPE_ID_YY"),
-    QStringLiteral("OPE_ID_MM"),
-    QStringLiteral("OPE_ID_SERIAL"),
-    QStringLiteral("OPE_ID"),
-    QStringLiteral("IMPORT_NO"),
-    QStringLiteral("UNIQUE_111"),
-    QStringLiteral("UNIQUE_112"),
-    QStringLiteral("UNIQUE_113"),
-    QStringLiteral("UNIQUE_121"),
-    QStringLiteral("UNIQUE_122"),
-    QStringLiteral("UNIQUE_123"),
-    QStringLiteral("UNIQUE_131"),
-    QStringLiteral("UNIQUE_132"),
-    QStringLiteral("UNIQUE_133"),
-    QStringLiteral("UNIQUE_211"),
-    QStringLiteral("UNIQUE_212"),
-    QStringLiteral("UNIQUE_213"),
-    QStringLiteral("UNIQUE_221"),
-    QStringLiteral("UNIQUE_222"),
-    QStringLiteral("UNIQUE_223"),
-    QStringLiteral("UNIQUE_231"),
-    QStringLiteral("UNIQUE_232"),
-    QStringLiteral("UNIQUE_233"),
-    QStringLiteral("OTHER_TEXT"),
-    QStringLiteral("ROBOT"),
-};
+// The columns a record row writes in stored order: all but the record number, which the database
+// assigns.
+std::vector<db::OpeColumn> writtenColumns()
+{
+    std::vector<db::OpeColumn> columns;
+    for (const db::OpeColumn& column : db::ope_columns::all()) {
+        if (column.name != QStringLiteral("OPE_NO"))
+            columns.push_back(column);
+    }
+    return columns;
+}
 
 const QStringList kInfectionColumns = {
     QStringLiteral("SSI"),
@@ -956,8 +911,8 @@ const QStringList kInfectionColumns = {
 // that differ from the previous row; bound values stay between executions.
 class RecordStatement {
 public:
-    // `constants`: the SQL literal of each constant column, an empty text for the others.
-    RecordStatement(db::Connection& data, const QStringList& constants)
+    // `constants`: the SQL literal of each constant column of `columns`, an empty text for the others.
+    RecordStatement(db::Connection& data, const QStringList& columns, const QStringList& constants)
     {
         QStringList values;
         for (const QString& constant : constants) {
@@ -969,7 +924,7 @@ public:
         m_bound.resize(m_last.size());
         m_query =
             prepare(data, QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
-                              .arg(kColumns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+                              .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
     }
 
     void start() { m_column = 0; }
@@ -1065,18 +1020,19 @@ RecordWriter::RecordWriter(db::Connection& data, const Options& options, int pat
     , m_calendar(options.today)
     , m_days(m_calendar.first.addDays(-kAdmissionDays), options.today)
 {
-    m_wound = requireCodes(data, 8);
-    m_asa = requireCodes(data, 1);
-    m_specimens = readCodes(data, 4);
-    m_sites = Sites::of(requireCodes(data, 5));
-    m_emergency = YesNo::of(requireCodes(data, 3));
-    m_endoscope = YesNo::of(requireCodes(data, 9));
-    m_robot = YesNo::of(requireCodes(data, 17));
-    m_implant = YesNo::of(requireCodes(data, 12));
-    m_stoma = YesNo::of(requireCodes(data, 6));
-    m_subcutaneous = YesNo::of(readCodes(data, 10));
-    m_leakage = YesNo::of(readCodes(data, 11));
-    m_residual = YesNo::of(readCodes(data, 2));
+    using db::CodeKind;
+    m_wound = requireCodes(data, CodeKind::WoundClass);
+    m_asa = requireCodes(data, CodeKind::Asa);
+    m_specimens = readCodes(data, CodeKind::Specimen);
+    m_sites = Sites::of(requireCodes(data, CodeKind::InfectionSite));
+    m_emergency = YesNo::of(requireCodes(data, CodeKind::Emergency));
+    m_endoscope = YesNo::of(requireCodes(data, CodeKind::Endoscope));
+    m_robot = YesNo::of(requireCodes(data, CodeKind::Robot));
+    m_implant = YesNo::of(requireCodes(data, CodeKind::Implant));
+    m_stoma = YesNo::of(requireCodes(data, CodeKind::Stoma));
+    m_subcutaneous = YesNo::of(readCodes(data, CodeKind::SubcutaneousAbscess));
+    m_leakage = YesNo::of(readCodes(data, CodeKind::AnastomoticLeakage));
+    m_residual = YesNo::of(readCodes(data, CodeKind::ResidualAbscess));
 
     // Wound and ASA classes in display order, mildest first.
     m_woundClean = leading({0.93, 0.05, 0.015, 0.005}, m_wound.size());
@@ -1119,8 +1075,11 @@ RecordWriter::RecordWriter(db::Connection& data, const Options& options, int pat
     m_orvenId = db::hospitalSetting(data, db::system_key::kOrvenCd);
     loadStoredRecords();
 
-    m_withInfection = std::make_unique<RecordStatement>(data, constants(true));
-    m_withoutInfection = std::make_unique<RecordStatement>(data, constants(false));
+    QStringList columns;
+    for (const db::OpeColumn& column : writtenColumns())
+        columns << column.name;
+    m_withInfection = std::make_unique<RecordStatement>(data, columns, constants(true));
+    m_withoutInfection = std::make_unique<RecordStatement>(data, columns, constants(false));
 }
 
 // Columns that hold one value on every row: what a save from the entry screen clears, the free items
@@ -1128,20 +1087,20 @@ RecordWriter::RecordWriter(db::Connection& data, const Options& options, int pat
 QStringList RecordWriter::constants(bool infection) const
 {
     QStringList literals;
-    for (const QString& column : kColumns) {
+    for (const db::OpeColumn& column : writtenColumns()) {
+        const QString& name = column.name;
+        const QString empty = db::ope_columns::emptyLiteral(column);
         QString literal;
-        if (column == QStringLiteral("IMPORT_TIME"))
-            literal = QStringLiteral("NULL");
-        else if (column == QStringLiteral("IMPORT_NO") || column == QStringLiteral("OTHER_TEXT"))
-            literal = QStringLiteral("''");
-        else if (!infection && kInfectionColumns.contains(column))
-            literal = column == QStringLiteral("SSI")        ? QStringLiteral("0")
-                      : column == QStringLiteral("SSI_DATE") ? QStringLiteral("NULL")
-                                                             : QStringLiteral("''");
-        else if (column.startsWith(QStringLiteral("UNIQUE_")))
+        if (name == QStringLiteral("IMPORT_TIME") || name == QStringLiteral("IMPORT_NO") ||
+            name == QStringLiteral("OTHER_TEXT"))
+            literal = empty;
+        else if (!infection && kInfectionColumns.contains(name))
+            literal = name == QStringLiteral("SSI") ? QStringLiteral("0") : empty;
+        else
             for (const FreeSlot& slot : m_freeSlots)
-                if (slot.code == column.mid(7).toInt() && (!slot.inUse || (slot.isInfection() && !infection)))
-                    literal = slot.isCheck() ? QStringLiteral("'False'") : QStringLiteral("''");
+                if (name == db::ope_columns::freeItemColumn(QString::number(slot.code)) &&
+                    (!slot.inUse || (slot.isInfection() && !infection)))
+                    literal = empty;
         literals << literal;
     }
     return literals;
@@ -1291,7 +1250,7 @@ void RecordWriter::addFreeItems(RecordStatement& row, bool infection)
     for (const FreeSlot& slot : m_freeSlots) {
         const bool used = slot.inUse && (!slot.isInfection() || infection);
         if (slot.isCheck())
-            row.add(used && m_random.chance(0.2) ? kTrue : kFalse);
+            row.add(used && m_random.chance(0.2) ? kChecked : kUnchecked);
         else if (!used || slot.values.empty() || (!slot.isList() && !slot.required && !m_random.chance(0.3)))
             row.add(kEmpty);
         else

@@ -1,8 +1,8 @@
 #include "libs/input_ope/FreeItemsPanel.h"
 
+#include "db/OpeColumns.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/CodeCombo.h"
-#include "libs/input_ope/ColumnLengths.h"
 #include "libs/input_ope/FormFields.h"
 
 #include <QCheckBox>
@@ -69,7 +69,7 @@ FreeItemsPanel::FreeItemsPanel(int section, const FreeItemDefinitions& definitio
             continue;
         auto* text = new QLineEdit(parent);
         text->setObjectName(QStringLiteral("free%1").arg(definition.code));
-        text->setMaxLength(kFreeTextLength);
+        text->setMaxLength(db::ope_columns::named(db::ope_columns::freeItemColumn(definition.code)).length);
         grid->addWidget(label(definition, true), row, item * 2);
         grid->addWidget(text, row, item * 2 + 1);
         m_texts[static_cast<std::size_t>(item)] = text;

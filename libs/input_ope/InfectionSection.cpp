@@ -1,11 +1,11 @@
 #include "libs/input_ope/InfectionSection.h"
 
+#include "db/OpeColumns.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/CodeCombo.h"
 #include "libs/common/DateField.h"
 #include "libs/common/LimitedTextEdit.h"
 #include "libs/common/Screen.h"
-#include "libs/input_ope/ColumnLengths.h"
 #include "libs/input_ope/FormFields.h"
 
 #include <QGridLayout>
@@ -81,7 +81,7 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
     grid->addWidget(m_residual, 7, 1);
     m_cause = new common::LimitedTextEdit(this);
     m_cause->setObjectName(QStringLiteral("cause"));
-    m_cause->setMaxLength(kCauseLength);
+    m_cause->setMaxLength(db::ope_columns::named(u"CAUSE").length);
     m_cause->setFixedHeight(m_cause->fontMetrics().lineSpacing() + 12);
     m_cause->setFixedWidth(m_cause->fontMetrics().horizontalAdvance(u'M') * 60 / 2);
     m_cause->setTabChangesFocus(true);

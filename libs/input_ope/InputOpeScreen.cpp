@@ -3,6 +3,7 @@
 #include "db/BusyError.h"
 #include "db/DbError.h"
 #include "db/Locks.h"
+#include "db/OpeColumns.h"
 #include "db/ProgramFolder.h"
 #include "db/Workstation.h"
 #include "libs/common/Appearance.h"
@@ -12,7 +13,6 @@
 #include "libs/common/FieldWidth.h"
 #include "libs/common/ShowDocument.h"
 #include "libs/common/WindowPosition.h"
-#include "libs/input_ope/ColumnLengths.h"
 #include "libs/input_ope/FormFields.h"
 #include "libs/input_ope/InfectionSection.h"
 #include "libs/input_ope/OpeRules.h"
@@ -143,8 +143,9 @@ void InputOpeScreen::buildPatientPart()
     };
     m_prefCd = new QLineEdit(this);
     m_prefCd->setObjectName(QStringLiteral("prefCd"));
-    m_prefCd->setMaxLength(kPrefCdLength);
-    common::fitWidthTo(m_prefCd, QString(kPrefCdLength, u'0'));
+    const int prefCdLength = db::ope_columns::named(u"PREF_CD").length;
+    m_prefCd->setMaxLength(prefCdLength);
+    common::fitWidthTo(m_prefCd, QString(prefCdLength, u'0'));
     m_select = new QPushButton(QStringLiteral("選択"), this);
     m_select->setObjectName(QStringLiteral("selectPatient"));
     m_patientName = shownOnlyField(QStringLiteral("patientName"), this);

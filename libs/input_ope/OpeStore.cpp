@@ -3,22 +3,23 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/OpeColumns.h"
+#include "db/Sql.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
-#include <utility>
-#include <vector>
+#include <stdexcept>
 
 namespace kovra::input_ope {
 
 namespace {
 
-using ColumnValues = std::vector<std::pair<QString, QVariant>>;
+// The value of each column a save writes, by column name.
+using ColumnValues = QHash<QString, QVariant>;
 
-const QString kTrue = QStringLiteral("True");
-const QString kFalse = QStringLiteral("False");
 const QString kDataError = QStringLiteral("データエラー");
 
 // An empty code or text is stored as the empty text, never as null.
@@ -39,7 +40,7 @@ QVariant number(const std::optional<qint64>& value)
 
 QString columnOf(int section, int kind, int item)
 {
-    return QStringLiteral("UNIQUE_") + FreeItemDefinitions::codeOf(section, kind, item);
+    return db::ope_columns::freeItemColumn(FreeItemDefinitions::codeOf(section, kind, item));
 }
 
 // A free item keeps its value only while it is in use (and, in the infection section, while an
@@ -49,19 +50,20 @@ void appendFreeItems(ColumnValues& values, int section, const FreeItemValues& it
 {
     for (int item = 0; item < 3; ++item) {
         const bool used = sectionUsed && definitions.at(section, 0, item).inUse;
-        values.emplace_back(columnOf(section, 0, item), text(used ? items.lists[item] : QString()));
+        values.insert(columnOf(section, 0, item), text(used ? items.lists[item] : QString()));
     }
     for (int item = 0; item < 3; ++item) {
         const bool used = sectionUsed && definitions.at(section, 1, item).inUse;
-        values.emplace_back(columnOf(section, 1, item), used && items.checks[item] ? kTrue : kFalse);
+        values.insert(columnOf(section, 1, item),
+                      used && items.checks[item] ? db::ope_columns::kChecked : db::ope_columns::kUnchecked);
     }
     for (int item = 0; item < 3; ++item) {
         const bool used = sectionUsed && definitions.at(section, 2, item).inUse;
-        values.emplace_back(columnOf(section, 2, item), text(used ? items.texts[item] : QString()));
+        values.insert(columnOf(section, 2, item), text(used ? items.texts[item] : QString()));
     }
 }
 
-// Every column a save writes, but the record ID. Insert and update share it.
+// Every column a save writes, but the record number and the record ID. Insert and update share it.
 ColumnValues columnValues(const OpeForm& form, const FreeItemDefinitions& definitions,
                           const RecordContext& record, const QDateTime& now)
 {
@@ -109,12 +111,37 @@ ColumnValues columnValues(const OpeForm& form, const FreeItemDefinitions& defini
         // A save from the screen makes an imported record an entered one.
         {QStringLiteral("IMPORT_TIME"), db::dialect::dateTimeValue(QDateTime())},
         {QStringLiteral("IMPORT_NO"), text(QString())},
+        {QStringLiteral("OTHER_TEXT"), text(QString())},
+        {QStringLiteral("ROBOT"), text(form.robotCd)},
     };
     appendFreeItems(values, 0, form.opeFree, definitions, true);
     appendFreeItems(values, 1, form.ssiFree, definitions, infection);
-    values.emplace_back(QStringLiteral("OTHER_TEXT"), text(QString()));
-    values.emplace_back(QStringLiteral("ROBOT"), text(form.robotCd));
     return values;
+}
+
+// The columns of T_OPE that `values` holds, in stored order, and their values in the same order.
+// Every column must have a value but the record number and, when `withRecordId` is false, the
+// record ID, which is drawn once and never rewritten.
+struct StoredOrder {
+    QStringList columns;
+    QVariantList values;
+};
+StoredOrder inStoredOrder(const ColumnValues& values, bool withRecordId)
+{
+    static const QStringList kNotWritten = {QStringLiteral("OPE_NO")};
+    static const QStringList kRecordId = {QStringLiteral("OPE_ID_YY"), QStringLiteral("OPE_ID_MM"),
+                                          QStringLiteral("OPE_ID_SERIAL"), QStringLiteral("OPE_ID")};
+    StoredOrder ordered;
+    for (const db::OpeColumn& column : db::ope_columns::all()) {
+        if (kNotWritten.contains(column.name) || (!withRecordId && kRecordId.contains(column.name)))
+            continue;
+        const auto value = values.constFind(column.name);
+        if (value == values.constEnd())
+            throw std::logic_error("no value for T_OPE." + column.name.toStdString());
+        ordered.columns << column.name;
+        ordered.values << *value;
+    }
+    return ordered;
 }
 
 qint64 nextSerial(db::Connection& data, const RecordId& month)
@@ -180,8 +207,8 @@ public:
                          definition.label + QStringLiteral("が正しくありません。"), Null::IsEmptyCode);
         }
         for (int item = 0; item < 3; ++item)
-            values.checks[item] =
-                definitions.at(section, 1, item).inUse && text(columnOf(section, 1, item)) == kTrue;
+            values.checks[item] = definitions.at(section, 1, item).inUse &&
+                                  text(columnOf(section, 1, item)) == db::ope_columns::kChecked;
         for (int item = 0; item < 3; ++item)
             if (definitions.at(section, 2, item).inUse)
                 values.texts[item] = text(columnOf(section, 2, item));
@@ -214,23 +241,16 @@ SavedRecord insertRecord(db::Connection& data, const OpeForm& form, const FreeIt
     data.write([&] {
         const RecordId month = formatRecordId(now.date(), 0);
         const RecordId id = formatRecordId(now.date(), nextSerial(data, month));
-        values.emplace_back(QStringLiteral("OPE_ID_YY"), id.yy);
-        values.emplace_back(QStringLiteral("OPE_ID_MM"), id.mm);
-        values.emplace_back(QStringLiteral("OPE_ID_SERIAL"), id.serial);
-        values.emplace_back(QStringLiteral("OPE_ID"), id.text);
+        values.insert(QStringLiteral("OPE_ID_YY"), id.yy);
+        values.insert(QStringLiteral("OPE_ID_MM"), id.mm);
+        values.insert(QStringLiteral("OPE_ID_SERIAL"), id.serial);
+        values.insert(QStringLiteral("OPE_ID"), id.text);
 
-        QStringList columns;
-        QStringList marks;
-        QVariantList bound;
-        for (const auto& [column, value] : values) {
-            columns << column;
-            marks << QStringLiteral("?");
-            bound << value;
-        }
-        const QSqlQuery query =
-            data.exec(QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
-                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                      bound);
+        const StoredOrder row = inStoredOrder(values, true);
+        const QSqlQuery query = data.exec(
+            QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
+                .arg(row.columns.join(QStringLiteral(", ")), db::sql::placeholders(row.columns.size())),
+            row.values);
         saved = {.opeNo = query.lastInsertId().toLongLong(), .opeId = id.text};
     });
     return saved;
@@ -239,12 +259,11 @@ SavedRecord insertRecord(db::Connection& data, const OpeForm& form, const FreeIt
 void updateRecord(db::Connection& data, const OpeForm& form, const FreeItemDefinitions& definitions,
                   const RecordContext& record, const QDateTime& now)
 {
+    const StoredOrder row = inStoredOrder(columnValues(form, definitions, record, now), false);
     QStringList assignments;
-    QVariantList bound;
-    for (const auto& [column, value] : columnValues(form, definitions, record, now)) {
+    for (const QString& column : row.columns)
         assignments << column + QStringLiteral(" = ?");
-        bound << value;
-    }
+    QVariantList bound = row.values;
     bound << record.opeNo;
     data.write([&] {
         const QSqlQuery update = data.exec(QStringLiteral("UPDATE T_OPE SET %1 WHERE OPE_NO = ?")

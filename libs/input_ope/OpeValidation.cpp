@@ -1,6 +1,7 @@
 #include "libs/input_ope/OpeValidation.h"
 
 #include "db/Dialect.h"
+#include "db/OpeColumns.h"
 #include "db/ProcedureFacts.h"
 #include "db/Settings.h"
 #include "libs/input_ope/OpeRules.h"
@@ -31,8 +32,6 @@ using Rule = Outcome (*)(const Input&);
 
 enum Section { kOperation = 0, kInfection = 1 };
 enum FreeKind { kList = 0, kText = 2 };
-
-constexpr qsizetype kCauseMaxLength = 50;
 
 Outcome failIf(bool failing, const QString& message)
 {
@@ -261,7 +260,7 @@ const Rule kRules[] = {
     },
     prefCdLength,
     [](const Input& in) {
-        return failIf(infected(in) && characterCount(in.form.cause) > kCauseMaxLength,
+        return failIf(infected(in) && characterCount(in.form.cause) > db::ope_columns::named(u"CAUSE").length,
                       QStringLiteral("感染情報のその他は５０文字以内で入力して下さい。"));
     },
     [](const Input& in) {

@@ -1,3 +1,4 @@
+#include "db/OpeColumns.h"
 #include "db/Schema.h"
 #include "support/ProgramFolderFixture.h"
 
@@ -12,6 +13,7 @@ class SchemaTest : public QObject {
 private slots:
     void columnsInStoredOrder_data();
     void columnsInStoredOrder();
+    void opeColumnsAsTheTableHasThem();
     void templateHasNoRows();
 };
 
@@ -21,21 +23,21 @@ QStringList split(const char* names)
     return QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts);
 }
 
-QStringList opeColumns()
+// A column's type as CREATE TABLE writes it.
+QString declaredType(const db::OpeColumn& column)
 {
-    QStringList columns =
-        split("OPE_NO PREF_CD WARD_CD HOSPITALIZATION_DATE OPE_DATE OPE_CD OPE_DOCTOR OPE_H OPE_M "
-              "OPE_TIME WOUND_CONTAMINATION ASA EMERGENCY ENDOSCOPE BURIED COLOSTOMY SSI SSI_DATE "
-              "DEPTH SPECIMEN VIRUS_1 VIRUS_2 VIRUS_3 VIRUS_4 CAUSE CAUSE_SUBCUTANEOUS_ABSCESS "
-              "CAUSE_ANASTOMOTIC_LEAKAGE CAUSE_RESIDUAL_ABSCESS DISCHARGE_DATE JANIS_ID ORVEN_ID "
-              "INPUT_DATE IMPORT_TIME OPE_ID_YY OPE_ID_MM OPE_ID_SERIAL OPE_ID IMPORT_NO");
-    for (const char* section : {"1", "2"})
-        for (const char* kind : {"1", "2", "3"})
-            for (const char* item : {"1", "2", "3"})
-                columns << QStringLiteral("UNIQUE_%1%2%3")
-                               .arg(QLatin1String(section), QLatin1String(kind), QLatin1String(item));
-    columns << QStringLiteral("OTHER_TEXT") << QStringLiteral("ROBOT");
-    return columns;
+    switch (column.kind) {
+    case db::ColumnKind::Integer:
+        return QStringLiteral("INTEGER");
+    case db::ColumnKind::Text:
+    case db::ColumnKind::Check:
+        return QStringLiteral("VARCHAR(%1)").arg(column.length);
+    case db::ColumnKind::Date:
+        return QStringLiteral("DATE");
+    case db::ColumnKind::DateTime:
+        return QStringLiteral("TIMESTAMP");
+    }
+    return {};
 }
 } // namespace
 
@@ -44,7 +46,6 @@ void SchemaTest::columnsInStoredOrder_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("T_OPE") << "T_OPE" << opeColumns();
     QTest::newRow("M_CODE")
         << "M_CODE"
         << split("KBN_CD KBN_NAME CODE CODE_NAME CODE_DEF BUNRUI_CODE BUNRUI_NAME ORDER_NO POINT "
@@ -87,6 +88,25 @@ void SchemaTest::columnsInStoredOrder()
     QCOMPARE(db::schema::columns(*fixture.data(), table), expected);
     QCOMPARE(db::schema::columns(*fixture.workstation(), QStringLiteral("M_SYS_PC")),
              split("SYS_CODE SYS_SET"));
+}
+
+// Everything that writes or reads T_OPE goes by the catalogue of its columns: the same names in the
+// same order, and the types and lengths that the table declares.
+void SchemaTest::opeColumnsAsTheTableHasThem()
+{
+    test::ProgramFolderFixture fixture;
+    const auto data = fixture.data();
+    QSqlQuery table = data->exec(
+        QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info('T_OPE') ORDER BY cid"));
+    for (const db::OpeColumn& column : db::ope_columns::all()) {
+        QVERIFY2(table.next(), qPrintable(column.name));
+        QCOMPARE(table.value(0).toString(), column.name);
+        QCOMPARE(table.value(1).toString(), declaredType(column));
+        // Check items start unticked; no other column starts with that value.
+        QCOMPARE(table.value(2).toString() == u'\'' + db::ope_columns::kUnchecked + u'\'',
+                 column.kind == db::ColumnKind::Check);
+    }
+    QVERIFY(!table.next());
 }
 
 void SchemaTest::templateHasNoRows()
