@@ -6,15 +6,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kovra::master {
 
-MasterDialog::MasterDialog(QWidget* parent, const common::DialogFrame& frame, const QString& position,
-                           const QString& storedKey)
+MasterDialog::MasterDialog(QWidget* parent, const common::DialogFrame& frame, const QString& position)
     : FramedDialog(parent, frame, common::parsePosition(position), Qt::ApplicationModal)
-    , m_storedKey(storedKey)
 {
     // Closer rows and a slimmer band than other dialogs, so that the staff dialog's eleven fields fit.
     QVBoxLayout* layout = frameLayout();
@@ -53,11 +52,18 @@ void MasterDialog::present()
         m_first->setFocus();
 }
 
-QLabel* MasterDialog::addField(const QString& name, const QString& caption, const QString& stored,
-                               QWidget* entry)
+bool MasterDialog::change(db::Connection& connection, const QString& key)
+{
+    if (!readStored(connection, key))
+        return false;
+    m_storedKey = key;
+    return true;
+}
+
+void MasterDialog::addField(const QString& name, const QString& caption, QWidget* entry)
 {
     const int row = m_grid->rowCount();
-    auto* storedLabel = new QLabel(stored, this);
+    auto* storedLabel = new QLabel(this);
     storedLabel->setObjectName(QStringLiteral("stored_") + name);
     storedLabel->setFrameShape(QFrame::Panel);
     storedLabel->setFrameShadow(QFrame::Sunken);
@@ -65,9 +71,20 @@ QLabel* MasterDialog::addField(const QString& name, const QString& caption, cons
     m_grid->addWidget(makeCaption(caption, this), row, 0);
     m_grid->addWidget(storedLabel, row, 1);
     m_grid->addWidget(entry, row, 2);
+    m_storedLabels.insert(entry, storedLabel);
     if (!m_first)
         m_first = entry;
-    return storedLabel;
+}
+
+void MasterDialog::showStored(QWidget* entry, const QString& shown)
+{
+    m_storedLabels.value(entry)->setText(shown);
+}
+
+void MasterDialog::showStoredText(QLineEdit* entry, const QString& text)
+{
+    entry->setText(text);
+    showStored(entry, text);
 }
 
 } // namespace kovra::master

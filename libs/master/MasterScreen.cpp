@@ -14,7 +14,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 
 namespace kovra::master {
 
@@ -23,22 +22,11 @@ namespace {
 const QString kErrorTitle = QStringLiteral("エラー");
 const QString kQuestionTitle = QStringLiteral("確認");
 
-const common::ScreenFrame& catalogFrame(const QString& module)
-{
-    const auto& catalog = common::screenCatalog();
-    const auto found = std::find_if(catalog.begin(), catalog.end(), [&](const common::ScreenEntry& entry) {
-        return entry.module == module;
-    });
-    if (found == catalog.end())
-        throw std::invalid_argument("no menu entry for this master screen");
-    return found->frame;
-}
-
 } // namespace
 
-MasterScreen::MasterScreen(const common::ScreenParams& params, const QString& module,
+MasterScreen::MasterScreen(const common::ScreenParams& params, common::ScreenId screen,
                            const KeyedMaster& master)
-    : Screen(params, catalogFrame(module))
+    : Screen(params, common::catalogEntry(screen).frame)
     , m_master(master)
 {
     m_top = new QVBoxLayout;
@@ -123,10 +111,15 @@ void MasterScreen::changeSelected()
     openDialog(DialogMode::Change);
 }
 
-void MasterScreen::showDialog(MasterDialog* dialog)
+void MasterScreen::showDialog(std::unique_ptr<MasterDialog> dialog, DialogMode mode)
 {
-    on(dialog->saveButton(), &QPushButton::clicked, [this, dialog] { sub_insert_update(*dialog); });
-    dialog->present();
+    if (mode == DialogMode::Change && !dialog->change(data(), selectedKey())) {
+        common::prompter().error(kErrorTitle, m_master.goneOnChange(selectedKey()));
+        return;
+    }
+    MasterDialog* shown = dialog.release();
+    on(shown->saveButton(), &QPushButton::clicked, [this, shown] { sub_insert_update(*shown); });
+    shown->present();
 }
 
 void MasterScreen::sub_insert_update(MasterDialog& dialog)

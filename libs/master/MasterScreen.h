@@ -6,10 +6,15 @@
 #include "libs/master/ListQuery.h"
 
 #include <QList>
+#include <memory>
 #include <optional>
 
 class QPushButton;
 class QTableView;
+
+namespace kovra::common {
+enum class ScreenId;
+}
 
 namespace kovra::master {
 
@@ -24,8 +29,8 @@ class MasterScreen : public common::Screen {
     Q_OBJECT
 
 public:
-    // `module` names the screen in the menu's catalogue, which holds its frame.
-    MasterScreen(const common::ScreenParams& params, const QString& module, const KeyedMaster& master);
+    // The catalogue holds the screen's frame.
+    MasterScreen(const common::ScreenParams& params, common::ScreenId screen, const KeyedMaster& master);
 
     // Shows the window, then loads the list and makes the in-use refusal through the event wrapper.
     void open();
@@ -48,12 +53,13 @@ protected:
     void addSearchArea(SearchArea* area);
     // Empties the list and fills it from the query; no row is selected afterwards.
     void loadList(const ListQuery& query);
-    // Shows a dialog of this screen; "更新" runs the save steps.
-    void showDialog(MasterDialog* dialog);
+    // Shows a dialog of this screen, for a new row or for the selected row read again: a row that
+    // another workstation deleted since the list was loaded is refused. "更新" runs the save steps.
+    void showDialog(std::unique_ptr<MasterDialog> dialog, DialogMode mode);
 
     // The list at opening; the reload unless a screen says otherwise.
     virtual void loadInitialList() { sub_search(); }
-    // Opens the dialog for a new row or for the selected row.
+    // The opener of "追加" and "訂正": each screen's call_…_insupd, which hands its dialog to showDialog.
     virtual void openDialog(DialogMode mode) = 0;
     // A refusal of deleting the selected row that comes before the common ones.
     virtual std::optional<QString> deleteRefusal(const QString&) const { return std::nullopt; }

@@ -20,7 +20,7 @@ std::unique_ptr<db::Connection> openData(const common::ScreenParams& params)
 } // namespace
 
 PatientAddDialog::PatientAddDialog(QWidget* owner, const common::ScreenParams& params)
-    : PatientDialog(owner, params.position, std::nullopt, QString())
+    : PatientDialog(owner, params.position)
     , m_data(openData(params))
 {
     // However the dialog closes (saved, "閉じる" or a failure), its connection closes with it.

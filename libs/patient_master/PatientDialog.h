@@ -18,9 +18,7 @@ class PatientDialog : public master::MasterDialog {
     Q_OBJECT
 
 public:
-    // Without a stored patient the dialog adds one. `storedSex` is the stored sex as shown.
-    PatientDialog(QWidget* parent, const QString& position, const std::optional<StoredPatient>& stored,
-                  const QString& storedSex);
+    PatientDialog(QWidget* parent, const QString& position);
 
     PatientForm form() const;
 
@@ -28,11 +26,15 @@ public:
     std::optional<QString> check(db::Connection& connection) const override;
     master::Refusal save(db::Connection& connection) const override;
 
+protected:
+    bool readStored(db::Connection& connection, const QString& key) override;
+
 private:
     QLineEdit* m_id = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_kana = nullptr;
     common::DateField* m_birth = nullptr;
+    QWidget* m_sex = nullptr; // the two radio buttons
     QRadioButton* m_male = nullptr;
     QRadioButton* m_female = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "libs/patient_master/PatientMasterScreen.h"
 
+#include "libs/common/ScreenCatalog.h"
 #include "libs/master/SearchArea.h"
 #include "libs/patient_master/PatientDialog.h"
 #include "libs/patient_master/PatientStore.h"
@@ -7,7 +8,7 @@
 namespace kovra::patient_master {
 
 PatientMasterScreen::PatientMasterScreen(const common::ScreenParams& params)
-    : MasterScreen(params, QStringLiteral("patient_master"), patientMaster())
+    : MasterScreen(params, common::ScreenId::PatientMaster, patientMaster())
 {
     m_search = new master::SearchArea({{QStringLiteral("患者ID"), QStringLiteral("患者ID")},
                                        {QStringLiteral("患者名"), QStringLiteral("患者名")},
@@ -28,17 +29,7 @@ void PatientMasterScreen::sub_search()
 
 void PatientMasterScreen::call_pref_insupd(master::DialogMode mode)
 {
-    std::optional<StoredPatient> stored;
-    QString storedSex;
-    if (mode == master::DialogMode::Change) {
-        stored = readPatient(data(), selectedKey());
-        if (!stored) {
-            common::prompter().error(QStringLiteral("エラー"), patientMaster().goneOnChange(selectedKey()));
-            return;
-        }
-        storedSex = sexName(data(), stored->sex).value_or(QStringLiteral("性別コード変換不正"));
-    }
-    showDialog(new PatientDialog(this, params().position, stored, storedSex));
+    showDialog(std::make_unique<PatientDialog>(this, params().position), mode);
 }
 
 PatientMasterScreen* main(const common::ScreenParams& params)

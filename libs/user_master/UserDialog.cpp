@@ -13,46 +13,69 @@ const common::DialogFrame kFrame{QSize(630, 288), QStringLiteral("職員マス�
 const QString kPermissionText = QStringLiteral("チェック：権限あり／空白：権限なし");
 } // namespace
 
-UserDialog::UserDialog(QWidget* parent, const QString& position, const std::optional<UserForm>& stored,
-                       bool ownRow)
-    : MasterDialog(parent, kFrame, position, stored ? stored->id : QString())
+UserDialog::UserDialog(QWidget* parent, const QString& position, const QString& loggedInUser)
+    : MasterDialog(parent, kFrame, position)
+    , m_loggedInUser(loggedInUser)
 {
-    // A new member starts with every permission granted and enrolled.
-    const UserForm shown = stored.value_or(UserForm{});
-    const auto text = [&](const QString& name, const QString& caption, const QString& value) {
-        auto* edit = new QLineEdit(value, this);
-        addField(name, caption, stored ? value : QString(), edit);
+    const auto text = [&](const QString& name, const QString& caption) {
+        auto* edit = new QLineEdit(this);
+        addField(name, caption, edit);
         return edit;
     };
-    const auto permission = [&](const QString& name, const QString& caption, bool withheld) {
+    const auto permission = [&](const QString& name, const QString& caption) {
         auto* box = new QCheckBox(kPermissionText, this);
-        box->setChecked(sub_change_flg_num(withheld));
-        addField(name, caption, stored ? sub_change_mark_str(withheld) : QString(), box);
+        addField(name, caption, box);
         return box;
     };
 
-    m_id = text(QStringLiteral("USER_ID"), QStringLiteral("職員CD"), shown.id);
-    m_name = text(QStringLiteral("USER_NAME"), QStringLiteral("職員名"), shown.name);
-    m_kana = text(QStringLiteral("USER_KANA"), QStringLiteral("職員名ｶﾅ"), shown.kana);
-    m_job = text(QStringLiteral("JOB"), QStringLiteral("職種"), shown.job);
-    m_input = permission(QStringLiteral("AUTHORITY_INPUT"), QStringLiteral("入力権限"), shown.lacksInput);
-    m_statistics =
-        permission(QStringLiteral("AUTHORITY_STATICTICS"), QStringLiteral("統計権限"), shown.lacksStatistics);
-    m_export = permission(QStringLiteral("AUTHORITY_EXPORT"), QStringLiteral("報告データ出力権限"),
-                          shown.lacksExport);
-    m_master =
-        permission(QStringLiteral("AUTHORITY_MASTER"), QStringLiteral("マスタ保守権限"), shown.lacksMaster);
-    m_affiliation = text(QStringLiteral("AFFILIATION"), QStringLiteral("所属"), shown.affiliation);
+    m_id = text(QStringLiteral("USER_ID"), QStringLiteral("職員CD"));
+    m_name = text(QStringLiteral("USER_NAME"), QStringLiteral("職員名"));
+    m_kana = text(QStringLiteral("USER_KANA"), QStringLiteral("職員名ｶﾅ"));
+    m_job = text(QStringLiteral("JOB"), QStringLiteral("職種"));
+    m_input = permission(QStringLiteral("AUTHORITY_INPUT"), QStringLiteral("入力権限"));
+    m_statistics = permission(QStringLiteral("AUTHORITY_STATICTICS"), QStringLiteral("統計権限"));
+    m_export = permission(QStringLiteral("AUTHORITY_EXPORT"), QStringLiteral("報告データ出力権限"));
+    m_master = permission(QStringLiteral("AUTHORITY_MASTER"), QStringLiteral("マスタ保守権限"));
+    m_affiliation = text(QStringLiteral("AFFILIATION"), QStringLiteral("所属"));
     m_enrolled = new QCheckBox(QStringLiteral("チェック：在籍中／空白：在籍なし"), this);
-    m_enrolled->setChecked(shown.enrolled);
-    addField(QStringLiteral("ENROLLMENT"), QStringLiteral("在籍"),
-             stored ? sub_change_enro_str(shown.enrolled) : QString(), m_enrolled);
+    addField(QStringLiteral("ENROLLMENT"), QStringLiteral("在籍"), m_enrolled);
     // The stored password is never shown, not even as its length.
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::NoEcho);
-    addField(QStringLiteral("PASS_WORD"), QStringLiteral("パスワード"), QString(), m_password);
+    addField(QStringLiteral("PASS_WORD"), QStringLiteral("パスワード"), m_password);
 
-    m_master->setEnabled(!ownRow);
+    // A new member starts with every permission granted and enrolled.
+    showFlags(UserForm{});
+}
+
+bool UserDialog::readStored(db::Connection& connection, const QString& key)
+{
+    const std::optional<UserForm> stored = readUser(connection, key);
+    if (!stored)
+        return false;
+    showStoredText(m_id, stored->id);
+    showStoredText(m_name, stored->name);
+    showStoredText(m_kana, stored->kana);
+    showStoredText(m_job, stored->job);
+    showStoredText(m_affiliation, stored->affiliation);
+    showFlags(*stored);
+    showStored(m_input, sub_change_mark_str(stored->lacksInput));
+    showStored(m_statistics, sub_change_mark_str(stored->lacksStatistics));
+    showStored(m_export, sub_change_mark_str(stored->lacksExport));
+    showStored(m_master, sub_change_mark_str(stored->lacksMaster));
+    showStored(m_enrolled, sub_change_enro_str(stored->enrolled));
+    // Nobody withdraws his own master-maintenance permission.
+    m_master->setEnabled(stored->id != m_loggedInUser);
+    return true;
+}
+
+void UserDialog::showFlags(const UserForm& form)
+{
+    m_input->setChecked(sub_change_flg_num(form.lacksInput));
+    m_statistics->setChecked(sub_change_flg_num(form.lacksStatistics));
+    m_export->setChecked(sub_change_flg_num(form.lacksExport));
+    m_master->setChecked(sub_change_flg_num(form.lacksMaster));
+    m_enrolled->setChecked(form.enrolled);
 }
 
 UserForm UserDialog::form() const

@@ -14,9 +14,8 @@ class UserDialog : public master::MasterDialog {
     Q_OBJECT
 
 public:
-    // Without a stored member the dialog adds one. `ownRow`: the member is the logged-in user, who
-    // may not withdraw his own master-maintenance permission.
-    UserDialog(QWidget* parent, const QString& position, const std::optional<UserForm>& stored, bool ownRow);
+    // `loggedInUser` may not withdraw his own master-maintenance permission.
+    UserDialog(QWidget* parent, const QString& position, const QString& loggedInUser);
 
     UserForm form() const;
 
@@ -24,7 +23,14 @@ public:
     std::optional<QString> check(db::Connection& connection) const override;
     master::Refusal save(db::Connection& connection) const override;
 
+protected:
+    bool readStored(db::Connection& connection, const QString& key) override;
+
 private:
+    // The permission boxes (ticked grants) and the enrolment box.
+    void showFlags(const UserForm& form);
+
+    QString m_loggedInUser;
     QLineEdit* m_id = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_kana = nullptr;

@@ -1,5 +1,6 @@
 #include "libs/user_master/UserMasterScreen.h"
 
+#include "libs/common/ScreenCatalog.h"
 #include "libs/master/FieldChecks.h"
 #include "libs/master/SearchArea.h"
 #include "libs/user_master/UserDialog.h"
@@ -8,7 +9,7 @@
 namespace kovra::user_master {
 
 UserMasterScreen::UserMasterScreen(const common::ScreenParams& params)
-    : MasterScreen(params, QStringLiteral("user_master"), userMaster())
+    : MasterScreen(params, common::ScreenId::UserMaster, userMaster())
 {
     m_search = new master::SearchArea({{QStringLiteral("職員CD"), QStringLiteral("職員CD")},
                                        {QStringLiteral("職員名"), QStringLiteral("職員名")},
@@ -27,16 +28,7 @@ void UserMasterScreen::sub_search()
 
 void UserMasterScreen::call_user_insupd(master::DialogMode mode)
 {
-    std::optional<UserForm> stored;
-    if (mode == master::DialogMode::Change) {
-        stored = readUser(data(), selectedKey());
-        if (!stored) {
-            common::prompter().error(QStringLiteral("エラー"), userMaster().goneOnChange(selectedKey()));
-            return;
-        }
-    }
-    const bool ownRow = stored && stored->id == params().userId;
-    showDialog(new UserDialog(this, params().position, stored, ownRow));
+    showDialog(std::make_unique<UserDialog>(this, params().position, params().userId), mode);
 }
 
 std::optional<QString> UserMasterScreen::deleteRefusal(const QString& key) const

@@ -16,26 +16,33 @@ QLineEdit* entry(int characters, QWidget* parent)
 }
 } // namespace
 
-WardDialog::WardDialog(QWidget* parent, const QString& position, const std::optional<StoredWard>& stored)
-    : MasterDialog(parent, kFrame, position, stored ? stored->code : QString())
+WardDialog::WardDialog(QWidget* parent, const QString& position)
+    : MasterDialog(parent, kFrame, position)
 {
     m_code = entry(20, this);
     m_name = new QLineEdit(this);
     m_order = entry(10, this);
+    // A new ward starts unticked.
     m_target = new QCheckBox(QStringLiteral("チェック：対象／空白：対象外"), this);
 
-    const StoredWard shown = stored.value_or(StoredWard{});
-    addField(QStringLiteral("WARD_CD"), QStringLiteral("病棟CD"), shown.code, m_code);
-    addField(QStringLiteral("WARD_NAME"), QStringLiteral("病棟名"), shown.name, m_name);
-    addField(QStringLiteral("WARD_ORDER"), QStringLiteral("表示順"), shown.order, m_order);
-    addField(QStringLiteral("WARD_FLG"), QStringLiteral("手術入力対象"),
-             stored ? sub_change_mark_str(stored->target) : QString(), m_target);
+    addField(QStringLiteral("WARD_CD"), QStringLiteral("病棟CD"), m_code);
+    addField(QStringLiteral("WARD_NAME"), QStringLiteral("病棟名"), m_name);
+    addField(QStringLiteral("WARD_ORDER"), QStringLiteral("表示順"), m_order);
+    addField(QStringLiteral("WARD_FLG"), QStringLiteral("手術入力対象"), m_target);
+}
 
-    m_code->setText(shown.code);
-    m_name->setText(shown.name);
-    m_order->setText(shown.order);
-    // The box holds WARD_FLG as it is, ticked for yes; a new ward starts unticked.
-    m_target->setChecked(shown.target);
+bool WardDialog::readStored(db::Connection& connection, const QString& key)
+{
+    const std::optional<StoredWard> stored = readWard(connection, key);
+    if (!stored)
+        return false;
+    showStoredText(m_code, stored->code);
+    showStoredText(m_name, stored->name);
+    showStoredText(m_order, stored->order);
+    // The box holds WARD_FLG as it is, ticked for yes.
+    m_target->setChecked(stored->target);
+    showStored(m_target, sub_change_mark_str(stored->target));
+    return true;
 }
 
 WardForm WardDialog::form() const

@@ -13,14 +13,16 @@ class WardDialog : public master::MasterDialog {
     Q_OBJECT
 
 public:
-    // Without a stored ward the dialog adds one.
-    WardDialog(QWidget* parent, const QString& position, const std::optional<StoredWard>& stored);
+    WardDialog(QWidget* parent, const QString& position);
 
     WardForm form() const;
 
     QString enteredKey() const override;
     std::optional<QString> check(db::Connection& connection) const override;
     master::Refusal save(db::Connection& connection) const override;
+
+protected:
+    bool readStored(db::Connection& connection, const QString& key) override;
 
 private:
     QLineEdit* m_code = nullptr;

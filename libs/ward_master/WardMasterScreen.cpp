@@ -1,12 +1,13 @@
 #include "libs/ward_master/WardMasterScreen.h"
 
+#include "libs/common/ScreenCatalog.h"
 #include "libs/ward_master/WardDialog.h"
 #include "libs/ward_master/WardStore.h"
 
 namespace kovra::ward_master {
 
 WardMasterScreen::WardMasterScreen(const common::ScreenParams& params)
-    : MasterScreen(params, QStringLiteral("ward_master"), wardMaster())
+    : MasterScreen(params, common::ScreenId::WardMaster, wardMaster())
 {}
 
 void WardMasterScreen::sub_search()
@@ -16,15 +17,7 @@ void WardMasterScreen::sub_search()
 
 void WardMasterScreen::call_ward_insupd(master::DialogMode mode)
 {
-    std::optional<StoredWard> stored;
-    if (mode == master::DialogMode::Change) {
-        stored = readWard(data(), selectedKey());
-        if (!stored) {
-            common::prompter().error(QStringLiteral("エラー"), wardMaster().goneOnChange(selectedKey()));
-            return;
-        }
-    }
-    showDialog(new WardDialog(this, params().position, stored));
+    showDialog(std::make_unique<WardDialog>(this, params().position), mode);
 }
 
 WardMasterScreen* main(const common::ScreenParams& params)
