@@ -10,6 +10,7 @@
 #include "db/Dialect.h"
 #include "db/Schema.h"
 #include "demo/DemoData.h"
+#include "libs/common/FormDate.h"
 #include "libs/input_ope/CodeLists.h"
 #include "libs/input_ope/OpeStore.h"
 
@@ -65,10 +66,10 @@ int writer(const QString& path, int seconds, int number)
     const input_ope::RecordContext record;
     return repeatFor(seconds, [&](qint64 done) {
         input_ope::OpeForm form = stored;
-        form.opeDate = input_ope::formatFormDate(kToday.addDays(-((number * 7919 + done) % 3650)));
+        form.opeDate = common::formatFormDate(kToday.addDays(-((number * 7919 + done) % 3650)));
         data.scalar(QStringLiteral("SELECT count(*) FROM T_OPE WHERE PREF_CD = ? AND OPE_DATE = ? AND "
                                    "OPE_CD = ? AND OPE_NO <> ?"),
-                    {form.prefCd, db::dialect::dateValue(input_ope::parseFormDate(form.opeDate)), form.opeCd, 0});
+                    {form.prefCd, db::dialect::dateValue(common::parseFormDate(form.opeDate)), form.opeCd, 0});
         input_ope::insertRecord(data, form, definitions, record, QDateTime(kToday, QTime(12, 0)));
     });
 }

@@ -9,6 +9,7 @@
 #include "db/Dialect.h"
 #include "db/Schema.h"
 #include "demo/DemoData.h"
+#include "libs/common/FormDate.h"
 #include "libs/input_ope/CodeLists.h"
 #include "libs/input_ope/OpeStore.h"
 
@@ -63,11 +64,11 @@ public:
         timer.start();
         for (int i = 0; i < kSavesPerRound; ++i) {
             input_ope::OpeForm form = m_form;
-            form.opeDate = input_ope::formatFormDate(kToday.addDays(-((round * kSavesPerRound + i) % 900)));
+            form.opeDate = common::formatFormDate(kToday.addDays(-((round * kSavesPerRound + i) % 900)));
             m_data->scalar(
                 QStringLiteral("SELECT count(*) FROM T_OPE WHERE PREF_CD = ? AND OPE_DATE = ? AND "
                                "OPE_CD = ? AND OPE_NO <> ?"),
-                {form.prefCd, db::dialect::dateValue(input_ope::parseFormDate(form.opeDate)), form.opeCd, 0});
+                {form.prefCd, db::dialect::dateValue(common::parseFormDate(form.opeDate)), form.opeCd, 0});
             input_ope::insertRecord(*m_data, form, m_definitions, m_record, QDateTime(kToday, QTime(12, 0)));
         }
         return double(timer.nsecsElapsed()) / 1e3 / kSavesPerRound;

@@ -11,6 +11,7 @@
 #include "libs/common/CodeCombo.h"
 #include "libs/common/DateField.h"
 #include "libs/common/FieldWidth.h"
+#include "libs/common/FormDate.h"
 #include "libs/common/ShowDocument.h"
 #include "libs/common/WindowPosition.h"
 #include "libs/input_ope/FormFields.h"
@@ -413,9 +414,9 @@ void InputOpeScreen::showPatient(bool announce)
     }
     m_patientName->setText(patient->name);
     m_patientKana->setText(patient->kana);
-    m_birthDate->setText(formatFormDate(patient->birthDate));
+    m_birthDate->setText(common::formatFormDate(patient->birthDate));
     m_sex->setText(patient->sexName);
-    const QDate operation = parseFormDate(m_opeDate->text());
+    const QDate operation = common::parseFormDate(m_opeDate->text());
     if (operation.isValid() && patient->birthDate.isValid())
         m_age->setText(QString::number(ageAtOperation(patient->birthDate, operation)) + QStringLiteral("歳"));
     if (announce)
@@ -428,8 +429,8 @@ void InputOpeScreen::ope_date_modified()
     if (m_birthDate->text().isEmpty() || text.isEmpty()) {
         m_age->clear();
     } else {
-        const QDate operation = parseFormDate(text);
-        const QDate birth = parseFormDate(m_birthDate->text());
+        const QDate operation = common::parseFormDate(text);
+        const QDate birth = common::parseFormDate(m_birthDate->text());
         if (operation.isValid() && birth.isValid())
             m_age->setText(QString::number(ageAtOperation(birth, operation)) + QStringLiteral("歳"));
     }
@@ -442,7 +443,7 @@ void InputOpeScreen::ope_date_modified()
 
 void InputOpeScreen::applyRobotRule()
 {
-    const bool required = robotRequired(parseFormDate(m_opeDate->text()));
+    const bool required = robotRequired(common::parseFormDate(m_opeDate->text()));
     common::setBackground(m_robotLabel, required ? kOperationRequired : kOperationOptional);
 }
 

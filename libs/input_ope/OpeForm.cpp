@@ -1,6 +1,5 @@
 #include "libs/input_ope/OpeForm.h"
 
-#include <QRegularExpression>
 #include <limits>
 
 namespace kovra::input_ope {
@@ -19,16 +18,6 @@ QString FreeItemDefinitions::codeOf(int section, int kind, int item)
     return QString::number((section + 1) * 100 + (kind + 1) * 10 + item + 1);
 }
 
-QDate parseFormDate(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
-    const QString datePart = text.section(u' ', 0, 0);
-    const QRegularExpressionMatch match = pattern.match(datePart);
-    if (!match.hasMatch())
-        return {};
-    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-}
-
 std::optional<qint64> operationMinutes(const QString& typed)
 {
     if (typed.isEmpty())
@@ -44,11 +33,6 @@ std::optional<qint64> operationMinutes(const QString& typed)
         value = value * 10 + digit;
     }
     return value;
-}
-
-QString formatFormDate(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
 
 } // namespace kovra::input_ope

@@ -122,14 +122,8 @@ struct RecordContext {
     QString orvenId;
 };
 
-// Reads a form date: a calendar date written year/month/day with "/", a four-digit year and a
-// month and day of one or two digits; text after the first blank is ignored. Invalid otherwise.
-QDate parseFormDate(const QString& text);
 // The operation time: decimal digits, half-width or full-width, read as whole minutes; nothing for
 // anything else, an empty text or a number too large to store.
 std::optional<qint64> operationMinutes(const QString& typed);
-
-// A date as the form shows it, "yyyy/MM/dd".
-QString formatFormDate(const QDate& date);
 
 } // namespace kovra::input_ope

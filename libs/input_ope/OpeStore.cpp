@@ -5,6 +5,7 @@
 #include "db/Dialect.h"
 #include "db/OpeColumns.h"
 #include "db/Sql.h"
+#include "libs/common/FormDate.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -30,7 +31,7 @@ QVariant text(const QString& value)
 
 QVariant formDate(const QString& fieldText)
 {
-    return db::dialect::dateValue(parseFormDate(fieldText));
+    return db::dialect::dateValue(common::parseFormDate(fieldText));
 }
 
 QVariant number(const std::optional<qint64>& value)
@@ -178,7 +179,7 @@ public:
         const QDate date = db::dialect::toDate(value);
         if (!date.isValid())
             m_messages.append({title, message});
-        return formatFormDate(date);
+        return common::formatFormDate(date);
     }
 
     enum class Null { IsEmptyCode, IsError };

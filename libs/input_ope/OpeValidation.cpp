@@ -4,6 +4,7 @@
 #include "db/OpeColumns.h"
 #include "db/ProcedureFacts.h"
 #include "db/Settings.h"
+#include "libs/common/FormDate.h"
 #include "libs/input_ope/OpeRules.h"
 
 #include <QDate>
@@ -345,11 +346,11 @@ std::optional<ValidationFailure> check_input_ope(db::Connection& data, const Ope
                    form,
                    definitions,
                    record,
-                   parseFormDate(form.opeDate),
-                   parseFormDate(form.hospitalizationDate),
-                   parseFormDate(form.dischargeDate),
-                   parseFormDate(form.ssiDate),
-                   parseFormDate(form.birthDate)};
+                   common::parseFormDate(form.opeDate),
+                   common::parseFormDate(form.hospitalizationDate),
+                   common::parseFormDate(form.dischargeDate),
+                   common::parseFormDate(form.ssiDate),
+                   common::parseFormDate(form.birthDate)};
     for (const Rule rule : kRules) {
         if (Outcome failure = rule(in))
             return failure;
@@ -359,14 +360,14 @@ std::optional<ValidationFailure> check_input_ope(db::Connection& data, const Ope
 
 bool checkDate(const QString& text)
 {
-    return parseFormDate(text).isValid();
+    return common::parseFormDate(text).isValid();
 }
 
 bool check_duplicate(db::Connection& data, const OpeForm& form, const RecordContext& record)
 {
     if (form.prefCd.isEmpty() || form.opeDate.isEmpty() || form.opeCd.isEmpty())
         return true;
-    const QDate opeDate = parseFormDate(form.opeDate);
+    const QDate opeDate = common::parseFormDate(form.opeDate);
     if (!opeDate.isValid())
         return true;
     // Equality on the three columns of IX_T_OPE_DUPLICATE: one index probe however many records there are.

@@ -1,7 +1,7 @@
 #include "libs/search_ope/SearchConditions.h"
 
 #include "db/Dialect.h"
-#include "libs/input_ope/OpeForm.h"
+#include "libs/common/FormDate.h"
 
 namespace kovra::search_ope {
 
@@ -29,7 +29,7 @@ std::optional<QDate> readConditionDate(const QString& typed)
 {
     if (typed.isEmpty())
         return QDate();
-    const QDate date = input_ope::parseFormDate(typed);
+    const QDate date = common::parseFormDate(typed);
     if (!date.isValid())
         return std::nullopt;
     return date;
