@@ -2,6 +2,7 @@
 
 #include "db/Dialect.h"
 #include "libs/common/FormDate.h"
+#include "libs/common/PickerMarks.h"
 
 namespace kovra::search_ope {
 
@@ -35,11 +36,6 @@ std::optional<QDate> readConditionDate(const QString& typed)
     return date;
 }
 
-QStringList splitLabel(const QString& label)
-{
-    return label.isEmpty() ? QStringList() : label.split(u',');
-}
-
 QList<db::sql::Condition> sub_where(const SearchConditions& conditions)
 {
     QList<db::sql::Condition> where;
@@ -49,7 +45,7 @@ QList<db::sql::Condition> sub_where(const SearchConditions& conditions)
     };
     const auto oneOfIfFilled = [&where](const QString& column, const QString& label) {
         if (!label.isEmpty())
-            where << db::sql::oneOf(column, splitLabel(label));
+            where << db::sql::oneOf(column, common::splitLabel(label));
     };
 
     containsIfFilled(QStringLiteral("PREF_CD"), conditions.prefCd);

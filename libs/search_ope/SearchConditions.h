@@ -29,9 +29,6 @@ struct SearchConditions {
 // is read as the surgery record screen reads its dates, and nothing comes back when it is no date.
 std::optional<QDate> readConditionDate(const QString& typed);
 
-// The entries of a condition label; none for the empty label.
-QStringList splitLabel(const QString& label);
-
 // The conditions over Q_T_OPE, in the order of the fields; none means every record.
 QList<db::sql::Condition> sub_where(const SearchConditions& conditions);
 

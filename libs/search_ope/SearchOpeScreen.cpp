@@ -337,10 +337,10 @@ void SearchOpeScreen::sub_UPD()
 }
 
 void SearchOpeScreen::openPicker(QLabel* label, const QString& title, const QStringList& entries,
-                                 ConditionPicker::Placement placement)
+                                 common::ConditionPicker::Placement placement)
 {
-    auto* picker = new ConditionPicker(this, title, entries, label->text(), placement);
-    connect(picker, &ConditionPicker::decided, this, [this, label](const QString& chosen) {
+    auto* picker = new common::ConditionPicker(this, title, entries, label->text(), placement);
+    connect(picker, &common::ConditionPicker::decided, this, [this, label](const QString& chosen) {
         guard([&] {
             label->setText(chosen);
             chk_search_ope();
@@ -352,19 +352,19 @@ void SearchOpeScreen::openPicker(QLabel* label, const QString& title, const QStr
 void SearchOpeScreen::sub_doc_upd_open()
 {
     openPicker(m_doctors, QStringLiteral("検索条件：執刀医"), m_lists.surgeons,
-               ConditionPicker::Placement::StaysOnTop);
+               common::ConditionPicker::Placement::StaysOnTop);
 }
 
 void SearchOpeScreen::sub_dev_upd_open()
 {
     openPicker(m_wards, QStringLiteral("検索条件：病棟"), m_lists.wardNames(),
-               ConditionPicker::Placement::Normal);
+               common::ConditionPicker::Placement::Normal);
 }
 
 void SearchOpeScreen::sub_ope_upd_open()
 {
     openPicker(m_procedures, QStringLiteral("検索条件：手術手技"), m_lists.procedures,
-               ConditionPicker::Placement::Normal);
+               common::ConditionPicker::Placement::Normal);
 }
 
 void SearchOpeScreen::sub_ward_upd_open()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "libs/common/ConditionPicker.h"
 #include "libs/common/Screen.h"
-#include "libs/search_ope/ConditionPicker.h"
 #include "libs/search_ope/SearchConditions.h"
 #include "libs/search_ope/SearchLists.h"
 
@@ -69,7 +69,7 @@ private:
     void set_list_data(const SearchConditions& conditions);
     void showPaging(const PagingView& view);
     void openPicker(QLabel* label, const QString& title, const QStringList& entries,
-                    ConditionPicker::Placement placement);
+                    common::ConditionPicker::Placement placement);
     void changeWard(QDialog* dialog, const QList<qint64>& opeNos, const QString& wardName);
 
     SearchLists m_lists;

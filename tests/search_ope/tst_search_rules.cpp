@@ -1,6 +1,6 @@
 #include "db/Dialect.h"
+#include "libs/common/PickerMarks.h"
 #include "libs/search_ope/Paging.h"
-#include "libs/search_ope/PickerMarks.h"
 #include "libs/search_ope/SearchQuery.h"
 #include "libs/search_ope/WardChange.h"
 #include "support/ProgramFolderFixture.h"
@@ -398,8 +398,8 @@ void SearchRulesTest::pickerMarks()
 
     const QStringList entries{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
                               QStringLiteral("乙")};
-    QCOMPARE(search_ope::marksFromLabel(entries, label), marks);
-    QCOMPARE(search_ope::labelFromMarks(entries, marks), joined);
+    QCOMPARE(common::marksFromLabel(entries, label), marks);
+    QCOMPARE(common::labelFromMarks(entries, marks), joined);
 }
 
 void SearchRulesTest::wardChange_data()

@@ -1,7 +1,7 @@
 #include "libs/common/Clock.h"
+#include "libs/common/ConditionPicker.h"
 #include "libs/common/DateField.h"
 #include "libs/input_ope/InputOpeScreen.h"
-#include "libs/search_ope/ConditionPicker.h"
 #include "libs/search_ope/ResultModel.h"
 #include "libs/search_ope/SearchOpeScreen.h"
 #include "libs/search_ope/WardChangeDialog.h"
@@ -364,7 +364,7 @@ void SearchScreenTest::pickerRoundTrip()
     QVERIFY(next->isEnabled());
 
     click(screen, "wardsChoose");
-    auto* picker = screen->findChild<search_ope::ConditionPicker*>();
+    auto* picker = screen->findChild<common::ConditionPicker*>();
     QVERIFY(picker);
     QCOMPARE(picker->size(), QSize(350, 200));
     QVERIFY(picker->isModal() || picker->windowModality() != Qt::NonModal);
@@ -377,32 +377,32 @@ void SearchScreenTest::pickerRoundTrip()
     click(picker, "decide");
     QCOMPARE(wards->text(), QStringLiteral("西病棟,南病棟"));
     QVERIFY(!next->isEnabled());
-    QTRY_VERIFY(!screen->findChild<search_ope::ConditionPicker*>());
+    QTRY_VERIFY(!screen->findChild<common::ConditionPicker*>());
 
     // Opened again it shows the choice; closing after changing the marks keeps the label.
     click(screen, "wardsChoose");
-    picker = screen->findChild<search_ope::ConditionPicker*>();
+    picker = screen->findChild<common::ConditionPicker*>();
     QVERIFY(picker->list()->item(0)->isSelected());
     QVERIFY(!picker->list()->item(1)->isSelected());
     QVERIFY(picker->list()->item(2)->isSelected());
     click(picker, "selectNone");
     click(picker, "close");
     QCOMPARE(wards->text(), QStringLiteral("西病棟,南病棟"));
-    QTRY_VERIFY(!screen->findChild<search_ope::ConditionPicker*>());
+    QTRY_VERIFY(!screen->findChild<common::ConditionPicker*>());
 
     click(screen, "search"); // no record is in those wards
     QCOMPARE(child<QLabel>(screen, "pageLabel")->text(), QStringLiteral("検索結果：0件"));
 
     click(screen, "wardsChoose");
-    picker = screen->findChild<search_ope::ConditionPicker*>();
+    picker = screen->findChild<common::ConditionPicker*>();
     click(picker, "selectNone");
     click(picker, "decide");
     QCOMPARE(wards->text(), QString());
-    QTRY_VERIFY(!screen->findChild<search_ope::ConditionPicker*>());
+    QTRY_VERIFY(!screen->findChild<common::ConditionPicker*>());
 
     // The surgeon picker offers doctors only.
     click(screen, "doctorsChoose");
-    picker = screen->findChild<search_ope::ConditionPicker*>();
+    picker = screen->findChild<common::ConditionPicker*>();
     QCOMPARE(picker->list()->count(), 1);
     click(picker, "selectAll");
     click(picker, "decide");

@@ -6,11 +6,11 @@
 
 class QListWidget;
 
-namespace kovra::search_ope {
+namespace kovra::common {
 
 // A condition picker: several entries of a list chosen as one condition. Modal over its owner, at
 // the owner's position; "決定" reports the new label text, "閉じる" changes nothing.
-class ConditionPicker : public common::FramedDialog {
+class ConditionPicker : public FramedDialog {
     Q_OBJECT
 
 public:
@@ -32,4 +32,4 @@ private:
     QListWidget* m_list = nullptr;
 };
 
-} // namespace kovra::search_ope
+} // namespace kovra::common

@@ -1,8 +1,11 @@
-#include "libs/search_ope/PickerMarks.h"
+#include "libs/common/PickerMarks.h"
 
-#include "libs/search_ope/SearchConditions.h"
+namespace kovra::common {
 
-namespace kovra::search_ope {
+QStringList splitLabel(const QString& label)
+{
+    return label.isEmpty() ? QStringList() : label.split(u',');
+}
 
 QList<bool> marksFromLabel(const QStringList& entries, const QString& label)
 {
@@ -24,4 +27,4 @@ QString labelFromMarks(const QStringList& entries, const QList<bool>& marks)
     return chosen.join(u',');
 }
 
-} // namespace kovra::search_ope
+} // namespace kovra::common

@@ -1,13 +1,13 @@
-#include "libs/search_ope/ConditionPicker.h"
+#include "libs/common/ConditionPicker.h"
 
-#include "libs/search_ope/PickerMarks.h"
+#include "libs/common/PickerMarks.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace kovra::search_ope {
+namespace kovra::common {
 
 namespace {
 
@@ -69,4 +69,4 @@ void ConditionPicker::decide()
     accept();
 }
 
-} // namespace kovra::search_ope
+} // namespace kovra::common
