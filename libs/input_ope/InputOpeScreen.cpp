@@ -21,7 +21,7 @@
 #include "libs/input_ope/OpeValidation.h"
 #include "libs/input_ope/PatientLookup.h"
 #include "libs/common/ScreenCatalog.h"
-#include "libs/patient_master/PatientAddDialog.h"
+#include "libs/patient_master/PatientAddOpening.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,10 +3,8 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "libs/common/Prompter.h"
-#include "libs/common/Screen.h"
 
 #include <QPushButton>
-#include <exception>
 
 namespace kovra::patient_master {
 
@@ -61,18 +59,6 @@ void PatientAddDialog::closeConnection()
 {
     if (m_data)
         m_data->rollbackAndClose();
-}
-
-PatientAddDialog* call_pref_insupd_3(QWidget* owner, const common::ScreenParams& params)
-{
-    try {
-        auto* dialog = new PatientAddDialog(owner, params);
-        dialog->present();
-        return dialog;
-    } catch (...) {
-        common::showFailure(common::describeFailure(std::current_exception()));
-        return nullptr;
-    }
 }
 
 } // namespace kovra::patient_master

@@ -28,9 +28,4 @@ private:
     std::unique_ptr<db::Connection> m_data;
 };
 
-// Opens the add dialog for the surgery record screen `owner`, at `params.position`, on the data
-// database of `params.connectionString`. Nothing opens when that database cannot be opened; the
-// failure is shown and the owner stays as it was.
-PatientAddDialog* call_pref_insupd_3(QWidget* owner, const common::ScreenParams& params);
-
 } // namespace kovra::patient_master

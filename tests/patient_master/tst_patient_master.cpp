@@ -1,5 +1,6 @@
 #include "libs/common/Clock.h"
 #include "libs/patient_master/PatientAddDialog.h"
+#include "libs/patient_master/PatientAddOpening.h"
 #include "libs/patient_master/PatientMasterScreen.h"
 #include "master/MasterDriver.h"
 #include "support/ProgramFolderFixture.h"
