@@ -12,6 +12,7 @@
 #include "demo/DemoData.h"
 #include "libs/common/FormDate.h"
 #include "libs/input_ope/CodeLists.h"
+#include "libs/input_ope/FreeItemDefinitions.h"
 #include "libs/input_ope/OpeStore.h"
 
 #include <QCoreApplication>

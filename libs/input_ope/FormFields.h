@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libs/input_ope/OpeForm.h"
+#include "libs/input_ope/CodeList.h"
 
 #include <QList>
 #include <QPair>

@@ -90,8 +90,8 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
 
     for (int column : {1, 3, 5})
         grid->setColumnStretch(column, 1);
-    m_free = std::make_unique<FreeItemsPanel>(kInfectionSection, definitions, lists.ssiFreeLists,
-                                              FreeItemsPanel::Colours{kRequired, kOptional}, grid, 8, this);
+    m_free = std::make_unique<FreeItemFields>(kInfectionSection, definitions, lists.ssiFreeLists,
+                                              FreeItemFields::Colours{kRequired, kOptional}, grid, 8, this);
 
     m_siteName->setPlainText(kSitePrompt);
     m_specimenName->setText(kSpecimenPrompt);

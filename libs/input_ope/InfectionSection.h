@@ -1,6 +1,8 @@
 #pragma once
 
-#include "libs/input_ope/FreeItemsPanel.h"
+#include "libs/input_ope/CodeLists.h"
+#include "libs/input_ope/FreeItemDefinitions.h"
+#include "libs/input_ope/FreeItemFields.h"
 #include "libs/input_ope/OpeForm.h"
 
 #include <QWidget>
@@ -64,7 +66,7 @@ private:
     common::CodeCombo* m_anastomotic = nullptr;
     common::CodeCombo* m_residual = nullptr;
     common::LimitedTextEdit* m_cause = nullptr;
-    std::unique_ptr<FreeItemsPanel> m_free;
+    std::unique_ptr<FreeItemFields> m_free;
 };
 
 } // namespace kovra::input_ope

@@ -15,11 +15,13 @@
 #include "libs/common/ShowDocument.h"
 #include "libs/common/WindowPosition.h"
 #include "libs/input_ope/FormFields.h"
+#include "libs/input_ope/HospitalIds.h"
 #include "libs/input_ope/InfectionSection.h"
-#include "libs/input_ope/OpeRules.h"
 #include "libs/input_ope/OpeStore.h"
 #include "libs/input_ope/OpeValidation.h"
 #include "libs/input_ope/PatientLookup.h"
+#include "libs/input_ope/RobotRequirement.h"
+#include "libs/input_ope/StomaQuestion.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/patient_master/PatientAddOpening.h"
 
@@ -261,9 +263,9 @@ QWidget* InputOpeScreen::buildOperationPart()
 
     for (int column : {1, 3, 5})
         grid->setColumnStretch(column, 1);
-    m_opeFree = std::make_unique<FreeItemsPanel>(
+    m_opeFree = std::make_unique<FreeItemFields>(
         kOperationSection, m_definitions, m_lists.opeFreeLists,
-        FreeItemsPanel::Colours{kOperationRequired, kOperationOptional}, grid, 8, part);
+        FreeItemFields::Colours{kOperationRequired, kOperationOptional}, grid, 8, part);
 
     m_procedureName->setText(kProcedurePrompt);
     m_woundDefinition->setPlainText(kWoundPrompt);

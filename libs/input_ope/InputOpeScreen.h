@@ -2,8 +2,11 @@
 
 #include "libs/common/Screen.h"
 #include "libs/input_ope/CodeLists.h"
-#include "libs/input_ope/FreeItemsPanel.h"
+#include "libs/input_ope/FreeItemDefinitions.h"
+#include "libs/input_ope/FreeItemFields.h"
+#include "libs/input_ope/Mode.h"
 #include "libs/input_ope/OpeForm.h"
+#include "libs/input_ope/RecordContext.h"
 
 #include <functional>
 #include <memory>
@@ -107,7 +110,7 @@ private:
     common::CodeCombo* m_robot = nullptr;
     common::CodeCombo* m_implant = nullptr;
     common::CodeCombo* m_stoma = nullptr;
-    std::unique_ptr<FreeItemsPanel> m_opeFree;
+    std::unique_ptr<FreeItemFields> m_opeFree;
 
     InfectionSection* m_infection = nullptr;
 

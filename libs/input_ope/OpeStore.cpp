@@ -6,6 +6,7 @@
 #include "db/OpeColumns.h"
 #include "db/Sql.h"
 #include "libs/common/FormDate.h"
+#include "libs/input_ope/OperationMinutes.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -222,16 +223,6 @@ private:
 };
 
 } // namespace
-
-RecordId formatRecordId(const QDate& savedOn, qint64 serial)
-{
-    const QChar zero = u'0';
-    RecordId id{.yy = QStringLiteral("%1").arg(savedOn.year() % 100, 2, 10, zero),
-                .mm = QStringLiteral("%1").arg(savedOn.month(), 2, 10, zero),
-                .serial = serial};
-    id.text = id.yy + id.mm + QStringLiteral("%1").arg(serial, 5, 10, zero);
-    return id;
-}
 
 SavedRecord insertRecord(db::Connection& data, const OpeForm& form, const FreeItemDefinitions& definitions,
                          const RecordContext& record, const QDateTime& now)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "libs/input_ope/CodeLists.h"
+#include "libs/input_ope/FreeItemDefinitions.h"
 #include "libs/input_ope/OpeForm.h"
+#include "libs/input_ope/RecordContext.h"
+#include "libs/input_ope/RecordId.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,15 +18,6 @@ class Connection;
 
 // Storing the surgery record screen's form as one T_OPE row, and reading it back.
 namespace kovra::input_ope {
-
-// Record ID: two-digit year and month of the day of saving and the serial within that month.
-struct RecordId {
-    QString yy;
-    QString mm;
-    qint64 serial = 0;
-    QString text; // yy, mm and the serial zero-filled to five digits (more when the serial needs them)
-};
-RecordId formatRecordId(const QDate& savedOn, qint64 serial);
 
 struct SavedRecord {
     qint64 opeNo = 0;

@@ -1,11 +1,14 @@
 #include "libs/input_ope/OpeValidation.h"
 
+#include "db/CodeKinds.h"
 #include "db/Dialect.h"
 #include "db/OpeColumns.h"
 #include "db/ProcedureFacts.h"
 #include "db/Settings.h"
 #include "libs/common/FormDate.h"
-#include "libs/input_ope/OpeRules.h"
+#include "libs/input_ope/OperationMinutes.h"
+#include "libs/input_ope/RobotRequirement.h"
+#include "libs/input_ope/StomaQuestion.h"
 
 #include <QDate>
 #include <algorithm>
@@ -76,13 +79,14 @@ bool exists(db::Connection& data, const QString& sql, const QVariantList& values
     return data.scalar(sql, values).isValid();
 }
 
-bool inCodeList(db::Connection& data, int kind, const QString& code)
+bool inCodeList(db::Connection& data, db::CodeKind kind, const QString& code)
 {
-    return exists(data, QStringLiteral("SELECT 1 FROM M_CODE WHERE KBN_CD = ? AND CODE = ?"), {kind, code});
+    return exists(data, QStringLiteral("SELECT 1 FROM M_CODE WHERE KBN_CD = ? AND CODE = ?"),
+                  {db::kbnCd(kind), code});
 }
 
 // Whether a chosen code is missing from its list; an empty choice is not judged.
-bool chosenButUnlisted(const Input& in, int kind, const QString& code)
+bool chosenButUnlisted(const Input& in, db::CodeKind kind, const QString& code)
 {
     return !code.isEmpty() && !inCodeList(in.data, kind, code);
 }
@@ -306,11 +310,11 @@ const Rule kRules[] = {
                       QStringLiteral("手術手技と埋入物に矛盾があります。"));
     },
     [](const Input& in) {
-        return failIf(infected(in) && chosenButUnlisted(in, 5, in.form.siteCd),
+        return failIf(infected(in) && chosenButUnlisted(in, db::CodeKind::InfectionSite, in.form.siteCd),
                       QStringLiteral("感染部位に誤りがあります。"));
     },
     [](const Input& in) {
-        return failIf(infected(in) && chosenButUnlisted(in, 4, in.form.specimenCd),
+        return failIf(infected(in) && chosenButUnlisted(in, db::CodeKind::Specimen, in.form.specimenCd),
                       QStringLiteral("検体に誤りがあります。"));
     },
     unlistedPathogen,
@@ -323,15 +327,18 @@ const Rule kRules[] = {
                       QStringLiteral("病原体が重複しています。"));
     },
     [](const Input& in) {
-        return failIf(infected(in) && chosenButUnlisted(in, 10, in.form.subcutaneousCd),
+        return failIf(infected(in) &&
+                          chosenButUnlisted(in, db::CodeKind::SubcutaneousAbscess, in.form.subcutaneousCd),
                       QStringLiteral("皮下膿傷に誤りがあります。"));
     },
     [](const Input& in) {
-        return failIf(infected(in) && chosenButUnlisted(in, 11, in.form.anastomoticCd),
+        return failIf(infected(in) &&
+                          chosenButUnlisted(in, db::CodeKind::AnastomoticLeakage, in.form.anastomoticCd),
                       QStringLiteral("縫合不全に誤りがあります。"));
     },
     [](const Input& in) {
-        return failIf(infected(in) && chosenButUnlisted(in, 2, in.form.residualCd),
+        return failIf(infected(in) &&
+                          chosenButUnlisted(in, db::CodeKind::ResidualAbscess, in.form.residualCd),
                       QStringLiteral("遺残膿傷に誤りがあります。"));
     },
 };

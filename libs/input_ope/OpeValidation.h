@@ -1,7 +1,9 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "libs/input_ope/FreeItemDefinitions.h"
 #include "libs/input_ope/OpeForm.h"
+#include "libs/input_ope/RecordContext.h"
 
 #include <QString>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "libs/input_ope/PatientLookup.h"
 
+#include "db/CodeKinds.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
 
@@ -8,17 +9,13 @@
 
 namespace kovra::input_ope {
 
-namespace {
-constexpr int kSexKind = 7;
-}
-
 std::optional<PatientShown> findPatient(db::Connection& data, const QString& prefCd)
 {
     QSqlQuery query =
         data.exec(QStringLiteral("SELECT p.PREF_NAME, p.PREF_KANA, p.BIRTH_YMD, c.CODE_NAME FROM M_PREF p "
                                  "LEFT JOIN M_CODE c ON c.KBN_CD = ? AND c.CODE = p.SEX_CD "
                                  "WHERE p.PREF_CD = ?"),
-                  {kSexKind, prefCd});
+                  {db::kbnCd(db::CodeKind::Sex), prefCd});
     if (!query.next())
         return std::nullopt;
     return PatientShown{.name = query.value(0).toString(),

@@ -15,7 +15,7 @@ struct PatientShown {
     QString name;
     QString kana;
     QDate birthDate;
-    QString sexName; // CODE_NAME of the patient's sex in M_CODE kind 7; empty when the code is not there
+    QString sexName; // CODE_NAME of the patient's sex in its M_CODE list; empty when the code is not there
 };
 
 // The M_PREF row with this patient ID; nothing when there is none.

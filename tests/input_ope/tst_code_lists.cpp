@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 #include "libs/input_ope/CodeLists.h"
+#include "libs/input_ope/FreeItemDefinitions.h"
+#include "libs/input_ope/HospitalIds.h"
 #include "libs/input_ope/PatientLookup.h"
 #include "support/ProgramFolderFixture.h"
 

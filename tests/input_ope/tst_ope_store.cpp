@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "libs/input_ope/CodeLists.h"
+#include "libs/input_ope/FreeItemDefinitions.h"
 #include "libs/input_ope/OpeStore.h"
 #include "support/ProgramFolderFixture.h"
 

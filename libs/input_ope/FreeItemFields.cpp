@@ -1,4 +1,4 @@
-#include "libs/input_ope/FreeItemsPanel.h"
+#include "libs/input_ope/FreeItemFields.h"
 
 #include "db/OpeColumns.h"
 #include "libs/common/Appearance.h"
@@ -18,7 +18,7 @@ constexpr int kCheck = 1;
 constexpr int kText = 2;
 } // namespace
 
-FreeItemsPanel::FreeItemsPanel(int section, const FreeItemDefinitions& definitions,
+FreeItemFields::FreeItemFields(int section, const FreeItemDefinitions& definitions,
                                const std::array<CodeList, 3>& lists, const Colours& colours,
                                QGridLayout* grid, int row, QWidget* parent)
 {
@@ -79,7 +79,7 @@ FreeItemsPanel::FreeItemsPanel(int section, const FreeItemDefinitions& definitio
         ++m_rows;
 }
 
-FreeItemValues FreeItemsPanel::values() const
+FreeItemValues FreeItemFields::values() const
 {
     FreeItemValues values;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -93,7 +93,7 @@ FreeItemValues FreeItemsPanel::values() const
     return values;
 }
 
-void FreeItemsPanel::show(const FreeItemValues& values)
+void FreeItemFields::show(const FreeItemValues& values)
 {
     for (std::size_t i = 0; i < 3; ++i) {
         if (m_lists[i])
@@ -105,12 +105,12 @@ void FreeItemsPanel::show(const FreeItemValues& values)
     }
 }
 
-void FreeItemsPanel::clear()
+void FreeItemFields::clear()
 {
     show(FreeItemValues{});
 }
 
-void FreeItemsPanel::setEnabled(bool enabled)
+void FreeItemFields::setEnabled(bool enabled)
 {
     for (std::size_t i = 0; i < 3; ++i) {
         for (QWidget* widget : std::initializer_list<QWidget*>{m_lists[i], m_checks[i], m_texts[i]}) {

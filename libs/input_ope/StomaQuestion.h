@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -8,12 +7,8 @@ namespace kovra::db {
 class Connection;
 }
 
-// Small rules of the surgery record screen that do not belong to validation or saving.
+// Whether the stoma question of the surgery record screen applies to a procedure.
 namespace kovra::input_ope {
-
-// Robot assistance must be stated for operations from this day on.
-inline const QDate kRobotRequiredFrom = QDate(2026, 1, 1);
-bool robotRequired(const QDate& operationDate);
 
 // COLOSTOMY_FLG of the procedure when it is open for entry (M_OPE.ENT_FLG true); nothing otherwise.
 std::optional<bool> stomaFlagOfEntryProcedure(db::Connection& data, const QString& opeCd);

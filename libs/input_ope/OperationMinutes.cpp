@@ -1,22 +1,8 @@
-#include "libs/input_ope/OpeForm.h"
+#include "libs/input_ope/OperationMinutes.h"
 
 #include <limits>
 
 namespace kovra::input_ope {
-
-int CodeList::indexOfCode(const QString& code) const
-{
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].code == code)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-QString FreeItemDefinitions::codeOf(int section, int kind, int item)
-{
-    return QString::number((section + 1) * 100 + (kind + 1) * 10 + item + 1);
-}
 
 std::optional<qint64> operationMinutes(const QString& typed)
 {

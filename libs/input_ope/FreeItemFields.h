@@ -1,6 +1,8 @@
 #pragma once
 
-#include "libs/input_ope/OpeForm.h"
+#include "libs/input_ope/CodeList.h"
+#include "libs/input_ope/FreeItemDefinitions.h"
+#include "libs/input_ope/FreeItemValues.h"
 
 #include <QColor>
 #include <array>
@@ -17,9 +19,10 @@ class Screen;
 
 namespace kovra::input_ope {
 
-// The nine free items of one section (operation or infection) as the hospital defined them:
-// switched-off items are not placed at all; required lists and texts show the required colour.
-class FreeItemsPanel {
+// The fields of the nine free items of one section (operation or infection) as the hospital defined
+// them, placed into the section's grid: switched-off items are not placed at all; required lists and
+// texts show the required colour.
+class FreeItemFields {
 public:
     struct Colours {
         QColor required;
@@ -27,7 +30,7 @@ public:
     };
 
     // Places the items into `grid` from `row` on: lists 1 and 2, list 3, the check boxes, the texts.
-    FreeItemsPanel(int section, const FreeItemDefinitions& definitions, const std::array<CodeList, 3>& lists,
+    FreeItemFields(int section, const FreeItemDefinitions& definitions, const std::array<CodeList, 3>& lists,
                    const Colours& colours, QGridLayout* grid, int row, QWidget* parent);
 
     // The rows used.

@@ -1,13 +1,8 @@
-#include "libs/input_ope/OpeRules.h"
+#include "libs/input_ope/StomaQuestion.h"
 
 #include "db/Connection.h"
 
 namespace kovra::input_ope {
-
-bool robotRequired(const QDate& operationDate)
-{
-    return operationDate.isValid() && operationDate >= kRobotRequiredFrom;
-}
 
 std::optional<bool> stomaFlagOfEntryProcedure(db::Connection& data, const QString& opeCd)
 {
