@@ -1,5 +1,7 @@
 #pragma once
 
+#include "libs/search_ope/WardChoice.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,12 +11,6 @@ class Connection;
 }
 
 namespace kovra::search_ope {
-
-// A ward as the bulk ward change offers it.
-struct WardChoice {
-    QString code;
-    QString name;
-};
 
 // What the search screen reads once when it opens.
 struct SearchLists {

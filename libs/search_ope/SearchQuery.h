@@ -1,36 +1,18 @@
 #pragma once
 
+#include "libs/search_ope/ResultRow.h"
 #include "libs/search_ope/SearchConditions.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantList>
-#include <optional>
 
 namespace kovra::db {
 class Connection;
 }
 
 namespace kovra::search_ope {
-
-// One record of the result list, as Q_T_OPE gives it.
-struct ResultRow {
-    qint64 opeNo = 0;
-    QString opeId;
-    QString wardCd;
-    QString wardName;
-    QString prefCd;
-    QString prefName;
-    QString prefKana;
-    QString opeDate;
-    QString hospitalizationDate;
-    QString dischargeDate;
-    QString userName;
-    QString opeCd;
-    // Days from the operation to today; nothing without an operation date.
-    std::optional<qint64> elapsedDays;
-};
 
 // A statement of the search with its values in the order of its placeholders.
 struct SearchStatement {
