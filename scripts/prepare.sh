@@ -4,7 +4,7 @@ set -euo pipefail
 
 KOVRA_PACKAGES=(cmake make gcc g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-charts-dev qt6-translations-l10n
   libsodium-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev libxlsxwriter-dev mdbtools mdbtools-dev
-  fonts-ipafont-gothic python3-openpyxl libboost-math-dev)
+  fonts-ipafont-gothic python3-openpyxl libboost-math-dev libsqlite3-dev)
 
 kovra_install_packages() {
   local missing=()

@@ -237,6 +237,12 @@ CREATE TABLE T_OPE_ANALYZE_WK2 (
     SORT2        VARCHAR(5),
     SUM_SOURCE   VARCHAR(5),
     ITEMS_CD     VARCHAR(5),
-    SUM_PRED_CNT DOUBLE PRECISION
+    SUM_PRED_CNT DOUBLE PRECISION,
+    -- How far the SIR can be trusted: 95 % mid-P limits, the two-sided mid-P value of SIR = 1, and
+    -- "E<1" where the expected count is below 1. Null where there is no SIR.
+    SIR_LOWER    DOUBLE PRECISION,
+    SIR_UPPER    DOUBLE PRECISION,
+    SIR_P        DOUBLE PRECISION,
+    SIR_NOTE     VARCHAR(5)
 );
 CREATE INDEX IX_T_OPE_ANALYZE_WK2_KIND ON T_OPE_ANALYZE_WK2 (INDEX_KIND);

@@ -68,3 +68,39 @@ CREATE VIEW Q_T_OPE AS
     LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD
     LEFT JOIN M_PREF P ON P.PREF_CD = T.PREF_CD
     LEFT JOIN M_USER U ON U.USER_ID = T.OPE_DOCTOR;
+
+-- The operations as the statistics count them: one row per operation and benchmark kind, under the
+-- operation's own procedure with the summary procedure that the kind's base row names (SUM_OPE_CD);
+-- and a second time under that summary procedure's code (then without SUM_OPE_CD), so that a summary
+-- procedure's line shows its member operations together. The statistics leave the lines of summary
+-- procedures out of subtotals and totals, so every operation enters them once.
+CREATE VIEW Q_T_OPE_ANALYZE AS
+    SELECT K.INDEX_KIND AS INDEX_KIND,
+           T.OPE_NO AS OPE_NO,
+           T.OPE_DATE AS OPE_DATE,
+           T.OPE_CD AS OPE_CD,
+           T.OPE_DOCTOR AS OPE_DOCTOR,
+           COALESCE(U.USER_NAME, '') AS USER_NAME,
+           COALESCE(W.WARD_NAME, '') AS WARD_NAME,
+           T.OPE_TIME AS OPE_TIME,
+           T.ENDOSCOPE AS ENDOSCOPE,
+           T.COLOSTOMY AS COLOSTOMY,
+           T.WOUND_CONTAMINATION AS WOUND_CONTAMINATION,
+           T.ASA AS ASA,
+           T.SSI_DATE AS SSI_DATE,
+           NULLIF(B.SUM_OPE_CD, '') AS SUM_OPE_CD
+    FROM T_OPE T
+    CROSS JOIN (SELECT 0 AS INDEX_KIND UNION ALL SELECT 1 UNION ALL SELECT 2) K
+    LEFT JOIN M_INDEX B ON B.INDEX_KIND = K.INDEX_KIND AND B.OPE_CD = T.OPE_CD AND B.INDEX_DETAIL = '99'
+    LEFT JOIN M_USER U ON U.USER_ID = T.OPE_DOCTOR
+    LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD
+    UNION ALL
+    SELECT K.INDEX_KIND, T.OPE_NO, T.OPE_DATE, B.SUM_OPE_CD, T.OPE_DOCTOR, COALESCE(U.USER_NAME, ''),
+           COALESCE(W.WARD_NAME, ''), T.OPE_TIME, T.ENDOSCOPE, T.COLOSTOMY, T.WOUND_CONTAMINATION, T.ASA,
+           T.SSI_DATE, NULL
+    FROM T_OPE T
+    CROSS JOIN (SELECT 0 AS INDEX_KIND UNION ALL SELECT 1 UNION ALL SELECT 2) K
+    JOIN M_INDEX B ON B.INDEX_KIND = K.INDEX_KIND AND B.OPE_CD = T.OPE_CD AND B.INDEX_DETAIL = '99'
+                  AND B.SUM_OPE_CD <> ''
+    LEFT JOIN M_USER U ON U.USER_ID = T.OPE_DOCTOR
+    LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD;

@@ -77,7 +77,8 @@ void SchemaTest::columnsInStoredOrder_data()
                  "INDEX-1 "
                  "SHOREI-1 KANSEN-1 INDEX0 SHOREI0 KANSEN0 INDEX1 SHOREI1 KANSEN1 INDEX2 SHOREI2 KANSEN2 "
                  "INDEX3 "
-                 "SHOREI3 KANSEN3 SORT1 SORT2 SUM_SOURCE ITEMS_CD SUM_PRED_CNT");
+                 "SHOREI3 KANSEN3 SORT1 SORT2 SUM_SOURCE ITEMS_CD SUM_PRED_CNT SIR_LOWER SIR_UPPER SIR_P "
+                 "SIR_NOTE");
 }
 
 void SchemaTest::columnsInStoredOrder()

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace kovra::output_analyze {
+
+// INDEX_KIND of M_INDEX and of the work tables.
+enum class BenchmarkKind : int { Orven = 0, Nhsn = 1, Janis = 2 };
+
+// "ORVEN", "NHSN" or "JANIS", as the screen offers them and the template names carry them.
+QString benchmarkName(BenchmarkKind kind);
+
+} // namespace kovra::output_analyze

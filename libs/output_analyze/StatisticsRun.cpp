@@ -1,0 +1,328 @@
+#include "libs/output_analyze/StatisticsRun.h"
+
+#include "db/Connection.h"
+#include "db/Dialect.h"
+#include "db/Sql.h"
+#include "db/SqlFunction.h"
+#include "libs/output_analyze/LineMeasures.h"
+#include "libs/output_analyze/RiskIndex.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlQuery>
+#include <utility>
+
+namespace kovra::output_analyze {
+
+namespace {
+
+const QString kRiskIndexFunction = QStringLiteral("kovra_risk_index");
+
+int kindValue(BenchmarkKind kind)
+{
+    return static_cast<int>(kind);
+}
+
+// Code → POINT of a class list; a code whose point is empty or not a number has no row.
+QHash<QString, int> classPoints(db::Connection& data, const QString& view)
+{
+    QHash<QString, int> points;
+    QSqlQuery query = data.exec(QStringLiteral("SELECT CODE, POINT FROM %1").arg(view));
+    while (query.next()) {
+        bool isNumber = false;
+        const int point = query.value(1).toInt(&isNumber);
+        if (!query.value(1).isNull() && isNumber)
+            points.insert(query.value(0).toString(), point);
+    }
+    return points;
+}
+
+RiskTables readRiskTables(db::Connection& data, BenchmarkKind kind)
+{
+    RiskTables tables{classPoints(data, QStringLiteral("Q_M_WOUND")), classPoints(data, QStringLiteral("Q_M_ASA")),
+                      {}};
+    QSqlQuery query = data.exec(QStringLiteral("SELECT OPE_CD, OPE_TIME, ENDOSCOPE_FLG, ENDOSCOPE_INDEX FROM M_INDEX "
+                                               "WHERE INDEX_KIND = ? AND INDEX_DETAIL = '99'"),
+                                {kindValue(kind)});
+    while (query.next()) {
+        ProcedureBase base;
+        if (!query.value(1).isNull())
+            base.tTime = query.value(1).toInt();
+        base.endoscopeMatters = query.value(2).toBool();
+        base.endoscopeIndex = query.value(3).toString();
+        tables.bases.insert(query.value(0).toString(), base);
+    }
+    return tables;
+}
+
+// The risk index as statements call it: kovra_risk_index(OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA,
+// ENDOSCOPE) gives R_INDEX.
+void registerRiskIndex(db::Connection& data, RiskTables tables)
+{
+    db::registerSqlFunction(data, kRiskIndexFunction, 5, [tables = std::move(tables)](const QVariantList& values) {
+        OperationFacts operation{values.at(0).toString(), std::nullopt, values.at(2).toString(),
+                                 values.at(3).toString(), values.at(4).toString()};
+        if (!values.at(1).isNull())
+            operation.opeTime = values.at(1).toInt();
+        return QVariant(riskIndexText(sub_RIC_Keisan(operation, tables)));
+    });
+}
+
+db::sql::Condition runConditions(const StatisticsConditions& conditions)
+{
+    QList<db::sql::Condition> parts{
+        {QStringLiteral("OPE_DATE >= ?"), {db::dialect::dateValue(conditions.from)}},
+        {QStringLiteral("OPE_DATE <= ?"), {db::dialect::dateValue(conditions.to)}},
+    };
+    if (!conditions.surgeons.isEmpty())
+        parts << db::sql::oneOf(QStringLiteral("USER_NAME"), conditions.surgeons);
+    if (!conditions.wards.isEmpty())
+        parts << db::sql::oneOf(QStringLiteral("WARD_NAME"), conditions.wards);
+    if (!conditions.procedures.isEmpty()) {
+        const db::sql::Condition own = db::sql::oneOf(QStringLiteral("OPE_CD"), conditions.procedures);
+        const db::sql::Condition summary = db::sql::oneOf(QStringLiteral("SUM_OPE_CD"), conditions.procedures);
+        parts << db::sql::Condition{QStringLiteral("(%1 OR %2)").arg(own.sql, summary.sql),
+                                    own.values + summary.values};
+    }
+    parts << db::sql::equals(QStringLiteral("INDEX_KIND"), kindValue(conditions.kind));
+    return db::sql::where(parts);
+}
+
+// Step 7: one row per operation with its risk index, set-based.
+int fillOperations(db::Connection& data, const StatisticsConditions& conditions)
+{
+    const db::sql::Condition where = runConditions(conditions);
+    QVariantList values{kindValue(conditions.kind), conditions.fromText, conditions.toText};
+    values += where.values;
+    const QSqlQuery insert = data.exec(
+        QStringLiteral("INSERT INTO T_OPE_ANALYZE_WK (INDEX_KIND, START_DATE, END_DATE, OPE_CD, OPE_DOCTOR, "
+                       "USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, R_INDEX, SUM_OPE_FLG) "
+                       "SELECT ?, ?, ?, OPE_CD, OPE_DOCTOR, USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, "
+                       "%1(OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE), "
+                       "CASE WHEN SUM_OPE_CD IS NULL THEN 0 ELSE 1 END FROM Q_T_OPE_ANALYZE")
+                .arg(kRiskIndexFunction) +
+            where.sql,
+        values);
+    return insert.numRowsAffected();
+}
+
+// A surgeon in surgeon mode; the one empty group in index mode.
+using Surgeon = std::pair<QString, QString>; // OPE_DOCTOR, USER_NAME
+
+// The work rows of the run counted by everything a line can be told by.
+struct Tally {
+    QString endoscope;
+    QString colostomy;
+    Surgeon surgeon;
+    QString riskIndex;
+    bool infected = false;
+    int count = 0;
+};
+
+QHash<QString, QList<Tally>> tallyByProcedure(db::Connection& data, const StatisticsConditions& conditions)
+{
+    const QString surgeon = conditions.mode == CountingMode::BySurgeon
+                                ? QStringLiteral("COALESCE(OPE_DOCTOR, ''), COALESCE(USER_NAME, '')")
+                                : QStringLiteral("'', ''");
+    QSqlQuery query = data.exec(
+        QStringLiteral("SELECT OPE_CD, COALESCE(ENDOSCOPE, ''), COALESCE(COLOSTOMY, ''), %1, R_INDEX, "
+                       "CASE WHEN SSI_DATE IS NULL THEN 0 ELSE 1 END, count(*) FROM T_OPE_ANALYZE_WK "
+                       "WHERE INDEX_KIND = ? GROUP BY 1, 2, 3, 4, 5, 6, 7")
+            .arg(surgeon),
+        {kindValue(conditions.kind)});
+    QHash<QString, QList<Tally>> tallies;
+    while (query.next())
+        tallies[query.value(0).toString()] << Tally{query.value(1).toString(),
+                                                    query.value(2).toString(),
+                                                    {query.value(3).toString(), query.value(4).toString()},
+                                                    query.value(5).toString(),
+                                                    query.value(6).toInt() == 1,
+                                                    query.value(7).toInt()};
+    return tallies;
+}
+
+// One M_INDEX row of the kind, and how its line is labelled and totalled.
+struct BenchmarkRow {
+    QString opeCd;
+    BenchmarkRates rates;
+    QString items;
+    QString itemsCd;
+    QString sumSource;
+    // For a JANIS breakdown row: which operations it counts.
+    bool (*narrows)(const Tally&) = nullptr;
+};
+
+struct Breakdown {
+    const char* detail;
+    const char16_t* items;
+    bool (*narrows)(const Tally&);
+};
+
+const Breakdown kJanisBreakdowns[] = {
+    {"0", u"内視鏡なし", [](const Tally& t) { return t.endoscope == u"0"; }},
+    {"1", u"内視鏡あり", [](const Tally& t) { return t.endoscope == u"1"; }},
+    {"10", u"人工肛門なし", [](const Tally& t) { return t.colostomy == u"0"; }},
+    {"11", u"人工肛門あり", [](const Tally& t) { return t.colostomy == u"1"; }},
+};
+
+QList<BenchmarkRow> readBenchmarkRows(db::Connection& data, BenchmarkKind kind)
+{
+    QSqlQuery query = data.exec(
+        QStringLiteral("SELECT OPE_CD, INDEX_DETAIL, \"INDEX-1\", INDEX0, INDEX1, INDEX2, INDEX3, "
+                       "EXISTS (SELECT 1 FROM M_INDEX S WHERE S.INDEX_KIND = I.INDEX_KIND AND S.SUM_OPE_CD = I.OPE_CD) "
+                       "FROM M_INDEX I WHERE INDEX_KIND = ? "
+                       "ORDER BY OPE_CD, CASE WHEN INDEX_DETAIL = '99' THEN 0 ELSE 1 END, INDEX_DETAIL"),
+        {kindValue(kind)});
+    QList<BenchmarkRow> rows;
+    while (query.next()) {
+        BenchmarkRow row;
+        row.opeCd = query.value(0).toString();
+        for (std::size_t slot = 0; slot < kRiskValueCount; ++slot) {
+            const QVariant rate = query.value(int(2 + slot));
+            if (!rate.isNull() && !rate.toString().isEmpty())
+                row.rates[slot] = rate.toDouble();
+        }
+        row.sumSource = query.value(7).toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        if (kind == BenchmarkKind::Janis) {
+            row.items = QStringLiteral("－");
+            const QString detail = query.value(1).toString();
+            for (const Breakdown& breakdown : kJanisBreakdowns) {
+                if (detail == QLatin1String(breakdown.detail)) {
+                    row.items = QString::fromUtf16(breakdown.items);
+                    row.itemsCd = detail;
+                    row.sumSource = QStringLiteral("1");
+                    row.narrows = breakdown.narrows;
+                }
+            }
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// The groups of one benchmark row, by surgeon (one empty surgeon in index mode), in surgeon order.
+QMap<Surgeon, GroupCounts> groupCounts(const QList<Tally>& tallies, const BenchmarkRow& row, BenchmarkKind kind)
+{
+    QMap<Surgeon, GroupCounts> groups;
+    for (const Tally& tally : tallies) {
+        if (row.narrows && !row.narrows(tally))
+            continue;
+        GroupCounts& counts = groups[tally.surgeon];
+        counts.operations += tally.count;
+        if (tally.infected)
+            counts.infections += tally.count;
+        bool isNumber = false;
+        const int index = tally.riskIndex.toInt(&isNumber);
+        // Only ORVEN has the value −1; "-" and values above 3 count in n and s alone.
+        if (!isNumber || index > 3 || index < (kind == BenchmarkKind::Orven ? -1 : 0))
+            continue;
+        counts.operationsByIndex[riskSlot(index)] += tally.count;
+        if (tally.infected)
+            counts.infectionsByIndex[riskSlot(index)] += tally.count;
+    }
+    return groups;
+}
+
+QVariant blankable(const std::optional<int>& value)
+{
+    return value ? QVariant(*value) : QVariant(QString());
+}
+
+QVariant blankable(const std::optional<double>& value)
+{
+    return value ? QVariant(*value) : QVariant(QString());
+}
+
+QVariant nullable(const std::optional<double>& value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// The labels of a line besides its measures.
+struct LineLabels {
+    Surgeon surgeon;
+    QString opeCd;
+    QString items;
+    QString sort1;
+    QString sort2;
+    QString sumSource;
+    QString itemsCd;
+};
+
+void insertLine(db::Connection& data, const StatisticsConditions& conditions, const LineLabels& labels,
+                const LineMeasures& measures)
+{
+    QVariantList values{kindValue(conditions.kind), conditions.fromText, conditions.toText, labels.surgeon.first,
+                        labels.surgeon.second, labels.opeCd, labels.items, measures.infections,
+                        measures.operations, measures.rate, measures.sirCell()};
+    for (const RiskValueMeasures& value : measures.byIndex)
+        values << blankable(value.infections) << blankable(value.operations) << blankable(value.rate);
+    values << labels.sort1 << labels.sort2 << labels.sumSource << labels.itemsCd << measures.storedExpected
+           << nullable(measures.interval.lower) << nullable(measures.interval.upper)
+           << nullable(measures.interval.pValue) << measures.interval.marker();
+    data.exec(QStringLiteral("INSERT INTO T_OPE_ANALYZE_WK2 (INDEX_KIND, START_DATE, END_DATE, OPE_DOCTOR, "
+                             "USER_NAME, OPE_CD, ITEMS, \"INDEX\", SHOREI, KANSEN, SIR, \"INDEX-1\", \"SHOREI-1\", "
+                             "\"KANSEN-1\", INDEX0, SHOREI0, KANSEN0, INDEX1, SHOREI1, KANSEN1, INDEX2, SHOREI2, "
+                             "KANSEN2, INDEX3, SHOREI3, KANSEN3, SORT1, SORT2, SUM_SOURCE, ITEMS_CD, "
+                             "SUM_PRED_CNT, SIR_LOWER, SIR_UPPER, SIR_P, SIR_NOTE) VALUES (") +
+                  db::sql::placeholders(values.size()) + QStringLiteral(")"),
+              values);
+}
+
+// sub_Create_Wk2: the procedure lines, the surgeons' subtotals and the overall total.
+int sub_Create_Wk2(db::Connection& data, const StatisticsConditions& conditions, const QList<BenchmarkRow>& rows)
+{
+    const QHash<QString, QList<Tally>> tallies = tallyByProcedure(data, conditions);
+    const QString one = QStringLiteral("1");
+    const QString two = QStringLiteral("2");
+    const QString dash = QStringLiteral("－");
+    int lines = 0;
+    QList<LineMeasures> totalled;
+    QMap<Surgeon, QList<LineMeasures>> totalledBySurgeon;
+    for (const BenchmarkRow& row : rows) {
+        const QMap<Surgeon, GroupCounts> groups = groupCounts(tallies.value(row.opeCd), row, conditions.kind);
+        for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+            const LineMeasures measures = lineMeasures(group.value(), row.rates);
+            insertLine(data, conditions, {group.key(), row.opeCd, row.items, one, one, row.sumSource, row.itemsCd},
+                       measures);
+            ++lines;
+            if (row.sumSource == QLatin1String("0")) {
+                totalled << measures;
+                totalledBySurgeon[group.key()] << measures;
+            }
+        }
+    }
+    if (conditions.mode == CountingMode::BySurgeon) {
+        for (auto surgeon = totalledBySurgeon.cbegin(); surgeon != totalledBySurgeon.cend(); ++surgeon) {
+            insertLine(data, conditions, {surgeon.key(), QStringLiteral("計"), dash, one, two, QStringLiteral("0"), {}},
+                       totalLineMeasures(surgeon.value()));
+            ++lines;
+        }
+    }
+    if (!totalled.isEmpty()) {
+        const QString overall = QStringLiteral("総合");
+        insertLine(data, conditions, {{QString(), overall}, overall, dash, two, two, QStringLiteral("0"), {}},
+                   totalLineMeasures(totalled));
+        ++lines;
+    }
+    return lines;
+}
+
+} // namespace
+
+StatisticsOutcome runStatistics(db::Connection& data, const StatisticsConditions& conditions)
+{
+    StatisticsOutcome outcome;
+    registerRiskIndex(data, readRiskTables(data, conditions.kind));
+    data.write([&] {
+        data.exec(QStringLiteral("DELETE FROM T_OPE_ANALYZE_WK WHERE INDEX_KIND = ?"), {kindValue(conditions.kind)});
+        outcome.operations = fillOperations(data, conditions);
+        data.exec(QStringLiteral("DELETE FROM T_OPE_ANALYZE_WK2 WHERE INDEX_KIND = ?"), {kindValue(conditions.kind)});
+        const QList<BenchmarkRow> rows = readBenchmarkRows(data, conditions.kind);
+        outcome.benchmarkRows = int(rows.size());
+        outcome.lines = sub_Create_Wk2(data, conditions, rows);
+    });
+    return outcome;
+}
+
+} // namespace kovra::output_analyze
