@@ -1,0 +1,321 @@
+#include "spreadsheet/Package.h"
+
+#include "spreadsheet/Error.h"
+#include "spreadsheet/Xml.h"
+
+#include <QDir>
+#include <QSet>
+#include <QUrl>
+#include <algorithm>
+#include <zip.h>
+
+namespace kovra::spreadsheet {
+
+namespace {
+const QString kContentTypes = QStringLiteral("[Content_Types].xml");
+constexpr zip_uint32_t kCompressionLevel = 6;
+
+struct SourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using SourcePointer = std::unique_ptr<zip_source_t, SourceFree>;
+
+struct ArchiveDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ArchivePointer = std::unique_ptr<zip_t, ArchiveDiscard>;
+
+QString folderOf(const QString& part)
+{
+    return part.left(part.lastIndexOf(u'/') + 1);
+}
+QString fileNameOf(const QString& part)
+{
+    return part.mid(part.lastIndexOf(u'/') + 1);
+}
+
+QString resolvedTarget(const QString& source, const QString& target)
+{
+    const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+    if (decoded.startsWith(u'/'))
+        return QDir::cleanPath(decoded.mid(1));
+    return QDir::cleanPath(folderOf(source) + decoded);
+}
+
+Error zipError(zip_error_t* error, const QString& what)
+{
+    const QString reason = QString::fromLocal8Bit(zip_error_strerror(error));
+    zip_error_fini(error);
+    return Error(QStringLiteral("%1 (%2)").arg(what, reason));
+}
+
+QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name)
+{
+    zip_stat_t stat;
+    zip_file_t* file =
+        zip_stat_index(archive, index, 0, &stat) == 0 ? zip_fopen_index(archive, index, 0) : nullptr;
+    if (!file)
+        throw Error(
+            QStringLiteral("%1 を読めません (%2)").arg(name, QString::fromLocal8Bit(zip_strerror(archive))));
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+    const QString reason = QString::fromLocal8Bit(zip_file_strerror(file));
+    zip_fclose(file);
+    if (read < 0 || zip_uint64_t(read) != stat.size)
+        throw Error(QStringLiteral("%1 を読めません (%2)").arg(name, reason));
+    return bytes;
+}
+} // namespace
+
+Package::Package(const QByteArray& archive)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    SourcePointer source(
+        zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error));
+    if (!source)
+        throw zipError(&error, QStringLiteral("ZIP形式として読めません"));
+    ArchivePointer zip(zip_open_from_source(source.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!zip)
+        throw zipError(&error, QStringLiteral("ZIP形式として読めません"));
+    source.release(); // the archive owns it now
+    zip_error_fini(&error);
+
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        const QString name =
+            QString::fromUtf8(zip_get_name(zip.get(), zip_uint64_t(index), ZIP_FL_ENC_GUESS));
+        if (name.isEmpty() || name.endsWith(u'/'))
+            continue;
+        addPart(name, readEntry(zip.get(), zip_uint64_t(index), name));
+    }
+    if (!contains(kContentTypes))
+        throw Error(QStringLiteral("%1 がありません").arg(kContentTypes));
+    xml(kContentTypes);
+}
+
+Package::~Package() = default;
+
+bool Package::contains(const QString& part) const
+{
+    return m_bytes.contains(part) || m_documents.count(part) > 0;
+}
+
+pugi::xml_document& Package::xml(const QString& part)
+{
+    if (const auto found = m_documents.find(part); found != m_documents.end())
+        return *found->second;
+    if (!m_bytes.contains(part))
+        throw Error(QStringLiteral("%1 がありません").arg(part));
+    auto document = std::make_unique<pugi::xml_document>();
+    xml::parse(*document, m_bytes.value(part), part);
+    m_bytes.remove(part);
+    return *m_documents.emplace(part, std::move(document)).first->second;
+}
+
+QList<Relationship> Package::relationships(const QString& source)
+{
+    const QString part = relationshipsPart(source);
+    QList<Relationship> result;
+    if (!contains(part))
+        return result;
+    for (const pugi::xml_node node : xml(part).child("Relationships").children("Relationship")) {
+        Relationship relationship{xml::attributeText(node, "Id"), xml::attributeText(node, "Type"),
+                                  xml::attributeText(node, "Target"), QString()};
+        if (xml::attributeText(node, "TargetMode") != QLatin1String("External"))
+            relationship.part = resolvedTarget(source, relationship.target);
+        result << relationship;
+    }
+    return result;
+}
+
+QString Package::addRelationship(const QString& source, const QString& type, const QString& target)
+{
+    pugi::xml_node list = xml(relationshipsPart(source)).child("Relationships");
+    QSet<QString> ids;
+    for (const pugi::xml_node node : list.children("Relationship"))
+        ids.insert(xml::attributeText(node, "Id"));
+    int number = int(ids.size()) + 1;
+    while (ids.contains(QStringLiteral("rId%1").arg(number)))
+        ++number;
+    const QString id = QStringLiteral("rId%1").arg(number);
+    pugi::xml_node node = list.append_child("Relationship");
+    xml::setAttribute(node, "Id", id);
+    xml::setAttribute(node, "Type", type);
+    xml::setAttribute(node, "Target", target);
+    return id;
+}
+
+void Package::removeRelationship(const QString& source, const QString& id)
+{
+    pugi::xml_node list = xml(relationshipsPart(source)).child("Relationships");
+    list.remove_child(list.find_child_by_attribute("Relationship", "Id", id.toUtf8().constData()));
+}
+
+QString Package::duplicate(const QString& part)
+{
+    QHash<QString, QString> copies;
+    return duplicate(part, copies);
+}
+
+QString Package::duplicate(const QString& part, QHash<QString, QString>& copies)
+{
+    if (const auto done = copies.constFind(part); done != copies.constEnd())
+        return *done;
+    const QString copy = freeNameLike(part);
+    copies.insert(part, copy);
+    if (const auto document = m_documents.find(part); document != m_documents.end())
+        addPart(copy, xml::saved(*document->second));
+    else
+        addPart(copy, m_bytes.value(part));
+    if (const pugi::xml_node contentType = contentOverride(part)) {
+        pugi::xml_node copied = contentType.parent().insert_copy_after(contentType, contentType);
+        xml::setAttribute(copied, "PartName", u'/' + copy);
+    }
+
+    const QString relationships = relationshipsPart(part);
+    if (!contains(relationships))
+        return copy;
+    const QString copiedRelationships = relationshipsPart(copy);
+    addPart(copiedRelationships, xml::saved(xml(relationships)));
+    for (pugi::xml_node node : xml(copiedRelationships).child("Relationships").children("Relationship")) {
+        const QString target = xml::attributeText(node, "Target");
+        const QString targetPart = resolvedTarget(part, target);
+        // Images are shared; outside targets and dangling ones are kept as written.
+        if (xml::attributeText(node, "TargetMode") == QLatin1String("External") ||
+            xml::attributeText(node, "Type") == relationship_type::kImage || !contains(targetPart))
+            continue;
+        xml::setAttribute(node, "Target", siblingTarget(target, duplicate(targetPart, copies)));
+    }
+    return copy;
+}
+
+void Package::dropUnreachableParts()
+{
+    QSet<QString> reachable{kContentTypes};
+    QList<QString> sources{QString()};
+    while (!sources.isEmpty()) {
+        const QString source = sources.takeLast();
+        reachable.insert(relationshipsPart(source));
+        for (const Relationship& relationship : relationships(source)) {
+            if (!relationship.part.isEmpty() && contains(relationship.part) &&
+                !reachable.contains(relationship.part)) {
+                reachable.insert(relationship.part);
+                sources << relationship.part;
+            }
+        }
+    }
+    const std::vector<QString> parts = m_order;
+    for (const QString& part : parts) {
+        if (!reachable.contains(part))
+            removePart(part);
+    }
+}
+
+QByteArray Package::archive() const
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    SourcePointer buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!buffer)
+        throw zipError(&error, QStringLiteral("ZIP形式で書けません"));
+    ArchivePointer zip(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
+    if (!zip)
+        throw zipError(&error, QStringLiteral("ZIP形式で書けません"));
+    zip_source_keep(buffer.get()); // read back after the archive is closed
+    zip_error_fini(&error);
+
+    // The content types part first, as every writer does; the entries keep the archive's data
+    // until it is closed.
+    std::vector<QString> order = m_order;
+    std::stable_partition(order.begin(), order.end(),
+                          [](const QString& part) { return part == kContentTypes; });
+    std::vector<QByteArray> contents;
+    contents.reserve(order.size());
+    for (const QString& part : order) {
+        const auto document = m_documents.find(part);
+        contents.push_back(document != m_documents.end() ? xml::saved(*document->second)
+                                                         : m_bytes.value(part));
+        zip_source_t* entry = zip_source_buffer(zip.get(), contents.back().constData(),
+                                                zip_uint64_t(contents.back().size()), 0);
+        const zip_int64_t index =
+            entry ? zip_file_add(zip.get(), part.toUtf8().constData(), entry, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(entry);
+            throw Error(QStringLiteral("%1 を書けません (%2)")
+                            .arg(part, QString::fromLocal8Bit(zip_strerror(zip.get()))));
+        }
+        // zlib's own default level, as other writers use; libzip's default is the slow maximum.
+        zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, kCompressionLevel);
+    }
+    if (zip_close(zip.get()) < 0)
+        throw Error(
+            QStringLiteral("ZIP形式で書けません (%1)").arg(QString::fromLocal8Bit(zip_strerror(zip.get()))));
+    zip.release(); // closed
+
+    zip_stat_t stat;
+    if (zip_source_stat(buffer.get(), &stat) < 0 || zip_source_open(buffer.get()) < 0)
+        throw Error(QStringLiteral("ZIP形式で書けません (%1)")
+                        .arg(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(buffer.get())))));
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (read < 0 || zip_uint64_t(read) != stat.size)
+        throw Error(QStringLiteral("ZIP形式で書けません"));
+    return bytes;
+}
+
+QString Package::relationshipsPart(const QString& source)
+{
+    return folderOf(source) + QStringLiteral("_rels/") + fileNameOf(source) + QStringLiteral(".rels");
+}
+
+QString Package::siblingTarget(const QString& target, const QString& part)
+{
+    return folderOf(target) + fileNameOf(part);
+}
+
+QString Package::freeNameLike(const QString& part) const
+{
+    // "xl/worksheets/sheet1.xml" → "xl/worksheets/sheet2.xml", the first number not taken.
+    const QString folder = folderOf(part);
+    QString stem = fileNameOf(part);
+    QString extension;
+    if (const qsizetype dot = stem.lastIndexOf(u'.'); dot > 0) {
+        extension = stem.mid(dot);
+        stem.truncate(dot);
+    }
+    while (!stem.isEmpty() && stem.back().isDigit())
+        stem.chop(1);
+    for (int number = 1;; ++number) {
+        const QString candidate = folder + stem + QString::number(number) + extension;
+        if (!contains(candidate))
+            return candidate;
+    }
+}
+
+void Package::addPart(const QString& part, const QByteArray& bytes)
+{
+    if (!contains(part))
+        m_order.push_back(part);
+    m_documents.erase(part);
+    m_bytes.insert(part, bytes);
+}
+
+void Package::removePart(const QString& part)
+{
+    m_order.erase(std::remove(m_order.begin(), m_order.end(), part), m_order.end());
+    m_bytes.remove(part);
+    m_documents.erase(part);
+    if (const pugi::xml_node contentType = contentOverride(part))
+        contentType.parent().remove_child(contentType);
+}
+
+pugi::xml_node Package::contentOverride(const QString& part)
+{
+    return xml(kContentTypes)
+        .child("Types")
+        .find_child_by_attribute("Override", "PartName", (u'/' + part).toUtf8().constData());
+}
+
+} // namespace kovra::spreadsheet

@@ -1,0 +1,89 @@
+#include "spreadsheet/SheetNames.h"
+
+#include "spreadsheet/Error.h"
+
+namespace kovra::spreadsheet::sheet_names {
+
+namespace {
+bool isNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'.';
+}
+
+bool isSheet(const QString& candidate, const QString& sheet)
+{
+    return candidate.compare(sheet, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+void check(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 31)
+        throw Error(QStringLiteral("シート名は1文字以上31文字以内にしてください: %1").arg(name));
+    for (const QChar c : QStringLiteral(":\\/?*[]")) {
+        if (name.contains(c))
+            throw Error(QStringLiteral("シート名に %1 は使えません: %2").arg(c).arg(name));
+    }
+    if (name.startsWith(u'\'') || name.endsWith(u'\''))
+        throw Error(QStringLiteral("シート名の最初と最後に ' は使えません: %1").arg(name));
+}
+
+QString quotedReference(const QString& name)
+{
+    QString doubled = name;
+    doubled.replace(u'\'', QLatin1String("''"));
+    return u'\'' + doubled + QLatin1String("'!");
+}
+
+QString withReferencesReplaced(QStringView formula, const QString& sheet, const QString& replacement)
+{
+    QString result;
+    result.reserve(formula.size());
+    qsizetype at = 0;
+    while (at < formula.size()) {
+        const QChar c = formula[at];
+        if (c == u'"') {
+            // A text constant, with "" for a quote inside it.
+            qsizetype end = at + 1;
+            while (end < formula.size() &&
+                   !(formula[end] == u'"' && (end + 1 >= formula.size() || formula[end + 1] != u'"')))
+                end += formula[end] == u'"' ? 2 : 1;
+            result += formula.mid(at, end + 1 - at);
+            at = end + 1;
+        } else if (c == u'\'') {
+            QString name;
+            qsizetype end = at + 1;
+            while (end < formula.size() &&
+                   !(formula[end] == u'\'' && (end + 1 >= formula.size() || formula[end + 1] != u'\''))) {
+                name += formula[end];
+                end += formula[end] == u'\'' ? 2 : 1;
+            }
+            const bool reference = end + 1 < formula.size() && formula[end + 1] == u'!';
+            if (reference && isSheet(name, sheet)) {
+                result += replacement;
+                at = end + 2;
+            } else {
+                result += formula.mid(at, end + 1 - at);
+                at = end + 1;
+            }
+        } else if (isNameCharacter(c)) {
+            qsizetype end = at;
+            while (end < formula.size() && isNameCharacter(formula[end]))
+                ++end;
+            const QStringView word = formula.mid(at, end - at);
+            if (end < formula.size() && formula[end] == u'!' && isSheet(word.toString(), sheet)) {
+                result += replacement;
+                at = end + 1;
+            } else {
+                result += word;
+                at = end;
+            }
+        } else {
+            result += c;
+            ++at;
+        }
+    }
+    return result;
+}
+
+} // namespace kovra::spreadsheet::sheet_names

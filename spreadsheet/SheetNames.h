@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Sheet names: the rules a name must follow, and references to a sheet inside formula text (defined
+// names), which follow the sheet when it is renamed or deleted.
+namespace kovra::spreadsheet::sheet_names {
+
+// Throws Error when spreadsheet programs would refuse the name: empty, longer than 31 characters,
+// one of : \ / ? * [ ], or an apostrophe first or last.
+void check(const QString& name);
+
+// "'Sheet 1'!" form, which every reader accepts for any name.
+QString quotedReference(const QString& name);
+
+// Rewrites the references to `sheet` in formula text ("Sheet1!$A$1", "'Sheet 1'!$A$1"): the sheet
+// part and its "!" become `replacement`. Texts in double quotes are left alone.
+QString withReferencesReplaced(QStringView formula, const QString& sheet, const QString& replacement);
+
+} // namespace kovra::spreadsheet::sheet_names

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "spreadsheet/Relationship.h"
+#include "spreadsheet/SharedStrings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace kovra::spreadsheet {
+
+class Package;
+class Sheet;
+class Styles;
+
+// A workbook opened from a template file (.xlsx), changed in memory and saved under another name.
+// Sheets are counted from 0 in workbook order; a Sheet reference stays valid until that sheet is
+// deleted or the workbook is gone. Every failure is an Error.
+class Workbook {
+public:
+    // Reads the whole template; throws Error naming the file when it is missing, unreadable or not a
+    // workbook (a damaged archive, missing parts, broken XML).
+    explicit Workbook(const QString& templatePath);
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+    ~Workbook();
+
+    int sheetCount() const { return int(m_sheets.size()); }
+    QString sheetName(int index) const;
+    // -1 when there is no sheet of that name; names compare ignoring case, as spreadsheet programs do.
+    int sheetIndex(const QString& name) const;
+    Sheet& sheet(int index);
+    // Throws Error when there is no sheet of that name.
+    Sheet& sheet(const QString& name);
+
+    // References to the sheet in defined names (print areas…) follow the new name.
+    void renameSheet(int index, const QString& name);
+    // Copies a sheet, with its cells, formats, print settings and sheet-level names, and places the
+    // copy at `position` (sheetCount() = last). The copy's tab is not selected.
+    Sheet& copySheet(int source, int position, const QString& name);
+    // Sheet-level names of the sheet go with it; other names that refer to it become #REF!.
+    // Throws Error for the last visible sheet.
+    void deleteSheet(int index);
+    // The sheet shown when the workbook is opened, and the only one whose tab is selected.
+    void activateSheet(int index);
+
+    // Writes a temporary file beside `path` and puts it in place of `path` only once it is complete:
+    // a failed save leaves whatever was there untouched. Throws Error naming the file.
+    void save(const QString& path);
+
+private:
+    struct SheetEntry {
+        QString name;
+        pugi::xml_node node; // in workbook.xml
+        Relationship relationship;
+        std::unique_ptr<Sheet> sheet;
+    };
+
+    void load(const QByteArray& archive);
+    void loadSheets(const QList<Relationship>& relationships);
+    pugi::xml_node workbookElement() const;
+    pugi::xml_node bookView() const;
+    void checkIndex(int index) const;
+    void checkNewName(const QString& name, int renamedIndex) const;
+    void replaceInDefinedNames(const QString& sheet, const QString& replacement);
+    void dropSheetTitles();
+
+    std::unique_ptr<Package> m_package;
+    QString m_workbookPart;
+    std::string m_relationshipIdAttribute; // "r:id" under the prefix the workbook uses
+    std::unique_ptr<Styles> m_styles;
+    SharedStrings m_sharedStrings;
+    std::vector<SheetEntry> m_sheets;
+};
+
+} // namespace kovra::spreadsheet
