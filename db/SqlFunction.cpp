@@ -49,24 +49,30 @@ void setResult(sqlite3_context* context, const QVariant& result)
     }
 }
 
+// The function and the argument list it is handed, kept between calls: a statement over a million
+// rows calls it a million times.
+struct Registered {
+    SqlFunction function;
+    QVariantList arguments;
+};
+
 void call(sqlite3_context* context, int count, sqlite3_value** values)
 {
-    const auto& function = *static_cast<const SqlFunction*>(sqlite3_user_data(context));
-    QVariantList arguments;
-    arguments.reserve(count);
+    auto& registered = *static_cast<Registered*>(sqlite3_user_data(context));
+    registered.arguments.resize(count);
     for (int i = 0; i < count; ++i)
-        arguments << argument(values[i]);
+        registered.arguments[i] = argument(values[i]);
     try {
-        setResult(context, function(arguments));
+        setResult(context, registered.function(registered.arguments));
     } catch (const std::exception& error) {
         // The statement fails with the rule's message; nothing of it is kept.
         sqlite3_result_error(context, error.what(), -1);
     }
 }
 
-void destroy(void* function)
+void destroy(void* registered)
 {
-    delete static_cast<SqlFunction*>(function);
+    delete static_cast<Registered*>(registered);
 }
 
 } // namespace
@@ -77,7 +83,7 @@ void registerSqlFunction(Connection& connection, const QString& name, int argume
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("関数 %1 を登録できません: SQLite の接続ではありません。").arg(name));
     sqlite3* database = *static_cast<sqlite3* const*>(handle.constData());
-    auto* owned = new SqlFunction(std::move(function));
+    auto* owned = new Registered{std::move(function), {}};
     const int status =
         sqlite3_create_function_v2(database, name.toUtf8().constData(), argumentCount,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, owned, &call, nullptr, nullptr, &destroy);

@@ -1,0 +1,134 @@
+// A statistics run (ORVEN, index mode, every operation of the demo's three years) on a data database
+// of 1,000,000 demo records, against one equivalent GROUP BY (operations and infections per procedure
+// and risk index, the risk index written out in SQL) run bare in the sqlite3 shell on the same file.
+// The benchmark table is loaded here with invented figures (a T-time and rates per procedure), never
+// shipped. Goal: the run takes at most twice the shell's query. Median of alternating rounds.
+// Usage: bench_statistics [record count] (default 1,000,000).
+
+#include "db/Connection.h"
+#include "db/Schema.h"
+#include "demo/DemoData.h"
+#include "libs/output_analyze/StatisticsRun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+using namespace kovra;
+
+namespace {
+
+constexpr int kRounds = 3;
+const QDate kToday(2026, 6, 15);
+
+// The equivalent counting: wound and ASA points, one point above the T-time, the endoscope rule of
+// procedures that have it; "-" where an input or a point is missing.
+const char* const kShellQuery = R"(
+SELECT OPE_CD, R_INDEX, count(*), count(SSI_DATE) FROM (
+  SELECT T.OPE_CD AS OPE_CD, T.SSI_DATE AS SSI_DATE,
+    CASE
+      WHEN T.OPE_CD = '' OR T.OPE_TIME IS NULL OR W.POINT IS NULL OR A.POINT IS NULL OR B.OPE_CD IS NULL THEN '-'
+      WHEN B.ENDOSCOPE_FLG AND T.ENDOSCOPE = '' AND (W.POINT + A.POINT + (T.OPE_TIME > COALESCE(B.OPE_TIME, T.OPE_TIME)) = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '') THEN '-'
+      WHEN B.ENDOSCOPE_FLG AND T.ENDOSCOPE = '1' AND (W.POINT + A.POINT + (T.OPE_TIME > COALESCE(B.OPE_TIME, T.OPE_TIME)) = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '')
+        THEN CAST(W.POINT + A.POINT + (T.OPE_TIME > COALESCE(B.OPE_TIME, T.OPE_TIME)) - 1 AS TEXT)
+      ELSE CAST(W.POINT + A.POINT + (T.OPE_TIME > COALESCE(B.OPE_TIME, T.OPE_TIME)) AS TEXT)
+    END AS R_INDEX
+  FROM T_OPE T
+  LEFT JOIN Q_M_WOUND W ON W.CODE = T.WOUND_CONTAMINATION
+  LEFT JOIN Q_M_ASA A ON A.CODE = T.ASA
+  LEFT JOIN M_INDEX B ON B.INDEX_KIND = 0 AND B.OPE_CD = T.OPE_CD AND B.INDEX_DETAIL = '99'
+  WHERE T.OPE_DATE >= '%1' AND T.OPE_DATE <= '%2'
+) GROUP BY 1, 2;
+)";
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Invented figures for every procedure: T-time 120 minutes, rates rising with the risk index.
+void loadInventedBenchmark(db::Connection& data)
+{
+    data.write([&] {
+        data.exec(QStringLiteral(
+            "INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, \"INDEX-1\", INDEX0, INDEX1, INDEX2, "
+            "INDEX3, ENDOSCOPE_FLG) SELECT 0, OPE_CD, '99', 120, 0.5, 1.0, 2.0, 4.0, 8.0, COLOSTOMY_FLG FROM M_OPE"));
+    });
+}
+
+double shellMs(const QString& program, const QString& database, const QString& script)
+{
+    const QString clock = QStringLiteral("SELECT printf('%.0f', julianday('now') * 86400000.0);\n");
+    QProcess shell;
+    shell.start(program, {QStringLiteral("-bail"), database});
+    shell.write((clock + QStringLiteral(".output /dev/null\n") + script + QStringLiteral(".output\n") + clock).toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    const QStringList clocks = QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    if (shell.exitCode() != 0 || clocks.size() != 2)
+        throw std::runtime_error("sqlite3 failed: " + shell.readAllStandardError().toStdString());
+    return clocks[1].toDouble() - clocks[0].toDouble();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;
+    QTextStream out(stdout);
+    try {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("VARAVIDA4_VE.rivoz"));
+        db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
+        db::Connection data(path);
+        QElapsedTimer timer;
+        timer.start();
+        demo::generate(data, {.records = records, .today = kToday});
+        loadInventedBenchmark(data);
+        out << QStringLiteral("demo data: %1 records in %2 s\n").arg(records).arg(timer.elapsed() / 1000.0, 0, 'f', 1);
+        out.flush();
+
+        const QDate from = kToday.addYears(-3);
+        const output_analyze::StatisticsConditions conditions{.from = from,
+                                                              .to = kToday,
+                                                              .fromText = from.toString(QStringLiteral("yyyy/MM/dd")),
+                                                              .toText = kToday.toString(QStringLiteral("yyyy/MM/dd"))};
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        const QString query = QString::fromLatin1(kShellQuery)
+                                  .arg(from.toString(Qt::ISODate), kToday.toString(Qt::ISODate));
+        std::vector<double> ours, bare;
+        output_analyze::StatisticsOutcome outcome;
+        for (int round = 0; round < kRounds; ++round) {
+            timer.restart();
+            outcome = output_analyze::runStatistics(data, conditions);
+            ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (!shell.isEmpty())
+                bare.push_back(shellMs(shell, path, query));
+        }
+        out << QStringLiteral("statistics run: %1 operations, %2 lines in %3 ms\n")
+                   .arg(outcome.operations)
+                   .arg(outcome.lines)
+                   .arg(median(ours), 0, 'f', 0);
+        if (shell.isEmpty()) {
+            out << "sqlite3 shell not found: install package sqlite3 for the comparison with it\n";
+            return 0;
+        }
+        out << QStringLiteral("GROUP BY in the sqlite3 shell: %1 ms; ours/sqlite3 %2 (goal ≤ 2)\n")
+                   .arg(median(bare), 0, 'f', 0)
+                   .arg(median(ours) / median(bare), 0, 'f', 2);
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}
