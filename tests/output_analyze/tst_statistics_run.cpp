@@ -1,6 +1,5 @@
-#include "db/Connection.h"
+#include "StatisticsFixture.h"
 #include "libs/output_analyze/StatisticsRun.h"
-#include "support/ProgramFolderFixture.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -8,29 +7,10 @@
 using namespace kovra;
 using output_analyze::BenchmarkKind;
 using output_analyze::CountingMode;
+using Operation = test::StatisticsOperation;
+using Benchmark = test::StatisticsBenchmark;
 
 namespace {
-
-// One operation; wound class "1" and ASA "1" have no points in the installed code lists.
-struct Operation {
-    QString opeCd = QStringLiteral("APPY");
-    QString doctor = QStringLiteral("D0001");
-    int minutes = 30;
-    QString endoscope = QStringLiteral("0");
-    bool infected = false;
-    QDate date = QDate(2025, 4, 1);
-    QString wound = QStringLiteral("1");
-};
-
-// One M_INDEX row with made-up test figures.
-struct Benchmark {
-    BenchmarkKind kind = BenchmarkKind::Orven;
-    QString opeCd = QStringLiteral("APPY");
-    QString detail = QStringLiteral("99");
-    std::optional<int> tTime = 60;
-    double index0 = 5.0;
-    QString sumOpeCd;
-};
 
 // A line of T_OPE_ANALYZE_WK2 as "OPE_CD/USER_NAME/ITEMS n s SUM_SOURCE".
 QStringList lines(db::Connection& data, BenchmarkKind kind)
@@ -66,65 +46,28 @@ private slots:
     void runReplacesOnlyItsKind();
 
 private:
-    void add(const Operation& operation);
-    void add(const Benchmark& benchmark);
+    void add(const Operation& operation) { m_fixture->add(operation); }
+    void add(const Benchmark& benchmark) { m_fixture->add(benchmark); }
     output_analyze::StatisticsOutcome run(BenchmarkKind kind, CountingMode mode = CountingMode::ByIndex,
-                                          const QStringList& procedures = {});
+                                          const QStringList& procedures = {})
+    {
+        return output_analyze::runStatistics(m_fixture->data(), m_fixture->april(kind, mode, procedures));
+    }
 
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<db::Connection> m_data;
-    int m_serial = 0;
+    std::unique_ptr<test::StatisticsFixture> m_fixture;
+    db::Connection* m_data = nullptr;
 };
 
 void StatisticsRunTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_data = m_fixture->data();
-    test::insertStaff(*m_data, {.id = QStringLiteral("D0001"), .name = QStringLiteral("外科 一郎")});
-    test::insertStaff(*m_data, {.id = QStringLiteral("D0002"), .name = QStringLiteral("外科 二郎")});
+    m_fixture = std::make_unique<test::StatisticsFixture>();
+    m_data = &m_fixture->data();
 }
 
 void StatisticsRunTest::cleanup()
 {
-    m_data.reset();
+    m_data = nullptr;
     m_fixture.reset();
-}
-
-void StatisticsRunTest::add(const Operation& operation)
-{
-    const qint64 opeNo = test::insertSurgery(*m_data, {.opeDate = operation.date,
-                                                       .opeCd = operation.opeCd,
-                                                       .doctor = operation.doctor,
-                                                       .opeId = QStringLiteral("2504%1").arg(++m_serial, 5, 10,
-                                                                                             QLatin1Char('0'))});
-    m_data->exec(QStringLiteral("UPDATE T_OPE SET OPE_TIME = ?, WOUND_CONTAMINATION = ?, ASA = '1', ENDOSCOPE = ?, "
-                                "COLOSTOMY = '0', SSI_DATE = ? WHERE OPE_NO = ?"),
-                 {operation.minutes, operation.wound, operation.endoscope,
-                  operation.infected ? QVariant(operation.date.addDays(10).toString(Qt::ISODate))
-                                     : QVariant(QMetaType(QMetaType::QString)),
-                  opeNo});
-}
-
-void StatisticsRunTest::add(const Benchmark& benchmark)
-{
-    m_data->exec(QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, INDEX0, SUM_OPE_CD) "
-                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                 {int(benchmark.kind), benchmark.opeCd, benchmark.detail,
-                  benchmark.tTime ? QVariant(*benchmark.tTime) : QVariant(QMetaType(QMetaType::Int)),
-                  benchmark.index0,
-                  benchmark.sumOpeCd.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(benchmark.sumOpeCd)});
-}
-
-output_analyze::StatisticsOutcome StatisticsRunTest::run(BenchmarkKind kind, CountingMode mode,
-                                                         const QStringList& procedures)
-{
-    return output_analyze::runStatistics(*m_data, {.from = QDate(2025, 4, 1),
-                                                   .to = QDate(2025, 4, 30),
-                                                   .fromText = QStringLiteral("2025/04/01"),
-                                                   .toText = QStringLiteral("2025/04/30"),
-                                                   .kind = kind,
-                                                   .mode = mode,
-                                                   .procedures = procedures});
 }
 
 // Ten operations of risk index 0, two infected, benchmark rate 5.00: E = 0.5, r₀ = 20, SIR = 4.

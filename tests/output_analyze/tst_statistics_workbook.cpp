@@ -1,0 +1,165 @@
+#include "StatisticsFixture.h"
+#include "WorkbookDump.h"
+#include "libs/output_analyze/StatisticsRun.h"
+#include "libs/output_analyze/StatisticsWorkbook.h"
+#include "spreadsheet/Error.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kovra;
+using output_analyze::BenchmarkKind;
+using output_analyze::CountingMode;
+using Operation = test::StatisticsOperation;
+using Benchmark = test::StatisticsBenchmark;
+using spreadsheet::test::WorkbookDump;
+
+namespace {
+const QDateTime kRunTime(QDate(2025, 5, 7), QTime(8, 30));
+const QString kSheet = QStringLiteral("20250507");
+const QString kShade = QStringLiteral("FFF8F8F8");
+} // namespace
+
+class StatisticsWorkbookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fileNames_data();
+    void fileNames();
+    void surgeonModeShadesSubtotalsAndTotal();
+    void janisBaseLineBeforeItsBreakdowns();
+    void runWithoutLinesWritesOnlyTheLabel();
+    void missingTemplateWritesNothing();
+
+private:
+    WorkbookDump write(BenchmarkKind kind, CountingMode mode);
+
+    std::unique_ptr<test::StatisticsFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_out;
+};
+
+void StatisticsWorkbookTest::init()
+{
+    m_fixture = std::make_unique<test::StatisticsFixture>();
+    m_out = std::make_unique<QTemporaryDir>();
+}
+
+void StatisticsWorkbookTest::cleanup()
+{
+    m_out.reset();
+    m_fixture.reset();
+}
+
+WorkbookDump StatisticsWorkbookTest::write(BenchmarkKind kind, CountingMode mode)
+{
+    const output_analyze::StatisticsConditions conditions = m_fixture->april(kind, mode);
+    output_analyze::runStatistics(m_fixture->data(), conditions);
+    const QString target = m_out->filePath(output_analyze::defaultFileName(kind, kRunTime));
+    output_analyze::writeStatisticsWorkbook(
+        m_fixture->data(), conditions,
+        QStringLiteral(STATISTICS_TEMPLATES) + u'/' + output_analyze::templateFileName(kind, mode), target, kRunTime);
+    return WorkbookDump(target);
+}
+
+void StatisticsWorkbookTest::fileNames_data()
+{
+    QTest::addColumn<BenchmarkKind>("kind");
+    QTest::addColumn<CountingMode>("mode");
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QString>("defaultName");
+
+    QTest::newRow("ORVEN by index") << BenchmarkKind::Orven << CountingMode::ByIndex << "toukei_ORVEN.xlsx"
+                                    << "toukei_ORVEN_202505070830.xlsx";
+    QTest::newRow("NHSN by surgeon") << BenchmarkKind::Nhsn << CountingMode::BySurgeon << "toukei_NHSN_d.xlsx"
+                                     << "toukei_NHSN_202505070830.xlsx";
+    QTest::newRow("JANIS by surgeon") << BenchmarkKind::Janis << CountingMode::BySurgeon << "toukei_JANIS_d.xlsx"
+                                      << "toukei_JANIS_202505070830.xlsx";
+}
+
+void StatisticsWorkbookTest::fileNames()
+{
+    QFETCH(BenchmarkKind, kind);
+    QFETCH(CountingMode, mode);
+    QFETCH(QString, templateName);
+    QFETCH(QString, defaultName);
+    QCOMPARE(output_analyze::templateFileName(kind, mode), templateName);
+    QCOMPARE(output_analyze::defaultFileName(kind, kRunTime), defaultName);
+}
+
+// Each surgeon's "計" line loses its name and is shaded from B; "総合" is shaded from A. The body
+// has borders and its row height; the interval columns follow the layout (U is ORVEN's last).
+void StatisticsWorkbookTest::surgeonModeShadesSubtotalsAndTotal()
+{
+    m_fixture->add(Benchmark{});
+    for (int i = 0; i < 10; ++i)
+        m_fixture->add(Operation{.infected = i < 2});
+    m_fixture->add(Operation{.doctor = QStringLiteral("D0002")});
+
+    const WorkbookDump book = write(BenchmarkKind::Orven, CountingMode::BySurgeon);
+    QVERIFY2(book.problems().isEmpty(), qPrintable(book.problems().join(u'\n')));
+    QCOMPARE(book.sheetNames(), QStringList{kSheet});
+    QCOMPARE(book.value(kSheet, QStringLiteral("U1")).toString(), QStringLiteral("対象日：2025/04/01～2025/04/30"));
+    const QStringList columnA{QStringLiteral("外科 一郎"), QString(), QStringLiteral("外科 二郎"), QString(),
+                              QStringLiteral("総合")};
+    for (int i = 0; i < columnA.size(); ++i)
+        QCOMPARE(book.value(kSheet, QStringLiteral("A%1").arg(4 + i)).toString(), columnA.at(i));
+    QCOMPARE(book.value(kSheet, QStringLiteral("B5")).toString(), QStringLiteral("計"));
+    QCOMPARE(book.value(kSheet, QStringLiteral("F4")).toDouble(), 4.0); // SIR = 2 / (10 × 5 %)
+    QCOMPARE(book.value(kSheet, QStringLiteral("Y4")).toString(), QStringLiteral("E<1"));
+    QVERIFY(book.value(kSheet, QStringLiteral("V4")).toDouble() < 4.0);
+
+    QVERIFY(book.cell(kSheet, QStringLiteral("A5")).value(QLatin1String("fillColour")).toString().isEmpty());
+    QCOMPARE(book.cell(kSheet, QStringLiteral("B5")).value(QLatin1String("fillColour")).toString(), kShade);
+    QCOMPARE(book.cell(kSheet, QStringLiteral("A8")).value(QLatin1String("fillColour")).toString(), kShade);
+    QVERIFY(book.cell(kSheet, QStringLiteral("A4")).value(QLatin1String("fillColour")).toString().isEmpty());
+    QCOMPARE(book.cell(kSheet, QStringLiteral("A4")).value(QLatin1String("left")).toString(), QStringLiteral("thin"));
+    const QJsonObject heights = book.sheet(kSheet).value(QLatin1String("rowHeights")).toObject();
+    QCOMPARE(heights.value(QLatin1String("8")).toDouble(), 24.73);
+}
+
+// "－" base line first, then the breakdowns in the order of their codes.
+void StatisticsWorkbookTest::janisBaseLineBeforeItsBreakdowns()
+{
+    m_fixture->add(Benchmark{.kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO")});
+    m_fixture->add(Benchmark{.kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO"), .detail = QStringLiteral("1")});
+    m_fixture->add(Benchmark{.kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO"), .detail = QStringLiteral("0")});
+    m_fixture->add(Operation{.opeCd = QStringLiteral("COLO"), .endoscope = QStringLiteral("1")});
+    m_fixture->add(Operation{.opeCd = QStringLiteral("COLO")});
+
+    const WorkbookDump book = write(BenchmarkKind::Janis, CountingMode::ByIndex);
+    QStringList columnB;
+    for (int row = 4; row <= 7; ++row)
+        columnB << book.value(kSheet, QStringLiteral("B%1").arg(row)).toString();
+    QCOMPARE(columnB, QStringList({QStringLiteral("－"), QStringLiteral("内視鏡なし"), QStringLiteral("内視鏡あり"),
+                                   QStringLiteral("－")}));
+    QCOMPARE(book.value(kSheet, QStringLiteral("R1")).toString(), QStringLiteral("対象日：2025/04/01～2025/04/30"));
+}
+
+// Only the sheet name and the period label; no borders, no row heights.
+void StatisticsWorkbookTest::runWithoutLinesWritesOnlyTheLabel()
+{
+    m_fixture->add(Benchmark{.kind = BenchmarkKind::Nhsn});
+    const WorkbookDump book = write(BenchmarkKind::Nhsn, CountingMode::BySurgeon);
+    QCOMPARE(book.sheetNames(), QStringList{kSheet});
+    QCOMPARE(book.value(kSheet, QStringLiteral("R1")).toString(), QStringLiteral("対象日：2025/04/01～2025/04/30"));
+    QVERIFY(!book.value(kSheet, QStringLiteral("A4")).isValid());
+    QVERIFY(book.cell(kSheet, QStringLiteral("A4")).value(QLatin1String("left")).toString().isEmpty());
+    QVERIFY(book.sheet(kSheet).value(QLatin1String("rowHeights")).toObject().value(QLatin1String("4")).isUndefined());
+}
+
+void StatisticsWorkbookTest::missingTemplateWritesNothing()
+{
+    const output_analyze::StatisticsConditions conditions = m_fixture->april(BenchmarkKind::Orven);
+    const QString target = m_out->filePath(QStringLiteral("out.xlsx"));
+    QVERIFY_THROWS_EXCEPTION(spreadsheet::Error,
+                             output_analyze::writeStatisticsWorkbook(m_fixture->data(), conditions,
+                                                                     m_out->filePath(QStringLiteral("none.xlsx")),
+                                                                     target, kRunTime));
+    QVERIFY(!QFile::exists(target));
+}
+
+QTEST_GUILESS_MAIN(StatisticsWorkbookTest)
+#include "tst_statistics_workbook.moc"
