@@ -6,6 +6,7 @@
 #include "libs/input_ope/InputOpeScreen.h"
 #include "libs/patient_master/PatientAddDialog.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ScreenDriver.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@
 #include <QtTest>
 
 using namespace kovra;
+using kovra::test::child;
+using kovra::test::click;
+using kovra::test::enterDate;
 
 namespace {
 
@@ -38,14 +42,6 @@ void seed(db::Connection& data)
     test::insertPathogen(data, QStringLiteral("V02"), QStringLiteral("大腸菌"), 2);
 }
 
-template <class Widget> Widget* child(QWidget* screen, const char* name)
-{
-    auto* widget = screen->findChild<Widget*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
 // Chooses an entry as the user does: the drop-down changes and reports the choice.
 void choose(QWidget* screen, const char* combo, const QString& code)
 {
@@ -54,19 +50,6 @@ void choose(QWidget* screen, const char* combo, const QString& code)
     QVERIFY2(index >= 0, combo);
     box->setCurrentIndex(index);
     emit box->activated(index);
-}
-
-// Types a date and leaves the field.
-void enterDate(QWidget* screen, const char* field, const QString& text)
-{
-    auto* date = child<common::DateField>(screen, field);
-    date->setText(text);
-    emit date->focusLeft();
-}
-
-void click(QWidget* screen, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(screen, button), Qt::LeftButton);
 }
 
 // Makes the screen the active window, so that focus and Tab work as for the user.
@@ -173,12 +156,7 @@ void InputOpeScreenTest::init()
 
 void InputOpeScreenTest::cleanup()
 {
-    QList<QPointer<QWidget>> screens;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<input_ope::InputOpeScreen*>(widget))
-            screens << widget;
-    }
-    qDeleteAll(screens);
+    test::deleteWindows(m_menu.get());
     m_useClock.reset();
     m_menu.reset();
     m_prompter.reset();
@@ -194,11 +172,7 @@ input_ope::InputOpeScreen* InputOpeScreenTest::open(const QString& recordNo, con
 
 input_ope::InputOpeScreen* InputOpeScreenTest::shown()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* screen = qobject_cast<input_ope::InputOpeScreen*>(widget); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
+    return test::visibleWindow<input_ope::InputOpeScreen>();
 }
 
 void InputOpeScreenTest::fillValidRecord(input_ope::InputOpeScreen* screen)
@@ -542,7 +516,7 @@ void InputOpeScreenTest::busyDatabaseKeepsTheForm()
     other->exec(QStringLiteral("BEGIN IMMEDIATE"));
     m_prompter->shown.clear();
     m_prompter->answers = {true};
-    QTest::mouseClick(child<QPushButton>(screen, button.toLatin1().constData()), Qt::LeftButton);
+    click(screen, button);
     QCOMPARE(m_prompter->shown.size(), 2);
     QCOMPARE(m_prompter->shown.last().kind, QStringLiteral("error"));
     QCOMPARE(m_prompter->log().last(), QStringLiteral("エラー|") + message);
@@ -555,7 +529,7 @@ void InputOpeScreenTest::busyDatabaseKeepsTheForm()
     // Once the other workstation is done, pressing again does the work, once.
     m_prompter->shown.clear();
     m_prompter->answers = {true};
-    QTest::mouseClick(child<QPushButton>(screen, button.toLatin1().constData()), Qt::LeftButton);
+    click(screen, button);
     QCOMPARE(m_prompter->log().last(), QStringLiteral("情報|") + done);
     QTRY_VERIFY(!shown());
     QCOMPARE(rows(), rowsAfter);

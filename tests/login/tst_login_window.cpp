@@ -7,18 +7,21 @@
 #include "app/Program.h"
 #include "libs/main_menu/MainMenu.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ScreenDriver.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
 
 using namespace kovra;
+using kovra::test::child;
+using kovra::test::click;
+using kovra::test::deleteWindows;
+using kovra::test::visibleWindow;
 
 namespace {
 const QString kAdminPassword = QStringLiteral("adm!n-pass");
@@ -27,28 +30,13 @@ QString uniqueGuardName()
 {
     return QStringLiteral("kovra-test-") + QUuid::createUuid().toString(QUuid::Id128);
 }
-
-template <class Window> Window* findWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
-void closeAllWindows()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        delete widget;
-}
 } // namespace
 
 class LoginWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { closeAllWindows(); }
+    void cleanup() { deleteWindows(); }
     void secondCopyExitsWithMinusOne();
     void firstStartAsksForAdministratorPassword();
     void staffLoginOpensMenuWhereLoginStood();
@@ -73,7 +61,7 @@ void LoginWindowTest::secondCopyExitsWithMinusOne()
     QCOMPARE(app::start(fixture.folder(), second), std::optional(-1));
     QCOMPARE(prompter.log(), QStringList{QStringLiteral("エラー|すでにKOVRA4が起動しています")});
     QTRY_COMPARE(raised.count(), 1);
-    QVERIFY(!findWindow<login::LoginWindow>());
+    QVERIFY(!visibleWindow<login::LoginWindow>());
 }
 
 void LoginWindowTest::firstStartAsksForAdministratorPassword()
@@ -90,7 +78,7 @@ void LoginWindowTest::firstStartAsksForAdministratorPassword()
     QVERIFY(db::admin_password::isSet(fixture.folder()));
     QVERIFY(db::admin_password::matches(fixture.folder(), QStringLiteral("secret")));
     QVERIFY(!QFile(db::admin_password::settingsFile(fixture.folder())).readAll().contains("secret"));
-    QVERIFY(findWindow<login::LoginWindow>());
+    QVERIFY(visibleWindow<login::LoginWindow>());
 }
 
 void LoginWindowTest::staffLoginOpensMenuWhereLoginStood()
@@ -104,21 +92,21 @@ void LoginWindowTest::staffLoginOpensMenuWhereLoginStood()
     common::InstanceGuard guard(uniqueGuardName());
     QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
 
-    auto* window = findWindow<login::LoginWindow>();
+    auto* window = visibleWindow<login::LoginWindow>();
     QVERIFY(window);
     QCOMPARE(window->size(), QSize(530, 220));
     QCOMPARE(window->windowTitle(), QStringLiteral("KOVRA-ZAD4"));
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(), QStringLiteral("Ver 4.0.1"));
+    QCOMPARE(child<QLabel>(window, "versionLabel")->text(), QStringLiteral("Ver 4.0.1"));
     window->move(40, 30);
-    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("idField")), QStringLiteral("D001"));
-    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("passwordField")), QStringLiteral("pw1"));
-    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(window, "idField"), QStringLiteral("D001"));
+    QTest::keyClicks(child<QLineEdit>(window, "passwordField"), QStringLiteral("pw1"));
+    click(window, "loginButton");
 
-    auto* menu = findWindow<main_menu::MainMenu>();
+    auto* menu = visibleWindow<main_menu::MainMenu>();
     QVERIFY(menu);
     QCOMPARE(menu->get_top_position(), QStringLiteral("+40+30"));
     QCOMPARE(menu->params().userName, QStringLiteral("外科 太郎"));
-    QVERIFY(!findWindow<login::LoginWindow>());
+    QVERIFY(!visibleWindow<login::LoginWindow>());
     QVERIFY(prompter.shown.isEmpty());
     QCOMPARE(fixture.data()
                  ->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN WHERE USER_CODE = 'D001'"))
@@ -134,12 +122,12 @@ void LoginWindowTest::refusedLoginKeepsWindow()
     common::InstanceGuard guard(uniqueGuardName());
     QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
 
-    auto* window = findWindow<login::LoginWindow>();
-    auto* id = window->findChild<QLineEdit*>(QStringLiteral("idField"));
+    auto* window = visibleWindow<login::LoginWindow>();
+    auto* id = child<QLineEdit>(window, "idField");
     QTest::keyClicks(id, QStringLiteral("X999"));
-    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+    click(window, "loginButton");
     QCOMPARE(prompter.log(), QStringList{QStringLiteral("情報|ID／パスワードに誤りがあります。")});
-    QCOMPARE(findWindow<login::LoginWindow>(), window);
+    QCOMPARE(visibleWindow<login::LoginWindow>(), window);
     QCOMPARE(id->text(), QStringLiteral("X999"));
 }
 
@@ -151,10 +139,10 @@ void LoginWindowTest::enterMovesFromIdToPasswordAndLogsIn()
     common::InstanceGuard guard(uniqueGuardName());
     QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
 
-    auto* window = findWindow<login::LoginWindow>();
+    auto* window = visibleWindow<login::LoginWindow>();
     window->activateWindow();
-    auto* id = window->findChild<QLineEdit*>(QStringLiteral("idField"));
-    auto* password = window->findChild<QLineEdit*>(QStringLiteral("passwordField"));
+    auto* id = child<QLineEdit>(window, "idField");
+    auto* password = child<QLineEdit>(window, "passwordField");
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QTest::keyClicks(id, QStringLiteral("system"));
     QTest::keyClick(id, Qt::Key_Return);
@@ -162,7 +150,7 @@ void LoginWindowTest::enterMovesFromIdToPasswordAndLogsIn()
     QTest::keyClicks(password, kAdminPassword);
     QTest::keyClick(password, Qt::Key_Return);
 
-    auto* menu = findWindow<main_menu::MainMenu>();
+    auto* menu = visibleWindow<main_menu::MainMenu>();
     QVERIFY(menu);
     QCOMPARE(menu->params().userName, QStringLiteral("システム管理者"));
     for (int i = 0; i < common::kScreenCount; ++i)
@@ -197,7 +185,7 @@ void LoginWindowTest::upgradeOfferedInsteadOfLogin()
     common::InstanceGuard guard(uniqueGuardName());
 
     QCOMPARE(app::start(fixture.folder(), guard), std::optional(0));
-    QVERIFY(!findWindow<login::LoginWindow>());
+    QVERIFY(!visibleWindow<login::LoginWindow>());
     QStringList expected{
         QStringLiteral("確認|データベースのバージョンが異なります。\nデータベースの更新が必要です。\n"
                        "データベースの更新を行いますか？")};
@@ -221,21 +209,21 @@ void LoginWindowTest::failureInHandlerEndsLoginWindow()
     common::InstanceGuard guard(uniqueGuardName());
     QCOMPARE(app::start(fixture.folder(), guard), std::nullopt);
 
-    auto* window = findWindow<login::LoginWindow>();
+    auto* window = visibleWindow<login::LoginWindow>();
     // The data database turns into something else after start-up.
     QFile data(fixture.dataPath());
     QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
     data.write(QByteArray(2048, 'x'));
     data.close();
-    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("idField")), QStringLiteral("D001"));
-    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(window, "idField"), QStringLiteral("D001"));
+    click(window, "loginButton");
 
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown.first().title, QStringLiteral("入力エラー"));
     QVERIFY(prompter.shown.first().text.startsWith(
         QStringLiteral("エラーが発生しました。\nデータベースとして読めません")));
-    QTRY_VERIFY(!findWindow<login::LoginWindow>());
-    QVERIFY(!findWindow<main_menu::MainMenu>());
+    QTRY_VERIFY(!visibleWindow<login::LoginWindow>());
+    QVERIFY(!visibleWindow<main_menu::MainMenu>());
 }
 
 QTEST_MAIN(LoginWindowTest)

@@ -4,9 +4,9 @@
 #include "libs/common/Screen.h"
 #include "libs/main_menu/MainMenu.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ScreenDriver.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -18,14 +18,9 @@ namespace {
 const QDateTime kNow(QDate(2026, 5, 20), QTime(17, 45));
 
 // The visible work screen, whether only its frame is built or the whole screen.
-common::Screen* openScreen()
+common::Screen* openScreen(const main_menu::MainMenu* menu)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* screen = qobject_cast<common::Screen*>(widget);
-            screen && screen->isVisible() && !qobject_cast<main_menu::MainMenu*>(widget))
-            return screen;
-    }
-    return nullptr;
+    return test::visibleWindow<common::Screen>(menu);
 }
 
 QString enabledPattern(const main_menu::MainMenu& menu)
@@ -41,11 +36,7 @@ class MainMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            delete widget;
-    }
+    void cleanup() { test::deleteWindows(); }
     void buttonsFollowPermissions_data();
     void buttonsFollowPermissions();
     void titleBandNamesTheUser();
@@ -145,7 +136,7 @@ void MainMenuTest::endingTheSystem()
     auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("U01"), QStringLiteral("利用者"),
                                  QStringLiteral("+0+0"), &app::openWorkScreen);
 
-    QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("endButton")), Qt::LeftButton);
+    test::click(menu, "endButton");
     QCOMPARE(prompter.log(), QStringList{QStringLiteral("確認|システムを終了します。よろしいですか？")});
     QCOMPARE(menu->isVisible(), !answer);
     auto data = fixture.data();
@@ -167,7 +158,7 @@ void MainMenuTest::screenOpensWhereMenuStoodAndReturns()
     QCOMPARE(menu->get_top_position(), QStringLiteral("+120+80"));
 
     QTest::mouseClick(menu->button(2), Qt::LeftButton);
-    auto* screen = openScreen();
+    auto* screen = openScreen(menu);
     QVERIFY(screen);
     QVERIFY(!menu->isVisible());
     QCOMPARE(screen->get_top_position(), QStringLiteral("+120+80"));
@@ -177,15 +168,14 @@ void MainMenuTest::screenOpensWhereMenuStoodAndReturns()
     QCOMPARE(screen->params().parent, menu);
 
     screen->move(300, 200);
-    auto* back = screen->findChild<QPushButton*>(QStringLiteral("returnButton"));
     prompter.answers = {false};
-    QTest::mouseClick(back, Qt::LeftButton);
-    QCOMPARE(openScreen(), screen);
+    test::click(screen, "returnButton");
+    QCOMPARE(openScreen(menu), screen);
     QVERIFY(!menu->isVisible());
 
     prompter.answers = {true};
     screen->close(); // the close box runs the same return step
-    QTRY_VERIFY(!openScreen());
+    QTRY_VERIFY(!openScreen(menu));
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->get_top_position(), QStringLiteral("+120+80"));
     QCOMPARE(prompter.log(), QStringList(2, QStringLiteral("確認|メニューへ戻ります。よろしいですか？")));
@@ -198,7 +188,7 @@ void MainMenuTest::failingHandlerBringsMenuBack()
     auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"),
                                  QStringLiteral("システム管理者"), QStringLiteral("+0+0"), &app::openWorkScreen);
     QTest::mouseClick(menu->button(4), Qt::LeftButton);
-    auto* screen = openScreen();
+    auto* screen = openScreen(menu);
     QVERIFY(screen);
 
     bool reachedAfterFailure = false;
@@ -209,13 +199,13 @@ void MainMenuTest::failingHandlerBringsMenuBack()
     QVERIFY(!reachedAfterFailure);
     QCOMPARE(prompter.log(),
              QStringList{QStringLiteral("入力エラー|エラーが発生しました。\ndisk I/O error")});
-    QTRY_VERIFY(!openScreen());
+    QTRY_VERIFY(!openScreen(menu));
     QVERIFY(menu->isVisible());
 
     // The menu keeps working.
     QTest::mouseClick(menu->button(5), Qt::LeftButton);
-    QVERIFY(openScreen());
-    QCOMPARE(openScreen()->findChild<QLabel*>(QStringLiteral("titleBand"))->text(),
+    QVERIFY(openScreen(menu));
+    QCOMPARE(openScreen(menu)->findChild<QLabel*>(QStringLiteral("titleBand"))->text(),
              QStringLiteral("患者マスタ保守"));
 }
 

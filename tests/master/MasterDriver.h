@@ -3,12 +3,9 @@
 #include "libs/master/MasterDialog.h"
 #include "libs/master/MasterListModel.h"
 #include "libs/master/MasterScreen.h"
+#include "support/ScreenDriver.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QTableView>
 #include <QtTest>
 
@@ -24,50 +21,10 @@ inline QStringList texts(std::initializer_list<const char*> items)
     return list;
 }
 
-// Deletes every window but `keep`; child windows go with their parents.
-inline void deleteWindows(const QWidget* keep)
-{
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != keep && !widget->parentWidget())
-            windows << widget;
-    }
-    for (const QPointer<QWidget>& window : windows)
-        delete window.data();
-}
-
-inline void click(QWidget* root, const QString& name)
-{
-    auto* button = root->findChild<QAbstractButton*>(name);
-    QVERIFY2(button, qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // The dialog that is open, if any.
 inline master::MasterDialog* openDialog()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<master::MasterDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-inline QLineEdit* entry(QWidget* dialog, const QString& name)
-{
-    if (auto* edit = dialog->findChild<QLineEdit*>(name))
-        return edit;
-    // A date field is named as its column; its text is the line edit inside.
-    if (auto* field = dialog->findChild<QWidget*>(name))
-        return field->findChild<QLineEdit*>();
-    return nullptr;
-}
-
-inline void type(QWidget* dialog, const QString& name, const QString& text)
-{
-    QLineEdit* edit = entry(dialog, name);
-    QVERIFY2(edit, qPrintable(name));
-    edit->setText(text);
+    return visibleWindow<master::MasterDialog>();
 }
 
 inline QString stored(QWidget* dialog, const QString& name)

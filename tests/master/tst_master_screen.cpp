@@ -6,6 +6,7 @@
 #include "support/ScriptedPrompter.h"
 
 using namespace kovra;
+using namespace kovra::test;
 using namespace kovra::test::master_driver;
 
 // The step that every keyed master shares when "訂正" opens its dialog: the selected row is read

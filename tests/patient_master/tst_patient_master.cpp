@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 
 using namespace kovra;
+using namespace kovra::test;
 using namespace kovra::test::master_driver;
 
 namespace {

@@ -6,9 +6,9 @@
 #include "libs/search_ope/SearchOpeScreen.h"
 #include "libs/search_ope/WardChangeDialog.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ScreenDriver.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,24 +20,13 @@
 #include <QtTest>
 
 using namespace kovra;
+using kovra::test::child;
+using kovra::test::click;
 
 namespace {
 
 const QDateTime kNow(QDate(2025, 6, 1), QTime(9, 0, 0));
 constexpr int kRecords = 7;
-
-template <class Widget> Widget* child(QObject* parent, const char* name)
-{
-    auto* widget = parent->findChild<Widget*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-void click(QObject* parent, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(parent, button), Qt::LeftButton);
-}
 
 // Seven records of one patient without discharge date, one day apart, so that the list order is
 // the reverse of the record numbers; pages of three.
@@ -88,7 +77,7 @@ private slots:
 private:
     search_ope::SearchOpeScreen* open();
     QList<qint64> listed() const;
-    QLineEdit* dateEdit(const char* name) const;
+    QLineEdit* dateEdit(QAnyStringView name) const;
     QString wardOf(qint64 opeNo) const;
 
     std::unique_ptr<test::ProgramFolderFixture> m_fixture;
@@ -133,7 +122,7 @@ QList<qint64> SearchScreenTest::listed() const
     return numbers;
 }
 
-QLineEdit* SearchScreenTest::dateEdit(const char* name) const
+QLineEdit* SearchScreenTest::dateEdit(QAnyStringView name) const
 {
     return child<common::DateField>(m_screen, name)->lineEdit();
 }
@@ -212,10 +201,7 @@ void SearchScreenTest::pagingInvalidation()
     click(screen, "search");
     QVERIFY(next->isEnabled());
 
-    QWidget* holder = screen->findChild<QWidget*>(field);
-    QVERIFY(holder);
-    auto* dateField = qobject_cast<common::DateField*>(holder);
-    QLineEdit* edit = dateField ? dateField->lineEdit() : qobject_cast<QLineEdit*>(holder);
+    QLineEdit* edit = test::entry(screen, field);
     QTest::keyClick(edit, Qt::Key_1);
     QVERIFY(!next->isEnabled());
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -281,7 +267,7 @@ void SearchScreenTest::unreadableDateStopsTheSearch()
     test::insertSurgery(*m_fixture->data(),
                         {.prefCd = QStringLiteral("0000000001"), .opeDate = QDate(2025, 4, 20)});
 
-    QTest::keyClicks(dateEdit(field.toLatin1().constData()), typed);
+    QTest::keyClicks(dateEdit(field), typed);
     click(screen, "search");
     QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("入力エラー|手術日を正しく入力してください。")});
     QCOMPARE(child<QLabel>(screen, "pageLabel")->text(), label);

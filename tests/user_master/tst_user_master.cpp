@@ -9,6 +9,7 @@
 #include <QTableView>
 
 using namespace kovra;
+using namespace kovra::test;
 using namespace kovra::test::master_driver;
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 using namespace kovra;
+using namespace kovra::test;
 using namespace kovra::test::master_driver;
 
 namespace {
