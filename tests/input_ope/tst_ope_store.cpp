@@ -3,6 +3,7 @@
 #include "libs/input_ope/CodeLists.h"
 #include "libs/input_ope/FreeItemDefinitions.h"
 #include "libs/input_ope/OpeStore.h"
+#include "support/InfectedRecordForm.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QSqlRecord>
@@ -19,17 +20,12 @@ namespace {
 const QDateTime kNow(QDate(2026, 4, 15), QTime(9, 30));
 const input_ope::RecordContext kNewRecord{.janisId = u"12345"_s, .orvenId = u"678"_s};
 
-// Masters the form below refers to, and six free items in use: the first of each sort in both sections.
+// Masters the infected record refers to, the ward it moves to, its free list choices, and six free items
+// in use: the first of each sort in both sections.
 void addMasters(db::Connection& data)
 {
-    const QString ward =
-        u"INSERT INTO M_WARD (WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER) VALUES (?, ?, 1, 1)"_s;
-    data.exec(ward, {u"W01"_s, u"外科病棟"_s});
-    data.exec(ward, {u"W02"_s, u"内科病棟"_s});
-    test::insertStaff(data, {.id = u"D001"_s});
-    const QString virus = u"INSERT INTO M_VIRUS (VIRUS_CODE, VIRUS_NAME, VIRUS_ORDER) VALUES (?, ?, ?)"_s;
-    data.exec(virus, {u"V01"_s, u"MRSA"_s, 1});
-    data.exec(virus, {u"V02"_s, u"大腸菌"_s, 2});
+    test::insertRecordMasters(data);
+    test::insertWard(data, u"W02"_s, u"内科病棟"_s);
     const QString choice = u"INSERT INTO M_CODE (KBN_CD, CODE, CODE_NAME, ORDER_NO) VALUES (?, ?, ?, 1)"_s;
     data.exec(choice, {111, u"A1"_s, u"全身麻酔"_s});
     data.exec(choice, {112, u"A1"_s, u"全身麻酔"_s});
@@ -40,49 +36,7 @@ void addMasters(db::Connection& data)
     data.exec(u"UPDATE M_CODE SET REPORT_CD = 'III' WHERE KBN_CD = 8 AND CODE = '3'"_s);
 }
 
-// A full form with an infection. The second item of each free sort is switched off but holds a value.
-OpeForm infectedForm(const input_ope::CodeLists& lists)
-{
-    const auto shownAs = [](const input_ope::CodeList& list, const QString& shown) {
-        for (const input_ope::CodeEntry& entry : list.entries)
-            if (entry.shown == shown)
-                return entry.code;
-        return QString();
-    };
-    OpeForm form;
-    form.prefCd = u"0000000123"_s;
-    form.hospitalizationDate = u"2026/04/01"_s;
-    form.wardCd = u"W01"_s;
-    form.dischargeDate = u"2026/04/30"_s;
-    form.opeDate = u"2026/04/02"_s;
-    form.opeTime = u"135"_s;
-    form.doctorId = u"D001"_s;
-    form.opeCd = u"COLO"_s;
-    form.woundCd = shownAs(lists.woundClasses, u"III"_s);
-    form.asaCd = shownAs(lists.asaClasses, u"2"_s);
-    form.emergencyCd = u"0"_s;
-    form.endoscopeCd = u"1"_s;
-    form.robotCd = u"1"_s;
-    form.implantCd = u"0"_s;
-    form.stomaCd = u"1"_s;
-    form.opeFree = {.lists = {u"A1"_s, u"A1"_s, u""_s},
-                    .checks = {true, true, false},
-                    .texts = {u"it's 50% -- \"done\""_s, u"off"_s, u""_s}};
-    form.ssiDate = u"2026/04/20"_s;
-    form.siteCd = u"SIP"_s;
-    form.specimenCd = u"1"_s;
-    form.pathogenCds = {u"V01"_s, u"V02"_s, u""_s, u""_s};
-    form.subcutaneousCd = u"1"_s;
-    form.anastomoticCd = u"0"_s;
-    form.residualCd = u"0"_s;
-    form.cause = u"O'Brien'; DROP TABLE T_OPE; -- 100%"_s;
-    form.ssiFree = {.lists = {u"B1"_s, u""_s, u""_s},
-                    .checks = {true, true, false},
-                    .texts = {u"所見あり"_s, u"off"_s, u""_s}};
-    return form;
-}
-
-// The row saved from infectedForm(), "<null>" marking nulls; OPE_NO left out.
+// The row saved from the infected record, "<null>" marking nulls; OPE_NO left out.
 QMap<QString, QString> infectedRow()
 {
     return {
@@ -289,7 +243,7 @@ void OpeStoreTest::recordIdDraw()
         store.data->exec(u"UPDATE T_OPE SET IMPORT_NO = 'I-1', IMPORT_TIME = '2026-04-02 10:00:00'"_s);
 
     const input_ope::SavedRecord saved =
-        input_ope::insertRecord(*store.data, infectedForm(store.lists), store.definitions, kNewRecord, kNow);
+        input_ope::insertRecord(*store.data, test::infectedRecordForm(), store.definitions, kNewRecord, kNow);
     QCOMPARE(saved.opeId, expected);
     const QMap<QString, QString> row = storedRow(*store.data, saved.opeNo);
     QCOMPARE(
@@ -305,7 +259,7 @@ void OpeStoreTest::writerWaitsForAnotherWriter()
 {
     Store store;
     db::Connection other(store.fixture.dataPath(), db::Connection::Mode::Existing, 200);
-    const OpeForm form = infectedForm(store.lists);
+    const OpeForm form = test::infectedRecordForm();
 
     store.data->write([&] {
         QCOMPARE(input_ope::insertRecord(*store.data, form, store.definitions, kNewRecord, kNow).opeId,
@@ -320,7 +274,7 @@ void OpeStoreTest::writerWaitsForAnotherWriter()
 void OpeStoreTest::concurrentSavesGetDistinctIds()
 {
     Store store;
-    const OpeForm form = infectedForm(store.lists);
+    const OpeForm form = test::infectedRecordForm();
     constexpr int kPerWorkstation = 25;
     std::atomic<int> failures = 0;
     const auto workstation = [&] {
@@ -392,7 +346,7 @@ void OpeStoreTest::savedColumns()
     QFETCH(QStringList, changes);
 
     Store store;
-    OpeForm form = infectedForm(store.lists);
+    OpeForm form = test::infectedRecordForm();
     form.ssiDate = ssiDate;
     form.opeTime = opeTime;
     form.hospitalizationDate = otherDates;
@@ -409,7 +363,7 @@ void OpeStoreTest::updateKeepsIdsAndClearsImport()
 {
     Store store;
     const qint64 opeNo =
-        input_ope::insertRecord(*store.data, infectedForm(store.lists), store.definitions, kNewRecord, kNow)
+        input_ope::insertRecord(*store.data, test::infectedRecordForm(), store.definitions, kNewRecord, kNow)
             .opeNo;
     store.data->exec(u"UPDATE T_OPE SET IMPORT_NO = 'I-7', IMPORT_TIME = '2026-04-16 08:00:00'"_s);
     store.data->exec(u"UPDATE M_SYSTEM SET SYS_VALUES = '55555' WHERE SYS_KEY IN ('JANIS_CD', 'ORVEN_CD')"_s);
@@ -450,7 +404,7 @@ void OpeStoreTest::updateKeepsIdsAndClearsImport()
 void OpeStoreTest::deleteRemovesOnlyThatRecord()
 {
     Store store;
-    const OpeForm form = infectedForm(store.lists);
+    const OpeForm form = test::infectedRecordForm();
     const qint64 first =
         input_ope::insertRecord(*store.data, form, store.definitions, kNewRecord, kNow).opeNo;
     const qint64 second =
@@ -467,7 +421,7 @@ void OpeStoreTest::deleteRemovesOnlyThatRecord()
 void OpeStoreTest::updateOfRecordDeletedElsewhereFails()
 {
     Store store;
-    const OpeForm form = infectedForm(store.lists);
+    const OpeForm form = test::infectedRecordForm();
     const qint64 opeNo =
         input_ope::insertRecord(*store.data, form, store.definitions, kNewRecord, kNow).opeNo;
     input_ope::deleteRecord(*store.data, opeNo);
@@ -484,7 +438,7 @@ void OpeStoreTest::updateOfRecordDeletedElsewhereFails()
 void OpeStoreTest::loadRoundTrip()
 {
     Store store;
-    const OpeForm form = infectedForm(store.lists);
+    const OpeForm form = test::infectedRecordForm();
     const qint64 opeNo =
         input_ope::insertRecord(*store.data, form, store.definitions, kNewRecord, kNow).opeNo;
 
@@ -557,7 +511,7 @@ void OpeStoreTest::loadReportsStoredValues()
     QFETCH(QStringList, expectedMessages);
 
     Store& store = *m_loadStore;
-    const OpeForm form = infectedForm(store.lists);
+    const OpeForm form = test::infectedRecordForm();
     const qint64 opeNo =
         input_ope::insertRecord(*store.data, form, store.definitions, kNewRecord, kNow).opeNo;
     const qint64 untouched =

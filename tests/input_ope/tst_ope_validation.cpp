@@ -1,5 +1,5 @@
-#include "db/Dialect.h"
 #include "libs/input_ope/OpeValidation.h"
+#include "support/InfectedRecordForm.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QFile>
@@ -28,19 +28,13 @@ struct Scenario {
 using Mutation = std::function<void(Scenario&)>;
 using Field = QString OpeForm::*;
 
-// Ward, surgeon, patient and pathogens that the valid form refers to.
+// The masters of the infected record, and the patient and further pathogens that the rows below refer to.
 void addMasters(db::Connection& data)
 {
-    data.exec(u"INSERT INTO M_WARD (WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER) VALUES (?, ?, 1, 1)"_s,
-              {u"W01"_s, u"外科病棟"_s});
-    test::insertStaff(data, {.id = u"D001"_s});
-    data.exec(
-        u"INSERT INTO M_PREF (PREF_CD, PREF_NAME, PREF_KANA, BIRTH_YMD, SEX_CD) VALUES (?, ?, ?, ?, ?)"_s,
-        {u"0000000001"_s, u"試験 太郎"_s, u"シケン タロウ"_s, db::dialect::dateValue(QDate(1960, 4, 1)),
-         u"M"_s});
-    for (const QString& code : {u"V01"_s, u"V02"_s, u"V03"_s, u"V04"_s})
-        data.exec(u"INSERT INTO M_VIRUS (VIRUS_CODE, VIRUS_NAME, VIRUS_ORDER, JANIS) VALUES (?, ?, 1, 0)"_s,
-                  {code, u"菌 "_s + code});
+    test::insertRecordMasters(data);
+    test::insertPatient(data, u"0000000001"_s, u"試験 太郎"_s, QDate(1960, 4, 1), u"M"_s);
+    test::insertPathogen(data, u"V03"_s, u"菌 V03"_s, 3);
+    test::insertPathogen(data, u"V04"_s, u"菌 V04"_s, 4);
 }
 
 // Every list and text free item in use and required, labelled by its code ("項目112").
@@ -60,34 +54,22 @@ FreeItemDefinitions requiredFreeItems()
     return definitions;
 }
 
-// A form of an infected case that passes every rule.
+// A form of an infected case that passes every rule: the infected record, moved to the seeded patient's
+// operation of 2024/05/10 on a procedure without stoma, with every free item filled since all are
+// required here.
 OpeForm validForm()
 {
-    OpeForm form;
+    OpeForm form = test::infectedRecordForm();
     form.prefCd = u"0000000001"_s;
     form.birthDate = u"1960/04/01"_s;
     form.sexName = u"男性"_s;
     form.hospitalizationDate = u"2024/05/01"_s;
-    form.wardCd = u"W01"_s;
     form.dischargeDate = u"2024/05/20"_s;
     form.opeDate = u"2024/05/10"_s;
-    form.opeTime = u"90"_s;
-    form.doctorId = u"D001"_s;
-    form.opeCd = u"APPY"_s;
-    form.woundCd = u"2"_s;
-    form.asaCd = u"1"_s;
-    form.emergencyCd = u"0"_s;
-    form.endoscopeCd = u"1"_s;
-    form.implantCd = u"0"_s;
-    form.opeFree = {{u"1"_s, u"1"_s, u"1"_s}, {}, {u"a"_s, u"b"_s, u"c"_s}};
     form.ssiDate = u"2024/05/15"_s;
-    form.siteCd = u"SIP"_s;
-    form.specimenCd = u"1"_s;
-    form.pathogenCds = {u"V01"_s, QString(), QString(), QString()};
-    form.subcutaneousCd = u"1"_s;
-    form.anastomoticCd = u"0"_s;
-    form.residualCd = u"0"_s;
-    form.cause = u"創部の発赤"_s;
+    form.opeCd = u"APPY"_s;
+    form.stomaCd.clear();
+    form.opeFree = {{u"1"_s, u"1"_s, u"1"_s}, {}, {u"a"_s, u"b"_s, u"c"_s}};
     form.ssiFree = {{u"1"_s, u"1"_s, u"1"_s}, {}, {u"d"_s, u"e"_s, u"f"_s}};
     return form;
 }
