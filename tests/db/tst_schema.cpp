@@ -3,6 +3,7 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QtTest>
+#include <memory>
 
 using namespace kovra;
 
@@ -11,10 +12,15 @@ class SchemaTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void columnsInStoredOrder_data();
     void columnsInStoredOrder();
     void opeColumnsAsTheTableHasThem();
     void templateHasNoRows();
+
+private:
+    // Every test here only reads the databases of one program folder.
+    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
 };
 
 namespace {
@@ -40,6 +46,11 @@ QString declaredType(const db::OpeColumn& column)
     return {};
 }
 } // namespace
+
+void SchemaTest::initTestCase()
+{
+    m_fixture = std::make_unique<test::ProgramFolderFixture>();
+}
 
 void SchemaTest::columnsInStoredOrder_data()
 {
@@ -85,9 +96,8 @@ void SchemaTest::columnsInStoredOrder()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, expected);
-    test::ProgramFolderFixture fixture;
-    QCOMPARE(db::schema::columns(*fixture.data(), table), expected);
-    QCOMPARE(db::schema::columns(*fixture.workstation(), QStringLiteral("M_SYS_PC")),
+    QCOMPARE(db::schema::columns(*m_fixture->data(), table), expected);
+    QCOMPARE(db::schema::columns(*m_fixture->workstation(), QStringLiteral("M_SYS_PC")),
              split("SYS_CODE SYS_SET"));
 }
 
@@ -95,8 +105,7 @@ void SchemaTest::columnsInStoredOrder()
 // same order, and the types and lengths that the table declares.
 void SchemaTest::opeColumnsAsTheTableHasThem()
 {
-    test::ProgramFolderFixture fixture;
-    const auto data = fixture.data();
+    const auto data = m_fixture->data();
     QSqlQuery table = data->exec(
         QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info('T_OPE') ORDER BY cid"));
     for (const db::OpeColumn& column : db::ope_columns::all()) {
@@ -112,8 +121,7 @@ void SchemaTest::opeColumnsAsTheTableHasThem()
 
 void SchemaTest::templateHasNoRows()
 {
-    test::ProgramFolderFixture fixture;
-    db::Connection templ(fixture.folder().templateDatabase());
+    db::Connection templ(m_fixture->folder().templateDatabase());
     QSqlQuery tables = templ.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                  "AND name NOT LIKE 'sqlite_%'"));
     int count = 0;
