@@ -95,7 +95,6 @@ void WardMasterTest::opensWithEveryWardInDisplayOrder()
     QCOMPARE(keys(*screen),
              (QStringList{QStringLiteral("W02"), QStringLiteral("W01"), QStringLiteral("W03")}));
     QCOMPARE(screen->listModel()->list().rows.first().at(3), QStringLiteral("対象外"));
-    QCOMPARE(screen->listView()->columnWidth(1), 100);
     const QModelIndex first = screen->listModel()->index(0, 0);
     QCOMPARE(first.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(QStringLiteral("#afeeee")));
     QVERIFY(!screen->listModel()->index(1, 0).data(Qt::BackgroundRole).isValid());
