@@ -5,6 +5,8 @@
 #include "spreadsheet/Error.h"
 
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +35,7 @@ private slots:
     void janisBaseLineBeforeItsBreakdowns();
     void runWithoutLinesWritesOnlyTheLabel();
     void missingTemplateWritesNothing();
+    void libreOfficeReadsTheWorkbook();
 
 private:
     WorkbookDump write(BenchmarkKind kind, CountingMode mode);
@@ -159,6 +162,29 @@ void StatisticsWorkbookTest::missingTemplateWritesNothing()
                                                                      m_out->filePath(QStringLiteral("none.xlsx")),
                                                                      target, kRunTime));
     QVERIFY(!QFile::exists(target));
+}
+
+// An office program of its own opens the workbook: LibreOffice turns it into CSV with the lines.
+void StatisticsWorkbookTest::libreOfficeReadsTheWorkbook()
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    m_fixture->add(Benchmark{});
+    m_fixture->add(Operation{.infected = true});
+    write(BenchmarkKind::Orven, CountingMode::ByIndex);
+    const QString workbook = m_out->filePath(output_analyze::defaultFileName(BenchmarkKind::Orven, kRunTime));
+    QProcess convert;
+    convert.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                           // comma-separated, double quotes, UTF-8
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                           QStringLiteral("--outdir"), m_out->path(), workbook});
+    QVERIFY(convert.waitForFinished(120000));
+    QFile csv(QString(workbook).replace(QStringLiteral(".xlsx"), QStringLiteral(".csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    QVERIFY2(text.contains(QStringLiteral("APPY,1,1,100")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("総合")), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(StatisticsWorkbookTest)
