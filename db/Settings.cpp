@@ -28,6 +28,11 @@ void setPcSetting(Connection& workstation, const QString& key, const QString& va
     workstation.exec(QStringLiteral("UPDATE M_SYS_PC SET SYS_SET = ? WHERE SYS_CODE = ?"), {value, key});
 }
 
+bool opensFinishedOutputs(Connection& workstation)
+{
+    return findPcSetting(workstation, pc_key::kOpenOutput) != QStringLiteral("0");
+}
+
 namespace {
 QString systemValue(Connection& data, int kind, const QString& key)
 {

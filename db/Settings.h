@@ -15,6 +15,7 @@ inline const QString kSysVersion = QStringLiteral("SYS_VERSION");
 inline const QString kDefFolderBackup = QStringLiteral("DEF_FOLDER_BACKUP");
 inline const QString kLastBackupFile = QStringLiteral("LAST_BACKUP_FILE");
 inline const QString kLastImportFolder = QStringLiteral("LAST_IMPORT_FOLDER");
+inline const QString kOpenOutput = QStringLiteral("OPEN_OUTPUT");
 } // namespace pc_key
 
 // Keys of the shared hospital settings (M_SYSTEM with SYS_KBN 1).
@@ -34,6 +35,9 @@ std::optional<QString> findPcSetting(Connection& workstation, const QString& key
 QString requirePcSetting(Connection& workstation, const QString& key);
 // Updates the row of an existing key.
 void setPcSetting(Connection& workstation, const QString& key, const QString& value);
+// Whether a finished workbook is opened with the desktop's program: OPEN_OUTPUT "0" says no; any
+// other value, or no row at all (a workstation database from before the key), says yes.
+bool opensFinishedOutputs(Connection& workstation);
 
 // A shared hospital setting; a missing row or a null value reads as the empty text.
 QString hospitalSetting(Connection& data, const QString& key);

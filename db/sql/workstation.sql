@@ -1,4 +1,5 @@
--- The workstation database: where the data database lies and what this workstation last used.
+-- The workstation database: where the data database lies, what this workstation last used and how
+-- it behaves (OPEN_OUTPUT "0": finished workbooks are saved without being opened).
 CREATE TABLE M_SYS_PC (
     SYS_CODE VARCHAR(50) NOT NULL PRIMARY KEY,
     SYS_SET  VARCHAR(1000)
@@ -10,3 +11,4 @@ INSERT INTO M_SYS_PC (SYS_CODE, SYS_SET) VALUES ('SYS_VERSION', '4.0.1');
 INSERT INTO M_SYS_PC (SYS_CODE, SYS_SET) VALUES ('DEF_FOLDER_BACKUP', '.\');
 INSERT INTO M_SYS_PC (SYS_CODE, SYS_SET) VALUES ('LAST_BACKUP_FILE', '');
 INSERT INTO M_SYS_PC (SYS_CODE, SYS_SET) VALUES ('LAST_IMPORT_FOLDER', '');
+INSERT INTO M_SYS_PC (SYS_CODE, SYS_SET) VALUES ('OPEN_OUTPUT', '1');
