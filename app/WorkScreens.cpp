@@ -2,6 +2,7 @@
 
 #include "libs/common/FrameOnlyScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
+#include "libs/output_analyze/OutputAnalyzeScreen.h"
 #include "libs/patient_master/PatientMasterScreen.h"
 #include "libs/search_ope/SearchOpeScreen.h"
 #include "libs/user_master/UserMasterScreen.h"
@@ -19,6 +20,9 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
     case ScreenId::SearchOpe:
         search_ope::main(params);
         return;
+    case ScreenId::OutputAnalyze:
+        output_analyze::main(params);
+        return;
     case ScreenId::UserMaster:
         user_master::main(params);
         return;
@@ -28,7 +32,6 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
     case ScreenId::WardMaster:
         ward_master::main(params);
         return;
-    case ScreenId::OutputAnalyze:
     case ScreenId::CreateReport:
     case ScreenId::OrvenMaster:
     case ScreenId::JanisMaster:
