@@ -18,9 +18,14 @@ constexpr Subcommand kSubcommands[] = {
     {"init", init},
     {"set-admin-password", setAdminPassword},
     {"demo", demo},
+    {"statistics", statistics},
 };
 
-const char* const kUsage = "使い方: kovra-admin init | set-admin-password | demo 件数 [シード]\n";
+const char* const kUsage =
+    "使い方: kovra-admin init | set-admin-password | demo 件数 [シード]\n"
+    "        kovra-admin statistics --benchmark ORVEN|NHSN|JANIS --mode index|surgeon\n"
+    "            --from 年/月/日 --to 年/月/日 [--surgeon 職員ID,…] [--ward 病棟コード,…]\n"
+    "            [--procedure 手術手技コード,…] --out ファイル.xlsx\n";
 
 } // namespace
 

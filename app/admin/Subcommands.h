@@ -33,5 +33,6 @@ QString dataDatabasePath(const db::ProgramFolder& folder);
 int init(const Invocation& invocation);
 int setAdminPassword(const Invocation& invocation);
 int demo(const Invocation& invocation);
+int statistics(const Invocation& invocation);
 
 } // namespace kovra::admin

@@ -2,6 +2,8 @@
 #include "db/AdminPassword.h"
 #include "db/Connection.h"
 #include "db/ProgramFolder.h"
+#include "spreadsheet/SmallTemplate.h"
+#include "support/ProgramFolderFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,36 @@ Run runCommand(const db::ProgramFolder& folder, const QStringList& arguments, co
     err.flush();
     return {status, outText, errText};
 }
+
+// `statistics` over the whole of April 2025 against ORVEN, with the arguments given after these.
+QStringList statistics(const QStringList& more)
+{
+    return QStringList{QStringLiteral("statistics"), QStringLiteral("--benchmark"), QStringLiteral("ORVEN"),
+                       QStringLiteral("--mode"),     QStringLiteral("index"),       QStringLiteral("--from"),
+                       QStringLiteral("2025/4/1"),   QStringLiteral("--to"),        QStringLiteral("2025/04/30")} +
+           more;
+}
+
+// An initialised program folder with the ORVEN index-mode template, two doctors, a nurse, two wards
+// and three appendectomies in April: D0001 on W01, D0002 on W01, D0001 on W02.
+void prepareStatistics(const db::ProgramFolder& folder)
+{
+    QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
+    spreadsheet::test::writeSmallTemplate(folder.file(QStringLiteral("files/toukei_ORVEN.xlsx")));
+    db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+    test::insertStaff(data, {.id = QStringLiteral("D0001"), .name = QStringLiteral("外科 一郎")});
+    test::insertStaff(data, {.id = QStringLiteral("D0002"), .name = QStringLiteral("外科 二郎")});
+    test::insertStaff(data, {.id = QStringLiteral("N0001"), .name = QStringLiteral("看護 花子"),
+                             .job = QStringLiteral("看護師")});
+    test::insertWard(data, QStringLiteral("W01"), QStringLiteral("東病棟"));
+    test::insertWard(data, QStringLiteral("W02"), QStringLiteral("西病棟"));
+    const std::pair<const char*, const char*> operations[] = {{"D0001", "W01"}, {"D0002", "W01"}, {"D0001", "W02"}};
+    int serial = 0;
+    for (const auto& [doctor, ward] : operations)
+        test::insertSurgery(data, {.wardCd = QString::fromLatin1(ward),
+                                   .doctor = QString::fromLatin1(doctor),
+                                   .opeId = QStringLiteral("2504%1").arg(++serial, 5, 10, QLatin1Char('0'))});
+}
 } // namespace
 
 class AdminCommandsTest : public QObject {
@@ -46,6 +78,12 @@ private slots:
     void demoAddsRecords();
     void badArguments_data();
     void badArguments();
+    void statisticsBadArguments_data();
+    void statisticsBadArguments();
+    void statisticsRefusesUnknownKeys_data();
+    void statisticsRefusesUnknownKeys();
+    void statisticsRun_data();
+    void statisticsRun();
 };
 
 void AdminCommandsTest::initPreparesTheProgramFolder()
@@ -182,6 +220,133 @@ void AdminCommandsTest::badArguments()
     QCOMPARE(run.status, status);
     QVERIFY(!run.err.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ZEDAZEZO4_ZUV.idude"))));
+}
+
+void AdminCommandsTest::statisticsBadArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason"); // the start of standard error
+
+    const QStringList out{QStringLiteral("--out"), QStringLiteral("out.xlsx")};
+    const auto over = [](const char* from, const char* to) {
+        return QStringList{QStringLiteral("statistics"), QStringLiteral("--benchmark"), QStringLiteral("ORVEN"),
+                           QStringLiteral("--mode"), QStringLiteral("index"), QStringLiteral("--from"),
+                           QString::fromUtf8(from), QStringLiteral("--to"), QString::fromUtf8(to)};
+    };
+    QTest::newRow("no --out") << statistics({}) << "--out を指定してください。";
+    QTest::newRow("no value") << statistics({QStringLiteral("--out")}) << "--out の値がありません。";
+    QTest::newRow("unknown option") << statistics(out + QStringList{QStringLiteral("--doctor"), QStringLiteral("D0001")})
+                                    << "不明な指定です: --doctor";
+    QTest::newRow("option twice") << statistics(out + QStringList{QStringLiteral("--mode"), QStringLiteral("index")})
+                                  << "--mode が2回指定されています。";
+    QTest::newRow("no such day") << over("2025/02/30", "2025/04/30") + out << "--from は年/月/日の日付です";
+    QTest::newRow("not a date") << over("2025/04/01", "April") + out << "--to は年/月/日の日付です";
+    QTest::newRow("unknown benchmark") << statistics(out).replaceInStrings(QStringLiteral("ORVEN"), QStringLiteral("CDC"))
+                                       << "--benchmark は ORVEN、NHSN、JANIS のいずれかです。";
+    QTest::newRow("unknown mode") << statistics(out).replaceInStrings(QStringLiteral("index"), QStringLiteral("doctor"))
+                                  << "--mode は index";
+}
+
+// Refused before anything is opened, with the reason and the usage.
+void AdminCommandsTest::statisticsBadArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const Run run = runCommand(db::ProgramFolder(dir.path()), arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith(reason) && run.err.contains(QStringLiteral("kovra-admin statistics")),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ZEDAZEZO4_ZUV.idude"))));
+}
+
+void AdminCommandsTest::statisticsRefusesUnknownKeys_data()
+{
+    QTest::addColumn<QStringList>("narrowing");
+    QTest::addColumn<QString>("unknown");
+
+    QTest::newRow("staff ID not in the master") << QStringList{QStringLiteral("--surgeon"), QStringLiteral("D0001,D0999")}
+                                                << "D0999";
+    QTest::newRow("staff ID of a nurse") << QStringList{QStringLiteral("--surgeon"), QStringLiteral("N0001")}
+                                         << "N0001";
+    QTest::newRow("ward code") << QStringList{QStringLiteral("--ward"), QStringLiteral("W09")} << "W09";
+    QTest::newRow("procedure code") << QStringList{QStringLiteral("--procedure"), QStringLiteral("APPX")} << "APPX";
+}
+
+// The command line names surgeons and wards by their keys: a key that names nothing is a bad
+// argument, not a run that quietly counts nothing.
+void AdminCommandsTest::statisticsRefusesUnknownKeys()
+{
+    QFETCH(QStringList, narrowing);
+    QFETCH(QString, unknown);
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    prepareStatistics(folder);
+    const QString target = dir.filePath(QStringLiteral("out.xlsx"));
+
+    const Run run = runCommand(folder, statistics(narrowing + QStringList{QStringLiteral("--out"), target}));
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(unknown), qPrintable(run.err));
+    QVERIFY(!QFile::exists(target));
+}
+
+void AdminCommandsTest::statisticsRun_data()
+{
+    QTest::addColumn<bool>("withBenchmark");
+    QTest::addColumn<bool>("lockHeld");
+    QTest::addColumn<bool>("withTemplate");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("counted"); // operations in T_OPE_ANALYZE_WK afterwards
+    QTest::addColumn<QString>("errStart"); // empty: nothing on standard error
+
+    QTest::newRow("written") << true << false << true << 0 << 1 << "";
+    QTest::newRow("benchmark master empty: written, with the note")
+        << false << false << true << 0 << 1
+        << "指標マスタ（ORVEN）にデータがありません。指標マスタを登録してから実行してください。\n";
+    QTest::newRow("a surgery record is open: nothing counted")
+        << true << true << true << 1 << 0
+        << "[看護 花子 ]さんが手術データを操作中のため、[統計解析]は現在使用できません」\n";
+    QTest::newRow("template missing: counted, not written")
+        << true << false << false << 1 << 1 << "エラー: ブックを開けません: ";
+}
+
+// Surgeon D0001 on ward W01 selects one of the three operations; the workbook is written where
+// --out says.
+void AdminCommandsTest::statisticsRun()
+{
+    QFETCH(bool, withBenchmark);
+    QFETCH(bool, lockHeld);
+    QFETCH(bool, withTemplate);
+    QFETCH(int, status);
+    QFETCH(int, counted);
+    QFETCH(QString, errStart);
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    prepareStatistics(folder);
+    {
+        db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+        if (withBenchmark)
+            data.exec(QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, INDEX0) "
+                                     "VALUES (0, 'APPY', '99', 60, 5.0)"));
+        if (lockHeld)
+            test::insertRecordLock(data, QStringLiteral("N0001"), QStringLiteral("看護 花子"),
+                                   QStringLiteral("10.0.0.9"), 0);
+    }
+    if (!withTemplate)
+        QVERIFY(QFile::remove(folder.file(QStringLiteral("files/toukei_ORVEN.xlsx"))));
+    const QString target = dir.filePath(QStringLiteral("統計.xlsx"));
+
+    const Run run = runCommand(folder, statistics({QStringLiteral("--surgeon"), QStringLiteral("D0001"),
+                                                   QStringLiteral("--ward"), QStringLiteral("W01"),
+                                                   QStringLiteral("--out"), target}));
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.left(errStart.size()) == errStart && run.err.isEmpty() == errStart.isEmpty(),
+             qPrintable(QStringLiteral("[%1]").arg(run.err)));
+    QCOMPARE(QFile::exists(target), status == 0);
+    db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+    QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM T_OPE_ANALYZE_WK")).toInt(), counted);
+    if (status == 0)
+        QVERIFY2(run.out.contains(target), qPrintable(run.out));
 }
 
 QTEST_GUILESS_MAIN(AdminCommandsTest)

@@ -1,0 +1,167 @@
+#include "app/admin/Subcommands.h"
+
+#include "db/Connection.h"
+#include "db/Locks.h"
+#include "db/Schema.h"
+#include "libs/common/Clock.h"
+#include "libs/common/FormDate.h"
+#include "libs/output_analyze/ChoiceNames.h"
+#include "libs/output_analyze/StatisticsOutput.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+#include <optional>
+
+namespace kovra::admin {
+
+namespace {
+
+using output_analyze::BenchmarkKind;
+using output_analyze::ChoiceNames;
+using output_analyze::CountingMode;
+
+const QStringList kRequired{QStringLiteral("--benchmark"), QStringLiteral("--mode"), QStringLiteral("--from"),
+                            QStringLiteral("--to"), QStringLiteral("--out")};
+const QStringList kNarrowing{QStringLiteral("--surgeon"), QStringLiteral("--ward"),
+                             QStringLiteral("--procedure")};
+
+// "--name value" pairs, each option at most once; nothing, and the reason in `error`, otherwise.
+std::optional<QHash<QString, QString>> readOptions(const QStringList& arguments, QString& error)
+{
+    QHash<QString, QString> options;
+    for (qsizetype at = 0; at < arguments.size(); at += 2) {
+        const QString& name = arguments.at(at);
+        if (!kRequired.contains(name) && !kNarrowing.contains(name)) {
+            error = QStringLiteral("不明な指定です: ") + name;
+            return std::nullopt;
+        }
+        if (options.contains(name)) {
+            error = name + QStringLiteral(" が2回指定されています。");
+            return std::nullopt;
+        }
+        if (at + 1 >= arguments.size() || arguments.at(at + 1).isEmpty()) {
+            error = name + QStringLiteral(" の値がありません。");
+            return std::nullopt;
+        }
+        options.insert(name, arguments.at(at + 1));
+    }
+    for (const QString& name : kRequired) {
+        if (!options.contains(name)) {
+            error = name + QStringLiteral(" を指定してください。");
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::optional<BenchmarkKind> benchmarkNamed(const QString& name)
+{
+    for (BenchmarkKind kind : {BenchmarkKind::Orven, BenchmarkKind::Nhsn, BenchmarkKind::Janis}) {
+        if (output_analyze::benchmarkName(kind) == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+std::optional<CountingMode> modeNamed(const QString& name)
+{
+    if (name == QLatin1String("index"))
+        return CountingMode::ByIndex;
+    if (name == QLatin1String("surgeon"))
+        return CountingMode::BySurgeon;
+    return std::nullopt;
+}
+
+// The conditions the arguments give without the database: benchmark, mode and period.
+std::optional<output_analyze::StatisticsConditions> readRun(const QHash<QString, QString>& options,
+                                                            QString& error)
+{
+    const std::optional<BenchmarkKind> kind = benchmarkNamed(options.value(QStringLiteral("--benchmark")));
+    if (!kind) {
+        error = QStringLiteral("--benchmark は ORVEN、NHSN、JANIS のいずれかです。");
+        return std::nullopt;
+    }
+    const std::optional<CountingMode> mode = modeNamed(options.value(QStringLiteral("--mode")));
+    if (!mode) {
+        error = QStringLiteral("--mode は index（ｲﾝﾃﾞｯｸｽ別）か surgeon（ｲﾝﾃﾞｯｸｽ別+医師別）です。");
+        return std::nullopt;
+    }
+    output_analyze::StatisticsConditions run;
+    run.kind = *kind;
+    run.mode = *mode;
+    run.fromText = options.value(QStringLiteral("--from"));
+    run.toText = options.value(QStringLiteral("--to"));
+    run.from = common::parseFormDate(run.fromText);
+    run.to = common::parseFormDate(run.toText);
+    for (const auto& [name, date] :
+         {std::pair{QStringLiteral("--from"), run.from}, {QStringLiteral("--to"), run.to}}) {
+        if (!date.isValid()) {
+            error = name + QStringLiteral(" は年/月/日の日付です（例 2025/04/01）: ") + options.value(name);
+            return std::nullopt;
+        }
+    }
+    return run;
+}
+
+QStringList keysOf(const QHash<QString, QString>& options, const QString& name)
+{
+    return options.contains(name) ? options.value(name).split(u',') : QStringList();
+}
+
+} // namespace
+
+// statistics --benchmark … --mode … --from … --to … [--surgeon …] [--ward …] [--procedure …] --out …:
+// the statistics run of the screen "統計解析" and its workbook, refused as the screen refuses while
+// a surgery record screen is open anywhere.
+int statistics(const Invocation& invocation)
+{
+    QString error;
+    const std::optional<QHash<QString, QString>> options = readOptions(invocation.arguments, error);
+    std::optional<output_analyze::StatisticsConditions> run;
+    if (options)
+        run = readRun(*options, error);
+    if (!run) {
+        invocation.err << error << "\n";
+        return kBadArguments;
+    }
+
+    db::Connection data(dataDatabasePath(invocation.folder));
+    db::schema::requireKind(data, db::schema::DatabaseKind::Data);
+    // The command line names staff and wards by their keys; a run filters by their names.
+    const ChoiceNames surgeons =
+        output_analyze::surgeonNames(data, keysOf(*options, QStringLiteral("--surgeon")));
+    const ChoiceNames wards = output_analyze::wardNames(data, keysOf(*options, QStringLiteral("--ward")));
+    const ChoiceNames procedures =
+        output_analyze::procedureCodes(data, keysOf(*options, QStringLiteral("--procedure")));
+    for (const auto& [what, choice] : {std::pair{QStringLiteral("医師の職員ID"), &surgeons},
+                                       {QStringLiteral("病棟コード"), &wards},
+                                       {QStringLiteral("手術手技コード"), &procedures}}) {
+        if (!choice->unknown.isEmpty()) {
+            invocation.err << "登録されていない" << what << "です: " << choice->unknown.join(u',') << "\n";
+            return kBadArguments;
+        }
+    }
+    run->surgeons = surgeons.names;
+    run->wards = wards.names;
+    run->procedures = procedures.names;
+
+    // Nobody works here as a user: every record lock refuses. The ID is empty, not null: a null one
+    // would bind NULL, and "USER_CODE <> NULL" holds for no row.
+    const QStringList holders = db::locks::otherUsersHolding(data, QStringLiteral(""));
+    if (!holders.isEmpty()) {
+        invocation.err << db::locks::inUseMessage(holders, QStringLiteral("統計解析")) << "\n";
+        return kFailure;
+    }
+
+    const QString target = QFileInfo(options->value(QStringLiteral("--out"))).absoluteFilePath();
+    const output_analyze::StatisticsOutput output =
+        output_analyze::outputStatistics(data, invocation.folder, *run, target, common::now());
+    invocation.out << "統計出力が完了しました: " << target << "（手術 " << output.outcome.operations
+                   << " 件、" << output.outcome.lines << " 行）\n";
+    if (!output.note.isEmpty())
+        invocation.err << output.note << "\n";
+    return kSuccess;
+}
+
+} // namespace kovra::admin
