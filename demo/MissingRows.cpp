@@ -34,10 +34,12 @@ void MissingRows::insert(const QVariantList& row)
     m_stored.insert(keyText(row));
 }
 
-void MissingRows::add(const QVariantList& row)
+bool MissingRows::add(const QVariantList& row)
 {
-    if (!exists(row))
-        insert(row);
+    if (exists(row))
+        return false;
+    insert(row);
+    return true;
 }
 
 QString MissingRows::keyText(const QVariantList& row) const

@@ -20,7 +20,8 @@ public:
 
     bool exists(const QVariantList& row) const;
     void insert(const QVariantList& row);
-    void add(const QVariantList& row);
+    // Inserts the row unless its key is stored; says whether it did.
+    bool add(const QVariantList& row);
 
 private:
     QString keyText(const QVariantList& row) const;

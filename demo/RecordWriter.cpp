@@ -6,8 +6,10 @@
 #include "db/Failure.h"
 #include "db/OpeColumns.h"
 #include "db/Settings.h"
+#include "demo/DemoBenchmark.h"
 #include "demo/DemoHospital.h"
 #include "demo/Identifiers.h"
+#include "demo/OperationDraw.h"
 #include "demo/Statements.h"
 #include "demo/Wards.h"
 
@@ -119,6 +121,7 @@ RecordWriter::RecordWriter(db::Connection& data, const Options& options, int pat
     m_patients = addPatients(data, patientCount);
     m_pathogens = addPathogens(data);
     m_freeSlots = setUpFreeItems(data);
+    m_benchmarkRows = addInventedBenchmarks(data, m_procedures);
 
     m_janisId = db::hospitalSetting(data, db::system_key::kJanisCd);
     m_orvenId = db::hospitalSetting(data, db::system_key::kOrvenCd);
@@ -314,12 +317,12 @@ Summary RecordWriter::run(int records)
     summary.patients = int(m_patients.all.size());
     summary.staff = m_staff.count;
     summary.wards = int(std::size(kWards));
+    summary.benchmarkRows = m_benchmarkRows;
 
     const Weighted admissionPlanned({0.10, 0.50, 0.15, 0.08, 0.05, 0.04, 0.04, 0.04});
     const Weighted admissionEmergency({0.85, 0.15});
     const Weighted saveDelay({0.40, 0.30, 0.15, 0.05, 0.04, 0.03, 0.02, 0.01});
     const Weighted reportDelay({0.60, 0.25, 0.15});
-    const double riskFactor[] = {0.7, 1.5, 2.5, 3.5};
 
     size_t dayIndex = 0;
     for (int i = 0; i < records; ++i) {
@@ -347,15 +350,15 @@ Summary RecordWriter::run(int records)
                                                        : m_woundOther)
                               .pick(m_random);
         const int asa = (emergency ? m_asaEmergency : age >= 75 ? m_asaElderly : m_asaUsual).pick(m_random);
-        const double minutes = figures.minutes * std::exp(0.3 * m_random.normal()) *
-                               (endoscope ? 1.15 : 1.0) * (robot ? 1.3 : 1.0);
+        const double minutes = figures.minutes * std::exp(kMinutesSpread * m_random.normal()) *
+                               (endoscope ? kEndoscopicMinutes : 1.0) * (robot ? kRobotMinutes : 1.0);
         const int opeTime = std::clamp(int(std::lround(minutes)), 10, 900);
 
         // Infection by the procedure's national rate, raised or lowered by the risk factors.
-        const int risk = std::min(3, m_wound[size_t(wound)].point + m_asa[size_t(asa)].point +
-                                         (opeTime > figures.minutes * 1.3 ? 1 : 0));
+        const int risk = std::min(kHighestRisk, m_wound[size_t(wound)].point + m_asa[size_t(asa)].point +
+                                                    (opeTime > figures.minutes * kLongOperation ? 1 : 0));
         const double infectionChance =
-            figures.ssiRatePct / 100.0 * riskFactor[risk] * (endoscope ? 0.8 : 1.0);
+            figures.ssiRatePct / 100.0 * kRiskFactors[risk] * (endoscope ? kEndoscopicRisk : 1.0);
         QDate infectionDay;
         if (m_random.chance(infectionChance))
             infectionDay = day.addDays(3 + int(27 * std::pow(m_random.unit(), 1.8)));

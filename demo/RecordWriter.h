@@ -29,7 +29,7 @@ class Connection;
 namespace kovra::demo {
 
 // Writes the demo surgery records: draws each operation, its patient, infection and free items, and
-// adds the demo masters it needs.
+// adds the demo masters it needs and the invented benchmark rows derived from its draws.
 class RecordWriter {
 public:
     RecordWriter(db::Connection& data, const Options& options, int patientCount);
@@ -59,6 +59,7 @@ private:
     Patients m_patients;
     Pathogens m_pathogens;
     std::vector<FreeSlot> m_freeSlots;
+    int m_benchmarkRows = 0;
     std::vector<std::vector<QVariant>> m_wardsByDepartment;
     QVariant m_intensiveCare, m_highCare, m_emergencyWard;
 

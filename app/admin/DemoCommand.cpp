@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "demo/DemoBenchmark.h"
 #include "demo/DemoData.h"
 #include "libs/common/Clock.h"
 
@@ -10,7 +11,8 @@
 
 namespace kovra::admin {
 
-// demo N [SEED]: N synthetic surgery records with the patients, staff and wards they need.
+// demo N [SEED]: N synthetic surgery records with the patients, staff and wards they need, and invented
+// benchmark rows so that the statistics show something; the output says they are not official.
 int demo(const Invocation& invocation)
 {
     const QStringList& arguments = invocation.arguments;
@@ -32,8 +34,11 @@ int demo(const Invocation& invocation)
     timer.start();
     const demo::Summary summary = demo::generate(data, options);
     invocation.out << "手術 " << summary.records << " 件（うち感染 " << summary.infections
-                   << " 件）を作成しました（" << timer.elapsed() << " ms）。デモ用マスタ: 患者 " << summary.patients
-                   << " 名、職員 " << summary.staff << " 名、病棟 " << summary.wards << "。\n";
+                   << " 件）を作成しました（" << timer.elapsed() << " ms）。デモ用マスタ: 患者 "
+                   << summary.patients << " 名、職員 " << summary.staff << " 名、病棟 " << summary.wards
+                   << "。\n"
+                   << "指標マスタ（M_INDEX）に" << demo::kInventedBenchmarkSource << "を "
+                   << summary.benchmarkRows << " 行追加しました。\n";
     return kSuccess;
 }
 
