@@ -68,7 +68,7 @@ OutputAnalyzeScreen::OutputAnalyzeScreen(const common::ScreenParams& params)
 OutputAnalyzeScreen::OutputAnalyzeScreen(const common::ScreenParams& params, const db::ProgramFolder& folder)
     : Screen(params, common::catalogEntry(common::ScreenId::OutputAnalyze).frame)
     , m_folder(folder)
-    , m_lists(readStatisticsLists(data()))
+    , m_lists(common::readConditionChoices(data()))
 {
     // Long choices wrap into many lines: the window grows downwards, never sideways.
     setMinimumHeight(frame().size.height());
@@ -201,7 +201,7 @@ void OutputAnalyzeScreen::sub_doc_upd_open()
 
 void OutputAnalyzeScreen::sub_dev_upd_open()
 {
-    openPicker(m_wards, QStringLiteral("絞り込み条件：病棟"), m_lists.wards);
+    openPicker(m_wards, QStringLiteral("絞り込み条件：病棟"), m_lists.wardNames());
 }
 
 void OutputAnalyzeScreen::sub_ope_upd_open()

@@ -3,7 +3,7 @@
 #include "db/ProgramFolder.h"
 #include "libs/common/Screen.h"
 #include "libs/output_analyze/StatisticsConditions.h"
-#include "libs/output_analyze/StatisticsLists.h"
+#include "libs/common/ConditionChoices.h"
 
 class QLabel;
 class QPushButton;
@@ -51,7 +51,7 @@ private:
     void finish(const QString& target, const QString& note);
 
     db::ProgramFolder m_folder;
-    StatisticsLists m_lists;
+    common::ConditionChoices m_lists;
     common::DateField* m_from = nullptr;
     common::DateField* m_to = nullptr;
     common::CodeCombo* m_benchmark = nullptr;
