@@ -5,6 +5,7 @@
 #include "demo/OperationDraw.h"
 #include "demo/Statements.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -171,10 +172,18 @@ int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& pr
         rows.push_back(indexRow(kJanis, *stoma, kWithStoma, stoma->endoscopic));
     }
 
+    // A benchmark that holds rows already (a hospital's official table, or an earlier demo run) is
+    // left as it is: invented figures never mix with official ones in one benchmark.
+    QSet<int> filled;
+    QSqlQuery kinds = data.exec(QStringLiteral("SELECT DISTINCT INDEX_KIND FROM M_INDEX"));
+    while (kinds.next())
+        filled.insert(kinds.value(0).toInt());
     MissingRows stored(data, QStringLiteral("M_INDEX"), kColumns, kKeyColumns);
     int added = 0;
-    for (const QVariantList& row : rows)
-        added += stored.add(row) ? 1 : 0;
+    for (const QVariantList& row : rows) {
+        if (!filled.contains(row.at(0).toInt()))
+            added += stored.add(row) ? 1 : 0;
+    }
     return added;
 }
 

@@ -272,7 +272,7 @@ void DemoBenchmarkTest::hospitalRowsStay()
 {
     test::ProgramFolderFixture fixture;
     const auto data = fixture.data();
-    // Made-up rows of the hospital's own, on keys the demo also fills.
+    // Made-up rows of the hospital's own in two benchmarks, on keys the demo also fills.
     data->exec(QStringLiteral(
         "INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, "
         "\"INDEX-1\", INDEX0, INDEX1, INDEX2, INDEX3, SUM_OPE_CD, ENDOSCOPE_FLG, "
@@ -285,9 +285,11 @@ void DemoBenchmarkTest::hospitalRowsStay()
 
     const demo::Summary summary = demo::generate(*data, options(100));
     QCOMPARE(benchmarkDigest(*data, ownKeys), own);
-    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX")), summary.benchmarkRows + 2);
-    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE OPE_CD IN ('HER', 'COLO')")),
-             count(*m_data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE OPE_CD IN ('HER', 'COLO')")));
+    // The two benchmarks the hospital filled get no invented row; the third gets all of its own.
+    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND IN (0, 2)")), 2);
+    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND = 1")), summary.benchmarkRows);
+    QCOMPARE(summary.benchmarkRows,
+             count(*m_data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND = 1")));
 }
 
 // The statistics of each benchmark count the demo operations against the invented rows; since those
