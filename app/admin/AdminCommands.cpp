@@ -23,7 +23,7 @@ constexpr Subcommand kSubcommands[] = {
 
 const char* const kUsage =
     "使い方: kovra-admin init | set-admin-password | demo 件数 [シード]\n"
-    "        （demo は行の無い指標の指標マスタ（M_INDEX）へ、デモ用の架空の指標値（公式値ではありません）も入れます）\n"
+    "        （demo は、指標マスタ（M_INDEX）に行が一つも無い指標にだけ、デモ用の架空の指標値（公式値ではありません）も入れます）\n"
     "        kovra-admin statistics --benchmark ORVEN|NHSN|JANIS --mode index|surgeon\n"
     "            --from 年/月/日 --to 年/月/日 [--surgeon 職員ID,…] [--ward 病棟コード,…]\n"
     "            [--procedure 手術手技コード,…] --out ファイル.xlsx\n";
