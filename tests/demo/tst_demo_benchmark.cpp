@@ -1,10 +1,9 @@
 #include "demo/DemoData.h"
 #include "libs/output_analyze/StatisticsRun.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/RowsDigest.h"
 
-#include <QCryptographicHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 
 using namespace kovra;
@@ -63,16 +62,8 @@ QStringList column(db::Connection& data, const QString& sql, const QVariantList&
 // Rows of M_INDEX in key order, as one digest; `where` narrows them.
 QByteArray benchmarkDigest(db::Connection& data, const QString& where = QStringLiteral("1 = 1"))
 {
-    QSqlQuery query =
-        data.exec(QStringLiteral("SELECT * FROM M_INDEX WHERE %1 ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL")
-                      .arg(where));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    while (query.next())
-        for (int i = 0; i < query.record().count(); ++i)
-            hash.addData(
-                (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString()).toUtf8() +
-                '\x1f');
-    return hash.result();
+    return test::rowsDigest(
+        data, QStringLiteral("SELECT * FROM M_INDEX WHERE %1 ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL").arg(where));
 }
 
 } // namespace

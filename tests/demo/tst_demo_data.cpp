@@ -2,9 +2,8 @@
 #include "db/Passwords.h"
 #include "demo/DemoData.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/RowsDigest.h"
 
-#include <QCryptographicHash>
-#include <QSqlRecord>
 #include <QtTest>
 
 using namespace kovra;
@@ -63,14 +62,7 @@ QString codeNotInKind(const char* column, int kind)
 // Every row of T_OPE in record number order, as one digest.
 QByteArray checksum(db::Connection& data)
 {
-    QSqlQuery query = data.exec(QStringLiteral("SELECT * FROM T_OPE ORDER BY OPE_NO"));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    while (query.next())
-        for (int i = 0; i < query.record().count(); ++i)
-            hash.addData(
-                (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString()).toUtf8() +
-                '\x1f');
-    return hash.result();
+    return test::rowsDigest(data, QStringLiteral("SELECT * FROM T_OPE ORDER BY OPE_NO"));
 }
 
 } // namespace
