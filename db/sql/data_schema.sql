@@ -166,6 +166,9 @@ CREATE INDEX IX_T_OPE_ID ON T_OPE (OPE_ID_YY, OPE_ID_MM, OPE_ID_SERIAL);
 -- Renames of a surgeon or a ward rewrite their records.
 CREATE INDEX IX_T_OPE_DOCTOR ON T_OPE (OPE_DOCTOR);
 CREATE INDEX IX_T_OPE_WARD ON T_OPE (WARD_CD);
+-- The statistics count a summary procedure's member operations a second time (Q_T_OPE_ANALYZE):
+-- found by procedure and date, not by reading the period's records once more.
+CREATE INDEX IX_T_OPE_PROCEDURE ON T_OPE (OPE_CD, OPE_DATE);
 
 CREATE TABLE T_LOCK_LOGIN (
     USER_CODE       VARCHAR(10),
