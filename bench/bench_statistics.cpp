@@ -1,8 +1,8 @@
 // A statistics run (ORVEN, index mode, every operation of the demo's three years) on a data database
 // of 1,000,000 demo records, against one equivalent GROUP BY (operations and infections per procedure
 // and risk index, the risk index written out in SQL) run bare in the sqlite3 shell on the same file.
-// The benchmark table is loaded here with invented figures (a T-time and rates per procedure), never
-// shipped. Goal: the run takes at most twice the shell's query. Median of alternating rounds.
+// The benchmark table is the demo's invented one. Goal: the run takes at most twice the shell's
+// query. Median of alternating rounds.
 // Usage: bench_statistics [record count] (default 1,000,000).
 
 #include "db/Connection.h"
@@ -55,16 +55,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Invented figures for every procedure: T-time 120 minutes, rates rising with the risk index.
-void loadInventedBenchmark(db::Connection& data)
-{
-    data.write([&] {
-        data.exec(QStringLiteral(
-            "INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, \"INDEX-1\", INDEX0, INDEX1, INDEX2, "
-            "INDEX3, ENDOSCOPE_FLG) SELECT 0, OPE_CD, '99', 120, 0.5, 1.0, 2.0, 4.0, 8.0, COLOSTOMY_FLG FROM M_OPE"));
-    });
-}
-
 double shellMs(const QString& program, const QString& database, const QString& script)
 {
     const QString clock = QStringLiteral("SELECT printf('%.0f', julianday('now') * 86400000.0);\n");
@@ -94,7 +84,6 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         demo::generate(data, {.records = records, .today = kToday});
-        loadInventedBenchmark(data);
         out << QStringLiteral("demo data: %1 records in %2 s\n").arg(records).arg(timer.elapsed() / 1000.0, 0, 'f', 1);
         out.flush();
 
