@@ -121,14 +121,18 @@ struct Tally {
 
 QHash<QString, QList<Tally>> tallyByProcedure(db::Connection& data, const StatisticsConditions& conditions)
 {
+    // Only what tells the lines of this run apart is grouped by: the endoscope and stoma codes for
+    // JANIS's breakdowns, the surgeon in surgeon mode. Sorting fewer columns keeps the tally short.
+    const QString breakdown = conditions.kind == BenchmarkKind::Janis
+                                  ? QStringLiteral("COALESCE(ENDOSCOPE, ''), COALESCE(COLOSTOMY, '')")
+                                  : QStringLiteral("'', ''");
     const QString surgeon = conditions.mode == CountingMode::BySurgeon
                                 ? QStringLiteral("COALESCE(OPE_DOCTOR, ''), COALESCE(USER_NAME, '')")
                                 : QStringLiteral("'', ''");
     QSqlQuery query = data.exec(
-        QStringLiteral("SELECT OPE_CD, COALESCE(ENDOSCOPE, ''), COALESCE(COLOSTOMY, ''), %1, R_INDEX, "
-                       "CASE WHEN SSI_DATE IS NULL THEN 0 ELSE 1 END, count(*) FROM T_OPE_ANALYZE_WK "
-                       "WHERE INDEX_KIND = ? GROUP BY 1, 2, 3, 4, 5, 6, 7")
-            .arg(surgeon),
+        QStringLiteral("SELECT OPE_CD, %1, %2, R_INDEX, CASE WHEN SSI_DATE IS NULL THEN 0 ELSE 1 END, count(*) "
+                       "FROM T_OPE_ANALYZE_WK WHERE INDEX_KIND = ? GROUP BY 1, 2, 3, 4, 5, 6, 7")
+            .arg(breakdown, surgeon),
         {kindValue(conditions.kind)});
     QHash<QString, QList<Tally>> tallies;
     while (query.next())
