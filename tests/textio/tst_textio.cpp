@@ -1,5 +1,6 @@
 #include "textio/Cp932.h"
-#include "textio/TabSeparatedFile.h"
+#include "textio/CommaSeparatedText.h"
+#include "textio/TabSeparatedText.h"
 #include "textio/UnencodableCharacter.h"
 
 #include <QDir>
@@ -22,6 +23,13 @@ private:
         if (!file.open(QIODevice::ReadOnly))
             return QByteArray();
         return file.readAll();
+    }
+    static void writeTabSeparated(const QString& path, const QList<QStringList>& rows)
+    {
+        TabSeparatedText text;
+        for (const QStringList& row : rows)
+            text.append(row);
+        text.save(path);
     }
     static void writeBytes(const QString& path, const QByteArray& bytes)
     {
@@ -150,6 +158,25 @@ private slots:
         }
         QCOMPARE(readAll(path), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"out.txt"_qs});
+    }
+
+    void commaSeparated_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << QList<QStringList>{{u"登録番号"_qs, u"エラー内容"_qs}, {u"12"_qs, u"a"_qs}}
+                               << u"登録番号,エラー内容\r\n12,a\r\n"_qs.toUtf8();
+        QTest::newRow("line feeds stay inside the quotes")
+            << QList<QStringList>{{u"7"_qs, u"患者IDを入力して下さい。\n病棟に誤りがあります。"_qs}}
+            << u"7,\"患者IDを入力して下さい。\n病棟に誤りがあります。\"\r\n"_qs.toUtf8();
+        QTest::newRow("comma and quotes") << QList<QStringList>{{u"a,b"_qs, u"say \"x\""_qs, QString()}}
+                                          << QByteArray("\"a,b\",\"say \"\"x\"\"\",\r\n");
+    }
+    void commaSeparated()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(commaSeparatedUtf8(rows), bytes);
     }
 
     void missingFolderIsAnError()

@@ -1,0 +1,25 @@
+#include "textio/AtomicSave.h"
+
+#include "db/Failure.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace kovra::textio {
+
+void saveAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    const auto fail = [&] {
+        throw Failure(QStringLiteral("ファイル %1 を書き込めません: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        fail();
+    if (file.write(bytes) != bytes.size())
+        fail();
+    if (!file.commit())
+        fail();
+}
+
+} // namespace kovra::textio

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kovra::textio {
+
+// Writes `bytes` to a temporary file beside `path` and renames it into place. Throws Failure, naming
+// the file, when the folder can't be written; an existing file keeps its content then and no
+// temporary file stays behind.
+void saveAtomically(const QString& path, const QByteArray& bytes);
+
+} // namespace kovra::textio
