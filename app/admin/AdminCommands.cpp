@@ -19,6 +19,7 @@ constexpr Subcommand kSubcommands[] = {
     {"set-admin-password", setAdminPassword},
     {"demo", demo},
     {"statistics", statistics},
+    {"report", report},
 };
 
 const char* const kUsage =
@@ -26,7 +27,9 @@ const char* const kUsage =
     "        （demo は、指標マスタ（M_INDEX）に行が一つも無い指標にだけ、デモ用の架空の指標値（公式値ではありません）も入れます）\n"
     "        kovra-admin statistics --benchmark ORVEN|NHSN|JANIS --mode index|surgeon\n"
     "            --from 年/月/日 --to 年/月/日 [--surgeon 職員ID,…] [--ward 病棟コード,…]\n"
-    "            [--procedure 手術手技コード,…] --out ファイル.xlsx\n";
+    "            [--procedure 手術手技コード,…] --out ファイル.xlsx\n"
+    "        kovra-admin report --target JANIS|ORVEN [--layout V301|V300] --from 年/月/日 --to 年/月/日\n"
+    "            --out ファイル.txt [--force] [--errors エラー一覧.csv]\n";
 
 } // namespace
 

@@ -1,10 +1,11 @@
 #include "app/admin/Subcommands.h"
 
+#include "app/admin/CommandOptions.h"
+
 #include "db/Connection.h"
 #include "db/Locks.h"
 #include "db/Schema.h"
 #include "libs/common/Clock.h"
-#include "libs/common/FormDate.h"
 #include "libs/output_analyze/ChoiceNames.h"
 #include "libs/output_analyze/StatisticsOutput.h"
 
@@ -21,39 +22,11 @@ using output_analyze::BenchmarkKind;
 using output_analyze::ChoiceNames;
 using output_analyze::CountingMode;
 
-const QStringList kRequired{QStringLiteral("--benchmark"), QStringLiteral("--mode"), QStringLiteral("--from"),
-                            QStringLiteral("--to"), QStringLiteral("--out")};
-const QStringList kNarrowing{QStringLiteral("--surgeon"), QStringLiteral("--ward"),
-                             QStringLiteral("--procedure")};
-
-// "--name value" pairs, each option at most once; nothing, and the reason in `error`, otherwise.
-std::optional<QHash<QString, QString>> readOptions(const QStringList& arguments, QString& error)
-{
-    QHash<QString, QString> options;
-    for (qsizetype at = 0; at < arguments.size(); at += 2) {
-        const QString& name = arguments.at(at);
-        if (!kRequired.contains(name) && !kNarrowing.contains(name)) {
-            error = QStringLiteral("不明な指定です: ") + name;
-            return std::nullopt;
-        }
-        if (options.contains(name)) {
-            error = name + QStringLiteral(" が2回指定されています。");
-            return std::nullopt;
-        }
-        if (at + 1 >= arguments.size() || arguments.at(at + 1).isEmpty()) {
-            error = name + QStringLiteral(" の値がありません。");
-            return std::nullopt;
-        }
-        options.insert(name, arguments.at(at + 1));
-    }
-    for (const QString& name : kRequired) {
-        if (!options.contains(name)) {
-            error = name + QStringLiteral(" を指定してください。");
-            return std::nullopt;
-        }
-    }
-    return options;
-}
+const OptionNames kOptions{
+    {QStringLiteral("--benchmark"), QStringLiteral("--mode"), QStringLiteral("--from"), QStringLiteral("--to"),
+     QStringLiteral("--out")},
+    {QStringLiteral("--surgeon"), QStringLiteral("--ward"), QStringLiteral("--procedure")},
+    {}};
 
 std::optional<BenchmarkKind> benchmarkNamed(const QString& name)
 {
@@ -92,21 +65,13 @@ std::optional<output_analyze::StatisticsConditions> readRun(const QHash<QString,
     run.mode = *mode;
     run.fromText = options.value(QStringLiteral("--from"));
     run.toText = options.value(QStringLiteral("--to"));
-    run.from = common::parseFormDate(run.fromText);
-    run.to = common::parseFormDate(run.toText);
-    for (const auto& [name, date] :
-         {std::pair{QStringLiteral("--from"), run.from}, {QStringLiteral("--to"), run.to}}) {
-        if (!date.isValid()) {
-            error = name + QStringLiteral(" は年/月/日の日付です（例 2025/04/01）: ") + options.value(name);
-            return std::nullopt;
-        }
-    }
+    run.from = dateOption(options, QStringLiteral("--from"), error);
+    if (!run.from.isValid())
+        return std::nullopt;
+    run.to = dateOption(options, QStringLiteral("--to"), error);
+    if (!run.to.isValid())
+        return std::nullopt;
     return run;
-}
-
-QStringList keysOf(const QHash<QString, QString>& options, const QString& name)
-{
-    return options.contains(name) ? options.value(name).split(u',') : QStringList();
 }
 
 } // namespace
@@ -117,7 +82,7 @@ QStringList keysOf(const QHash<QString, QString>& options, const QString& name)
 int statistics(const Invocation& invocation)
 {
     QString error;
-    const std::optional<QHash<QString, QString>> options = readOptions(invocation.arguments, error);
+    const std::optional<QHash<QString, QString>> options = readOptions(invocation.arguments, kOptions, error);
     std::optional<output_analyze::StatisticsConditions> run;
     if (options)
         run = readRun(*options, error);
@@ -130,10 +95,10 @@ int statistics(const Invocation& invocation)
     db::schema::requireKind(data, db::schema::DatabaseKind::Data);
     // The command line names staff and wards by their keys; a run filters by their names.
     const ChoiceNames surgeons =
-        output_analyze::surgeonNames(data, keysOf(*options, QStringLiteral("--surgeon")));
-    const ChoiceNames wards = output_analyze::wardNames(data, keysOf(*options, QStringLiteral("--ward")));
+        output_analyze::surgeonNames(data, listOption(*options, QStringLiteral("--surgeon")));
+    const ChoiceNames wards = output_analyze::wardNames(data, listOption(*options, QStringLiteral("--ward")));
     const ChoiceNames procedures =
-        output_analyze::procedureCodes(data, keysOf(*options, QStringLiteral("--procedure")));
+        output_analyze::procedureCodes(data, listOption(*options, QStringLiteral("--procedure")));
     for (const auto& [what, choice] : {std::pair{QStringLiteral("医師の職員ID"), &surgeons},
                                        {QStringLiteral("病棟コード"), &wards},
                                        {QStringLiteral("手術手技コード"), &procedures}}) {

@@ -34,5 +34,6 @@ int init(const Invocation& invocation);
 int setAdminPassword(const Invocation& invocation);
 int demo(const Invocation& invocation);
 int statistics(const Invocation& invocation);
+int report(const Invocation& invocation);
 
 } // namespace kovra::admin

@@ -63,6 +63,33 @@ void prepareStatistics(const db::ProgramFolder& folder)
                                    .doctor = QString::fromLatin1(doctor),
                                    .opeId = QStringLiteral("2504%1").arg(++serial, 5, 10, QLatin1Char('0'))});
 }
+// `report` of the first half of 2025 for JANIS, with the arguments given after these.
+QStringList report(const QStringList& more)
+{
+    return QStringList{QStringLiteral("report"), QStringLiteral("--target"), QStringLiteral("JANIS"),
+                       QStringLiteral("--from"), QStringLiteral("2025/01/01"), QStringLiteral("--to"),
+                       QStringLiteral("2025/06/30")} +
+           more;
+}
+
+// An initialised program folder with two complete appendectomies in April 2025 on a known patient,
+// surgeon and ward; a faulty folder gives the second one a ward that does not exist.
+void prepareReport(const db::ProgramFolder& folder, bool faulty)
+{
+    QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
+    db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+    test::insertStaff(data, {.id = QStringLiteral("D0001")});
+    test::insertWard(data, QStringLiteral("W01"), QStringLiteral("東病棟"));
+    test::insertPatient(data, QStringLiteral("0000000001"), QStringLiteral("患者 花子"), QDate(1960, 5, 5),
+                        QStringLiteral("F"));
+    for (int day = 1; day <= 2; ++day)
+        test::insertSurgery(data, {.opeDate = QDate(2025, 4, day), .doctor = QStringLiteral("D0001")});
+    data.exec(QStringLiteral("UPDATE T_OPE SET WOUND_CONTAMINATION = '2', ASA = '1', EMERGENCY = '0', "
+                             "ENDOSCOPE = '0', BURIED = '0'"));
+    if (faulty)
+        data.exec(QStringLiteral("UPDATE T_OPE SET WARD_CD = 'ZZ' WHERE OPE_DATE = '2025-04-02'"));
+}
+
 } // namespace
 
 class AdminCommandsTest : public QObject {
@@ -84,6 +111,10 @@ private slots:
     void statisticsRefusesUnknownKeys();
     void statisticsRun_data();
     void statisticsRun();
+    void reportBadArguments_data();
+    void reportBadArguments();
+    void reportRun_data();
+    void reportRun();
 };
 
 void AdminCommandsTest::initPreparesTheProgramFolder()
@@ -347,6 +378,98 @@ void AdminCommandsTest::statisticsRun()
     QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM T_OPE_ANALYZE_WK")).toInt(), counted);
     if (status == 0)
         QVERIFY2(run.out.contains(target), qPrintable(run.out));
+}
+
+void AdminCommandsTest::reportBadArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason"); // the start of standard error
+
+    const QStringList out{QStringLiteral("--out"), QStringLiteral("out.txt")};
+    QTest::newRow("no --out") << report({}) << "--out を指定してください。";
+    QTest::newRow("unknown target") << report(out).replaceInStrings(QStringLiteral("JANIS"), QStringLiteral("NHSN"))
+                                    << "--target は JANIS か ORVEN です。";
+    QTest::newRow("unknown layout") << report(out + QStringList{QStringLiteral("--layout"), QStringLiteral("V302")})
+                                    << "--layout は V301";
+    QTest::newRow("switch twice") << report(out + QStringList{QStringLiteral("--force"), QStringLiteral("--force")})
+                                  << "--force が2回指定されています。";
+    QTest::newRow("reversed period")
+        << report(out).replaceInStrings(QStringLiteral("2025/01/01"), QStringLiteral("2025/07/01"))
+        << "手術日：開始年月＜終了年月を入力して下さい。";
+}
+
+void AdminCommandsTest::reportBadArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const Run run = runCommand(db::ProgramFolder(dir.path()), arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.startsWith(reason) && run.err.contains(QStringLiteral("kovra-admin report")),
+             qPrintable(run.err));
+}
+
+void AdminCommandsTest::reportRun_data()
+{
+    QTest::addColumn<bool>("faulty");
+    QTest::addColumn<bool>("facilityIdSet");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QStringList>("more");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("lines"); // of the report file; -1: no file
+    QTest::addColumn<QString>("errStart");
+
+    const QStringList errors{QStringLiteral("--errors"), QStringLiteral("errors.csv")};
+    QTest::newRow("clean") << false << true << "2025" << QStringList() << 0 << 2 << "";
+    QTest::newRow("faulty: listed, not written")
+        << true << true << "2025" << errors << 1 << -1 << "エラーのある手術が 1 件あります（全 2 件）。";
+    QTest::newRow("faulty, forced") << true << true << "2025" << errors + QStringList{QStringLiteral("--force")} << 0
+                                    << 2 << "";
+    QTest::newRow("no record in the period") << false << true << "2024" << QStringList() << 1 << -1
+                                             << "出力対象データが０件です。";
+    QTest::newRow("facility ID not set") << false << false << "2025" << QStringList() << 1 << -1
+                                         << "JANISIDが設定されていません。\n『システム設計』から設定して下さい。";
+}
+
+// The error list goes to standard output and, with --errors, to a UTF-8 CSV file a team can sort.
+void AdminCommandsTest::reportRun()
+{
+    QFETCH(bool, faulty);
+    QFETCH(bool, facilityIdSet);
+    QFETCH(QString, year);
+    QFETCH(QStringList, more);
+    QFETCH(int, status);
+    QFETCH(int, lines);
+    QFETCH(QString, errStart);
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    prepareReport(folder, faulty);
+    if (!facilityIdSet) {
+        db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+        data.exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '' WHERE SYS_KEY = 'JANIS_CD'"));
+    }
+    const QStringList arguments =
+        QStringList{QStringLiteral("report"), QStringLiteral("--target"), QStringLiteral("JANIS"),
+                    QStringLiteral("--from"), year + QStringLiteral("/01/01"), QStringLiteral("--to"),
+                    year + QStringLiteral("/06/30"), QStringLiteral("--out"), dir.filePath(QStringLiteral("out.txt"))} +
+        more.replaceInStrings(QStringLiteral("errors.csv"), dir.filePath(QStringLiteral("errors.csv")));
+
+    const Run run = runCommand(folder, arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.left(errStart.size()) == errStart && run.err.isEmpty() == errStart.isEmpty(),
+             qPrintable(run.err));
+    QFile file(dir.filePath(QStringLiteral("out.txt")));
+    QCOMPARE(file.exists(), lines >= 0);
+    if (lines >= 0) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("\r\n"), lines);
+    }
+    if (faulty) {
+        QVERIFY2(run.out.contains(QStringLiteral("病棟に誤りがあります。")), qPrintable(run.out));
+        QFile csv(dir.filePath(QStringLiteral("errors.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(csv.readAll()), QStringLiteral("登録番号,エラー内容\r\n2,病棟に誤りがあります。\r\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(AdminCommandsTest)
