@@ -5,6 +5,19 @@ namespace kovra::db::dialect {
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// The number written by `count` ASCII digits from `at`; -1 when one of them is not a digit.
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < u'0' || unit > u'9')
+            return -1;
+        value = value * 10 + (unit - u'0');
+    }
+    return value;
+}
 } // namespace
 
 QString beginWrite()
@@ -39,9 +52,17 @@ QDate toDate(const QVariant& value)
 {
     if (value.isNull())
         return {};
+    // Read by hand: set-based runs read millions of dates, and the general date parser costs more
+    // than the rest of their work. A date-time value read as a date keeps its day.
     const QString text = value.toString();
-    // A date-time value read as a date keeps its day.
-    return QDate::fromString(text.left(10), kDateFormat);
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day); // invalid for a day that does not exist
 }
 
 QDateTime toDateTime(const QVariant& value)

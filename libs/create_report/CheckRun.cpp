@@ -181,11 +181,15 @@ public:
     }
 
 private:
-    // Dates as the checks compare them, "yyyy/MM/dd"; a missing or unreadable date is empty.
+    // Dates as the checks compare them, "yyyy/MM/dd"; a missing or unreadable date is empty. A stored
+    // date that reads as a date starts with its ISO form, which only needs its separators changed.
     static QString formDate(const QVariant& stored)
     {
-        const QDate date = db::dialect::toDate(stored);
-        return date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+        if (!db::dialect::toDate(stored).isValid())
+            return QString();
+        QString form = stored.toString().left(10);
+        form[4] = form[7] = u'/';
+        return form;
     }
 
     QList<int> m_texts;

@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/Dialect.h"
 #include "db/Sql.h"
 
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@ private slots:
     void conditionsSelect_data();
     void conditionsSelect();
     void placeholdersTakeEveryValue();
+    void storedDatesRead_data();
+    void storedDatesRead();
 
 private:
     QStringList namesWhere(const QList<db::sql::Condition>& conditions);
@@ -95,6 +98,28 @@ void SqlTest::placeholdersTakeEveryValue()
                           db::sql::quoted(QStringLiteral("INDEX-1")) + QStringLiteral(" = 9"))
                  .toString(),
              QStringLiteral("新"));
+}
+
+void SqlTest::storedDatesRead_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("date") << QVariant(u"2025-04-01"_s) << QDate(2025, 4, 1);
+    QTest::newRow("date-time keeps its day") << QVariant(u"2024-02-29 23:59:59"_s) << QDate(2024, 2, 29);
+    QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << QDate();
+    QTest::newRow("no such day") << QVariant(u"2025-02-29"_s) << QDate();
+    QTest::newRow("letter in the day") << QVariant(u"2025-04-1x"_s) << QDate();
+    QTest::newRow("slashes") << QVariant(u"2025/04/01"_s) << QDate();
+    QTest::newRow("short") << QVariant(u"2025-4-1"_s) << QDate();
+    QTest::newRow("full-width digits") << QVariant(u"２０２５-04-01"_s) << QDate();
+}
+
+// Stored dates are read by hand; anything but a real ISO day reads as no date.
+void SqlTest::storedDatesRead()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QDate, date);
+    QCOMPARE(db::dialect::toDate(stored), date);
 }
 
 QTEST_GUILESS_MAIN(SqlTest)

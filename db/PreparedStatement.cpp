@@ -1,11 +1,11 @@
-#include "demo/Statements.h"
+#include "db/PreparedStatement.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
 
 #include <QSqlError>
 
-namespace kovra::demo {
+namespace kovra::db {
 
 namespace {
 
@@ -18,12 +18,12 @@ QString describe(const QSqlQuery& query)
 
 } // namespace
 
-QSqlQuery prepare(db::Connection& data, const QString& sql)
+QSqlQuery prepare(Connection& data, const QString& sql)
 {
     QSqlQuery query(data.database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw db::DbError(describe(query));
+        throw DbError(describe(query));
     return query;
 }
 
@@ -32,7 +32,7 @@ void run(QSqlQuery& query, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec())
-        throw db::DbError(describe(query));
+        throw DbError(describe(query));
 }
 
-} // namespace kovra::demo
+} // namespace kovra::db
