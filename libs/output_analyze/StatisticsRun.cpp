@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSqlQuery>
+#include <QStringList>
 #include <utility>
 
 namespace kovra::output_analyze {
@@ -115,33 +116,45 @@ struct Tally {
     QString colostomy;
     Surgeon surgeon;
     QString riskIndex;
-    bool infected = false;
     int count = 0;
+    int infections = 0;
 };
 
 QHash<QString, QList<Tally>> tallyByProcedure(db::Connection& data, const StatisticsConditions& conditions)
 {
     // Only what tells the lines of this run apart is grouped by: the endoscope and stoma codes for
-    // JANIS's breakdowns, the surgeon in surgeon mode. Sorting fewer columns keeps the tally short.
-    const QString breakdown = conditions.kind == BenchmarkKind::Janis
-                                  ? QStringLiteral("COALESCE(ENDOSCOPE, ''), COALESCE(COLOSTOMY, '')")
-                                  : QStringLiteral("'', ''");
-    const QString surgeon = conditions.mode == CountingMode::BySurgeon
-                                ? QStringLiteral("COALESCE(OPE_DOCTOR, ''), COALESCE(USER_NAME, '')")
-                                : QStringLiteral("'', ''");
-    QSqlQuery query = data.exec(
-        QStringLiteral("SELECT OPE_CD, %1, %2, R_INDEX, CASE WHEN SSI_DATE IS NULL THEN 0 ELSE 1 END, count(*) "
-                       "FROM T_OPE_ANALYZE_WK WHERE INDEX_KIND = ? GROUP BY 1, 2, 3, 4, 5, 6, 7")
-            .arg(breakdown, surgeon),
-        {kindValue(conditions.kind)});
+    // JANIS's breakdowns, the surgeon in surgeon mode. Every grouped column lengthens the sort of a
+    // million rows, constant ones too, so the others are left out of the statement altogether.
+    const bool byBreakdown = conditions.kind == BenchmarkKind::Janis;
+    const bool bySurgeon = conditions.mode == CountingMode::BySurgeon;
+    QStringList grouped{QStringLiteral("OPE_CD"), QStringLiteral("R_INDEX")};
+    if (byBreakdown)
+        grouped << QStringLiteral("COALESCE(ENDOSCOPE, '')") << QStringLiteral("COALESCE(COLOSTOMY, '')");
+    if (bySurgeon)
+        grouped << QStringLiteral("COALESCE(OPE_DOCTOR, '')") << QStringLiteral("COALESCE(USER_NAME, '')");
+    const QString columns = grouped.join(QStringLiteral(", "));
+    QSqlQuery query = data.exec(QStringLiteral("SELECT %1, count(*), count(SSI_DATE) FROM T_OPE_ANALYZE_WK "
+                                               "WHERE INDEX_KIND = ? GROUP BY %1")
+                                    .arg(columns),
+                                {kindValue(conditions.kind)});
     QHash<QString, QList<Tally>> tallies;
-    while (query.next())
-        tallies[query.value(0).toString()] << Tally{query.value(1).toString(),
-                                                    query.value(2).toString(),
-                                                    {query.value(3).toString(), query.value(4).toString()},
-                                                    query.value(5).toString(),
-                                                    query.value(6).toInt() == 1,
-                                                    query.value(7).toInt()};
+    while (query.next()) {
+        int column = 1;
+        auto next = [&] { return query.value(column++).toString(); };
+        Tally tally;
+        tally.riskIndex = next();
+        if (byBreakdown) {
+            tally.endoscope = next();
+            tally.colostomy = next();
+        }
+        if (bySurgeon) {
+            tally.surgeon.first = next();
+            tally.surgeon.second = next();
+        }
+        tally.count = query.value(column++).toInt();
+        tally.infections = query.value(column).toInt();
+        tallies[query.value(0).toString()] << tally;
+    }
     return tallies;
 }
 
@@ -213,16 +226,14 @@ QMap<Surgeon, GroupCounts> groupCounts(const QList<Tally>& tallies, const Benchm
             continue;
         GroupCounts& counts = groups[tally.surgeon];
         counts.operations += tally.count;
-        if (tally.infected)
-            counts.infections += tally.count;
+        counts.infections += tally.infections;
         bool isNumber = false;
         const int index = tally.riskIndex.toInt(&isNumber);
         // Only ORVEN has the value −1; "-" and values above 3 count in n and s alone.
         if (!isNumber || index > 3 || index < (kind == BenchmarkKind::Orven ? -1 : 0))
             continue;
         counts.operationsByIndex[riskSlot(index)] += tally.count;
-        if (tally.infected)
-            counts.infectionsByIndex[riskSlot(index)] += tally.count;
+        counts.infectionsByIndex[riskSlot(index)] += tally.infections;
     }
     return groups;
 }
