@@ -1,6 +1,7 @@
 #include "app/WorkScreens.h"
 
 #include "libs/common/FrameOnlyScreen.h"
+#include "libs/create_report/CreateReportScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
 #include "libs/output_analyze/OutputAnalyzeScreen.h"
 #include "libs/patient_master/PatientMasterScreen.h"
@@ -23,6 +24,9 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
     case ScreenId::OutputAnalyze:
         output_analyze::main(params);
         return;
+    case ScreenId::CreateReport:
+        create_report::main(params);
+        return;
     case ScreenId::UserMaster:
         user_master::main(params);
         return;
@@ -32,7 +36,6 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
     case ScreenId::WardMaster:
         ward_master::main(params);
         return;
-    case ScreenId::CreateReport:
     case ScreenId::OrvenMaster:
     case ScreenId::JanisMaster:
     case ScreenId::ListMaintenance:

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "libs/common/FramedDialog.h"
+
+class QPlainTextEdit;
+
+namespace kovra::create_report {
+
+// "エラー内容表示": the error text of one record, read-only, and "閉じる". Holds all input of the
+// program until it is closed.
+class ErrorWindow : public common::FramedDialog {
+    Q_OBJECT
+
+public:
+    ErrorWindow(QWidget* owner, const QPoint& position, const QString& errorText);
+
+    QPlainTextEdit* text() const { return m_text; }
+
+private:
+    QPlainTextEdit* m_text = nullptr;
+};
+
+} // namespace kovra::create_report
