@@ -1,5 +1,6 @@
 #include "app/WorkScreens.h"
 
+#include "libs/backup/BackupScreen.h"
 #include "libs/common/FrameOnlyScreen.h"
 #include "libs/create_report/CreateReportScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
@@ -36,12 +37,14 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
     case ScreenId::WardMaster:
         ward_master::main(params);
         return;
+    case ScreenId::Backup:
+        backup::main(params);
+        return;
     case ScreenId::OrvenMaster:
     case ScreenId::JanisMaster:
     case ScreenId::ListMaintenance:
     case ScreenId::SystemSetting:
     case ScreenId::DataImport:
-    case ScreenId::Backup:
         break;
     }
     (new common::FrameOnlyScreen(params, common::catalogEntry(id).frame))->show();

@@ -20,6 +20,8 @@ constexpr Subcommand kSubcommands[] = {
     {"demo", demo},
     {"statistics", statistics},
     {"report", report},
+    {"backup", backup},
+    {"restore", restore},
 };
 
 const char* const kUsage =
@@ -29,7 +31,9 @@ const char* const kUsage =
     "            --from 年/月/日 --to 年/月/日 [--surgeon 職員ID,…] [--ward 病棟コード,…]\n"
     "            [--procedure 手術手技コード,…] --out ファイル.xlsx\n"
     "        kovra-admin report --target JANIS|ORVEN [--layout V301|V300] --from 年/月/日 --to 年/月/日\n"
-    "            --out ファイル.txt [--force] [--errors エラー一覧.csv]\n";
+    "            --out ファイル.txt [--force] [--errors エラー一覧.csv]\n"
+    "        kovra-admin backup 退避先フォルダ\n"
+    "        kovra-admin restore 復元元ファイル.dmp --backup-folder 事前退避先フォルダ\n";
 
 } // namespace
 

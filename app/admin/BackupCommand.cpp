@@ -1,0 +1,35 @@
+#include "app/admin/Subcommands.h"
+
+#include "app/admin/CommandOptions.h"
+
+#include "db/Connection.h"
+#include "db/ProgramFolder.h"
+#include "libs/backup/Backup.h"
+#include "libs/backup/BackupSettings.h"
+#include "libs/common/Clock.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace kovra::admin {
+
+// backup DIR: the backup of the screen "バックアップ" into DIR, remembered on this workstation as
+// the screen remembers it. A backup changes no shared data, so it is not refused while records are
+// open: the copy is taken under a read lock.
+int backup(const Invocation& invocation)
+{
+    QString error = QStringLiteral("退避先フォルダを指定してください。");
+    if (invocation.arguments.isEmpty() || invocation.arguments.first().startsWith(u'-') ||
+        !readOptions(invocation.arguments.mid(1), {}, error)) {
+        invocation.err << error << "\n";
+        return kBadArguments;
+    }
+    db::Connection workstation(invocation.folder.workstationDatabase());
+    const backup::BackupSettings settings = backup::readBackupSettings(workstation, invocation.folder);
+    const QString folder = QFileInfo(invocation.arguments.first()).absoluteFilePath();
+    const QString file = backup::backUp(workstation, settings.dataFile, folder, common::now());
+    invocation.out << "退避しました。(" << file << ")\n";
+    return kSuccess;
+}
+
+} // namespace kovra::admin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace kovra::db {
+
+class Connection;
+
+// A byte copy of a file that keeps its modification time. It is written under a temporary name
+// beside `target` and then renamed over it: a failure (a missing or read-only folder, a full disk)
+// leaves no partial file, and an existing target is replaced only by a complete copy. Others get no
+// permission on the copy. Throws Failure naming the target's folder.
+void copyFileKeepingTime(const QString& source, const QString& target);
+
+// The same copy of a database file, taken while holding a read transaction on it so that no
+// workstation can commit in the middle. Closing the copy's own handle on the file drops every POSIX
+// lock this process holds on it: no connection of this process may be writing to it meanwhile.
+void copyDatabaseFile(const QString& source, const QString& target);
+
+// Refuses a database that the engine's integrity check finds damaged, naming the file and the
+// first findings.
+void requireIntact(Connection& database);
+
+// Puts the whole content of `source` into `target` in one step under an exclusive lock on target:
+// other connections to target, in this process or another, see either its old or its new content,
+// never a half-copied file. Throws BusyError when other workstations kept target busy for longer
+// than its busy timeout; nothing has changed then.
+void replaceContent(Connection& target, Connection& source);
+
+} // namespace kovra::db

@@ -1,0 +1,33 @@
+#include "libs/backup/Backup.h"
+
+#include "db/DatabaseCopy.h"
+#include "db/Failure.h"
+#include "libs/backup/BackupSettings.h"
+
+#include <QDir>
+
+namespace kovra::backup {
+
+QString backupFilePath(const QString& folder, const QDateTime& at)
+{
+    const QString name = at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".dmp");
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString copyToBackup(const QString& dataFile, const QString& folder, const QDateTime& at)
+{
+    if (!QDir().mkpath(folder))
+        throw Failure(QStringLiteral("退避先フォルダを作成できません: %1").arg(folder));
+    const QString file = backupFilePath(folder, at);
+    db::copyDatabaseFile(dataFile, file);
+    return file;
+}
+
+QString backUp(db::Connection& workstation, const QString& dataFile, const QString& folder, const QDateTime& at)
+{
+    const QString file = copyToBackup(dataFile, folder, at);
+    rememberBackup(workstation, folder, file);
+    return file;
+}
+
+} // namespace kovra::backup

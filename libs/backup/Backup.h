@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace kovra::db {
+class Connection;
+}
+
+namespace kovra::backup {
+
+// The backup file of the moment `at` in `folder`: the folder, exactly one "/", YYYYMMDD_HHMMSS
+// and ".dmp".
+QString backupFilePath(const QString& folder, const QDateTime& at);
+
+// Copies the data database to the backup file of `at` in `folder` (made with its parents when
+// missing), under a read lock and keeping its modification time; a backup of the same second is
+// replaced. Returns the backup's path.
+QString copyToBackup(const QString& dataFile, const QString& folder, const QDateTime& at);
+
+// A backup as the user makes one: the copy above, remembered on the workstation as the folder
+// offered next time and the restore source offered. Returns the backup's path.
+QString backUp(db::Connection& workstation, const QString& dataFile, const QString& folder, const QDateTime& at);
+
+} // namespace kovra::backup

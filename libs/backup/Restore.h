@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace kovra::backup {
+
+struct RestoreOutcome {
+    enum class Status { Restored, Refused, NotConfirmed };
+    Status status;
+    QString refusal;          // Refused: the message of the error box; nothing has changed
+    QString preRestoreBackup; // Restored: the backup of the data database as it was before
+};
+
+// Puts a backup back in place of the data database. The source must be an existing file; a copy of
+// it beside the backups (in `backupFolder`, made when missing) must be an undamaged database of ours
+// (a Failure otherwise) of the data database's version. Only then does `confirm` ask; on yes the
+// data database is backed up to the file of `at` and replaced by the checked copy with both lock
+// tables emptied, in one step that other workstations see whole or not at all. Nothing changes
+// before `confirm` said yes.
+RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const QString& backupFolder,
+                       const QDateTime& at, const std::function<bool()>& confirm);
+
+} // namespace kovra::backup

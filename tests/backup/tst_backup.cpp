@@ -1,0 +1,283 @@
+#include "db/Connection.h"
+#include "db/DatabaseCopy.h"
+#include "db/Failure.h"
+#include "db/Settings.h"
+#include "libs/backup/Backup.h"
+#include "libs/backup/Restore.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kovra;
+
+namespace {
+
+const QDateTime kAt(QDate(2025, 6, 1), QTime(9, 30, 5));
+const QDateTime kLater = kAt.addSecs(60);
+
+QByteArray bytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+int surgeries(db::Connection& data)
+{
+    return data.scalar(QStringLiteral("SELECT count(*) FROM T_OPE")).toInt();
+}
+
+void addSurgeries(db::Connection& data, int count)
+{
+    const int first = surgeries(data);
+    for (int serial = first + 1; serial <= first + count; ++serial)
+        test::insertSurgery(data, {.opeId = QStringLiteral("2504%1").arg(serial, 5, 10, QLatin1Char('0'))});
+}
+
+} // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void backupFilePath_data();
+    void backupFilePath();
+    void backupKeepsBytesAndTime_data();
+    void backupKeepsBytesAndTime();
+    void backupOfTheSameSecondReplacesTheFirst();
+    void failedBackupLeavesNothing_data();
+    void failedBackupLeavesNothing();
+    void restoreRefusedChangesNothing_data();
+    void restoreRefusedChangesNothing();
+    void restoreReachesAnOpenConnectionAndClearsLocks();
+
+private:
+    // The data database as it is now, copied into the backup folder by the test itself.
+    QString plainCopy(const QString& name) const;
+
+    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_out;
+};
+
+void BackupTest::init()
+{
+    m_fixture = std::make_unique<test::ProgramFolderFixture>();
+    m_out = std::make_unique<QTemporaryDir>();
+}
+
+void BackupTest::cleanup()
+{
+    m_out.reset();
+    m_fixture.reset();
+}
+
+QString BackupTest::plainCopy(const QString& name) const
+{
+    const QString path = m_out->filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(m_fixture->dataPath(), path))
+        qFatal("cannot copy the data database");
+    return path;
+}
+
+void BackupTest::backupFilePath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QDateTime>("at");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("folder without a slash") << "/srv/bk" << kAt << "/srv/bk/20250601_093005.dmp";
+    QTest::newRow("folder ending in a slash gets none added") << "/srv/bk/" << kAt << "/srv/bk/20250601_093005.dmp";
+    QTest::newRow("hours 00 to 23") << "/srv/bk" << QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))
+                                    << "/srv/bk/20251231_235959.dmp";
+}
+
+void BackupTest::backupFilePath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QDateTime, at);
+    QFETCH(QString, path);
+    QCOMPARE(backup::backupFilePath(folder, at), path);
+}
+
+void BackupTest::backupKeepsBytesAndTime_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("remembered");
+
+    QTest::newRow("missing folders are made") << "made/on/demand" << "made/on/demand/";
+    QTest::newRow("trailing slash kept once") << "bk/" << "bk/";
+}
+
+void BackupTest::backupKeepsBytesAndTime()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, remembered);
+    addSurgeries(*m_fixture->data(), 2);
+    const QDateTime modified(QDate(2024, 3, 4), QTime(5, 6, 7));
+    {
+        QFile data(m_fixture->dataPath());
+        QVERIFY(data.open(QIODevice::ReadWrite));
+        QVERIFY(data.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+
+    const QString file = backup::backUp(*m_fixture->workstation(), m_fixture->dataPath(),
+                                        m_out->filePath(folder), kAt);
+    QCOMPARE(file, m_out->filePath(QStringLiteral("%1/20250601_093005.dmp").arg(QDir::cleanPath(folder))));
+    QCOMPARE(bytes(file), bytes(m_fixture->dataPath()));
+    QCOMPARE(QFileInfo(file).lastModified(), modified);
+    QVERIFY(!(QFile::permissions(file) & (QFile::ReadOther | QFile::WriteOther)));
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+    auto workstation = m_fixture->workstation();
+    QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kLastBackupFile), file);
+    QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kDefFolderBackup), m_out->filePath(remembered));
+}
+
+void BackupTest::backupOfTheSameSecondReplacesTheFirst()
+{
+    const QString first = backup::copyToBackup(m_fixture->dataPath(), m_out->path(), kAt);
+    addSurgeries(*m_fixture->data(), 1);
+    const QString second = backup::copyToBackup(m_fixture->dataPath(), m_out->path(), kAt);
+    QCOMPARE(second, first);
+    QCOMPARE(bytes(second), bytes(m_fixture->dataPath()));
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList{QStringLiteral("20250601_093005.dmp")});
+}
+
+void BackupTest::failedBackupLeavesNothing_data()
+{
+    QTest::addColumn<bool>("underAFile");
+    // Tests may run as root, whom a read-only folder does not stop: these two fail for everybody.
+    QTest::newRow("folder that can't be made: a file is in the way") << true;
+    QTest::newRow("folder that vanished before the copy") << false;
+}
+
+void BackupTest::failedBackupLeavesNothing()
+{
+    QFETCH(bool, underAFile);
+    const QByteArray before = bytes(m_fixture->workstationPath());
+    QString folder;
+    QString failure;
+    try {
+        if (underAFile) {
+            writeFile(m_out->filePath(QStringLiteral("plain")), "not a folder");
+            folder = m_out->filePath(QStringLiteral("plain/bk"));
+            backup::backUp(*m_fixture->workstation(), m_fixture->dataPath(), folder, kAt);
+        } else {
+            folder = m_out->filePath(QStringLiteral("gone"));
+            db::copyDatabaseFile(m_fixture->dataPath(), backup::backupFilePath(folder, kAt));
+        }
+    } catch (const Failure& error) {
+        failure = error.message();
+    }
+    QVERIFY2(failure.contains(folder), qPrintable(failure));
+    const QStringList left = QDir(m_out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(left, underAFile ? QStringList{QStringLiteral("plain")} : QStringList{});
+    QCOMPARE(bytes(m_fixture->workstationPath()), before);
+}
+
+void BackupTest::restoreRefusedChangesNothing_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("refusal"); // empty: a failure naming the source
+
+    QTest::newRow("no source given") << "" << "復元元ファイルを正しく指定してください。";
+    QTest::newRow("missing source") << "missing.dmp" << "復元元ファイルを正しく指定してください。";
+    QTest::newRow("another version")
+        << "old.dmp" << "現在のバージョンと復元元のバージョンが異なります。\n 現在  (4.0.1)\n 復元元(3.9)";
+    QTest::newRow("text file") << "notes.dmp" << "";
+    QTest::newRow("damaged database") << "damaged.dmp" << "";
+    QTest::newRow("another program's database") << "foreign.dmp" << "";
+}
+
+void BackupTest::restoreRefusedChangesNothing()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, refusal);
+    addSurgeries(*m_fixture->data(), 1);
+    const QString sources = m_out->filePath(QStringLiteral("sources"));
+    QVERIFY(QDir().mkpath(sources));
+    const QString sourcePath = source.isEmpty() ? QString() : sources + u'/' + source;
+    if (source == QLatin1String("old.dmp")) {
+        QVERIFY(QFile::copy(m_fixture->dataPath(), sourcePath));
+        db::Connection(sourcePath)
+            .exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '3.9' WHERE SYS_KBN = 0 AND SYS_KEY = 'SYS_VERSION'"));
+    } else if (source == QLatin1String("notes.dmp")) {
+        writeFile(sourcePath, "これはデータベースではありません。\n");
+    } else if (source == QLatin1String("damaged.dmp")) {
+        // A tree page of the database overwritten: the header still reads.
+        QByteArray content = bytes(m_fixture->dataPath());
+        content.replace(4096 * 3, 4096, QByteArray(4096, '\x5a'));
+        writeFile(sourcePath, content);
+    } else if (source == QLatin1String("foreign.dmp")) {
+        db::Connection(sourcePath, db::Connection::Mode::Create).exec(QStringLiteral("CREATE TABLE T (A)"));
+    }
+    const QByteArray dataBefore = bytes(m_fixture->dataPath());
+    const QByteArray sourceBefore = sourcePath.isEmpty() || !QFile::exists(sourcePath) ? QByteArray() : bytes(sourcePath);
+    const QString folder = m_out->filePath(QStringLiteral("bk"));
+
+    bool asked = false;
+    QString shown;
+    try {
+        const backup::RestoreOutcome outcome =
+            backup::restore(m_fixture->dataPath(), sourcePath, folder, kAt, [&] { return asked = true; });
+        QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
+        shown = outcome.refusal;
+    } catch (const Failure& error) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(sourcePath), qPrintable(error.message()));
+    }
+    QCOMPARE(shown, refusal);
+    QVERIFY(!asked);
+    QCOMPARE(bytes(m_fixture->dataPath()), dataBefore);
+    if (!sourceBefore.isEmpty())
+        QCOMPARE(bytes(sourcePath), sourceBefore);
+    // Neither a backup nor the checking copy is left behind.
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{});
+}
+
+// Another workstation keeps the data database open through the restore: it reads the restored rows
+// from an intact database afterwards, and nobody's locks survive.
+void BackupTest::restoreReachesAnOpenConnectionAndClearsLocks()
+{
+    addSurgeries(*m_fixture->data(), 1);
+    const QString source = plainCopy(QStringLiteral("source.dmp"));
+    const QByteArray sourceBytes = bytes(source);
+    auto other = m_fixture->data();
+    addSurgeries(*other, 2);
+    test::insertLoginLock(*other, QStringLiteral("N001"), QStringLiteral("看護 花子"), QStringLiteral("10.0.0.9"),
+                          kAt.addSecs(-600));
+    test::insertRecordLock(*other, QStringLiteral("N001"), QStringLiteral("看護 花子"), QStringLiteral("10.0.0.9"), 2);
+    QCOMPARE(surgeries(*other), 3);
+
+    const QString folder = m_out->filePath(QStringLiteral("bk"));
+    const backup::RestoreOutcome outcome =
+        backup::restore(m_fixture->dataPath(), source, folder, kLater, [] { return true; });
+    QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Restored);
+    QCOMPARE(outcome.preRestoreBackup, backup::backupFilePath(folder, kLater));
+
+    QCOMPARE(surgeries(*other), 1);
+    QCOMPARE(other->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN")).toInt(), 0);
+    QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_NO")).toInt(), 0);
+    db::Connection before(outcome.preRestoreBackup);
+    QCOMPARE(surgeries(before), 3);
+    QCOMPARE(bytes(source), sourceBytes);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("20250601_093105.dmp")});
+}
+
+QTEST_GUILESS_MAIN(BackupTest)
+#include "tst_backup.moc"
