@@ -20,6 +20,7 @@ constexpr Subcommand kSubcommands[] = {
     {"demo", demo},
     {"statistics", statistics},
     {"report", report},
+    {"import", import},
     {"backup", backup},
     {"restore", restore},
 };
@@ -32,6 +33,7 @@ const char* const kUsage =
     "            [--procedure 手術手技コード,…] --out ファイル.xlsx\n"
     "        kovra-admin report --target JANIS|ORVEN [--layout V301|V300] --from 年/月/日 --to 年/月/日\n"
     "            --out ファイル.txt [--force] [--errors エラー一覧.csv]\n"
+    "        kovra-admin import --kind 0|1|2|3|4 ファイル.csv --backup-folder 退避先フォルダ\n"
     "        kovra-admin backup 退避先フォルダ\n"
     "        kovra-admin restore 復元元ファイル.dmp --backup-folder 事前退避先フォルダ\n";
 

@@ -10,6 +10,14 @@ std::optional<QHash<QString, QString>> readOptions(const QStringList& arguments,
     QHash<QString, QString> options;
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString& name = arguments.at(at);
+        if (!names.operand.isEmpty() && !name.startsWith(QLatin1String("--"))) {
+            if (options.contains(names.operand)) {
+                error = QStringLiteral("余分な指定です: ") + name;
+                return std::nullopt;
+            }
+            options.insert(names.operand, name);
+            continue;
+        }
         const bool isSwitch = names.switches.contains(name);
         if (!isSwitch && !names.required.contains(name) && !names.optional.contains(name)) {
             error = QStringLiteral("不明な指定です: ") + name;
@@ -28,6 +36,10 @@ std::optional<QHash<QString, QString>> readOptions(const QStringList& arguments,
             return std::nullopt;
         }
         options.insert(name, arguments.at(++at));
+    }
+    if (!names.operand.isEmpty() && !options.contains(names.operand)) {
+        error = names.operand + QStringLiteral(" を指定してください。");
+        return std::nullopt;
     }
     for (const QString& name : names.required) {
         if (!options.contains(name)) {

@@ -13,6 +13,9 @@ struct OptionNames {
     QStringList required; // valued options that must be given
     QStringList optional; // valued options that may be given
     QStringList switches; // options without a value
+    // The name of one required argument given without an option name (say "ファイル"), anywhere
+    // among the options; empty when the subcommand takes none. Its value is stored under this name.
+    QString operand;
 };
 
 // The given options by name (a switch maps to the empty text); nothing, and the reason in `error`,

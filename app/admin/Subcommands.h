@@ -35,6 +35,7 @@ int setAdminPassword(const Invocation& invocation);
 int demo(const Invocation& invocation);
 int statistics(const Invocation& invocation);
 int report(const Invocation& invocation);
+int import(const Invocation& invocation);
 int backup(const Invocation& invocation);
 int restore(const Invocation& invocation);
 

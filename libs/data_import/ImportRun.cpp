@@ -1,0 +1,305 @@
+#include "libs/data_import/ImportRun.h"
+
+#include "db/Connection.h"
+#include "db/DatabaseCopy.h"
+#include "db/Dialect.h"
+#include "db/OpeColumns.h"
+#include "db/Passwords.h"
+#include "db/PreparedStatement.h"
+#include "db/Settings.h"
+#include "libs/common/FormDate.h"
+#include "libs/data_import/ImportChecks.h"
+#include "textio/CsvReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace kovra::data_import {
+
+namespace {
+
+// Rows between two progress reports.
+constexpr int kProgressEvery = 1000;
+
+const QString kSystemUser = QStringLiteral("system");
+
+// Ends the run's transaction without storing anything; the outcome says why.
+struct Stop {
+    ImportOutcome outcome;
+};
+
+ImportOutcome refused(const QString& title, const QString& message)
+{
+    ImportOutcome outcome;
+    outcome.refusalTitle = title;
+    outcome.refusal = message;
+    return outcome;
+}
+
+QVariant null()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+bool isTrue(const QString& value)
+{
+    return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+QVariant dateOrNull(const QString& value)
+{
+    return value.isEmpty() ? null() : db::dialect::dateValue(common::parseFormDate(value));
+}
+
+// The columns of T_OPE that a surgery file fills, in file order: all but OTHER_TEXT.
+QStringList surgeryColumns()
+{
+    QStringList names;
+    for (const db::OpeColumn& column : db::ope_columns::all()) {
+        if (column.name != QLatin1String("OTHER_TEXT"))
+            names << column.name;
+    }
+    return names;
+}
+
+// INSERT of all `columns`; a row whose key (the first column) is stored already is updated instead.
+QString upsert(const QString& table, const QStringList& columns)
+{
+    QStringList updates;
+    for (const QString& column : columns.mid(1))
+        updates << column + QStringLiteral(" = excluded.") + column;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5")
+        .arg(table, columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(u','),
+             columns.first(), updates.join(QStringLiteral(", ")));
+}
+
+QString insert(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+}
+
+// Writes the checked rows of one kind through one prepared statement.
+class RowWriter {
+public:
+    RowWriter(db::Connection& data, const ImportRequest& request)
+        : m_kind(request.kind)
+        , m_importDay(db::dialect::dateValue(request.now.date()))
+        , m_importTime(db::dialect::dateTimeValue(request.now))
+    {
+        switch (m_kind) {
+        case ImportKind::Patients:
+            m_length = db::hospitalSetting(data, db::system_key::kPrefCdLen);
+            m_statement = db::prepare(
+                data, upsert(QStringLiteral("M_PREF"), {QStringLiteral("PREF_CD"), QStringLiteral("PREF_NAME"),
+                                                        QStringLiteral("PREF_KANA"), QStringLiteral("BIRTH_YMD"),
+                                                        QStringLiteral("SEX_CD")}));
+            break;
+        case ImportKind::SurgeriesWithoutRobot:
+        case ImportKind::SurgeriesWithRobot:
+            m_columns = surgeryColumns();
+            m_statement = db::prepare(data, upsert(QStringLiteral("T_OPE"), m_columns));
+            break;
+        case ImportKind::Staff:
+            m_length = db::hospitalSetting(data, db::system_key::kUserCdLen);
+            m_statement = db::prepare(
+                data, insert(QStringLiteral("M_USER"),
+                             {QStringLiteral("USER_ID"), QStringLiteral("USER_NAME"), QStringLiteral("USER_KANA"),
+                              QStringLiteral("JOB"), QStringLiteral("AUTHORITY_INPUT"),
+                              QStringLiteral("AUTHORITY_STATICTICS"), QStringLiteral("AUTHORITY_EXPORT"),
+                              QStringLiteral("AUTHORITY_MASTER"), QStringLiteral("AFFILIATION"),
+                              QStringLiteral("ENROLLMENT"), QStringLiteral("PASS_WORD")}));
+            break;
+        case ImportKind::Pathogens:
+            m_statement = db::prepare(data, insert(QStringLiteral("M_VIRUS"),
+                                                   {QStringLiteral("VIRUS_CODE"), QStringLiteral("VIRUS_NAME"),
+                                                    QStringLiteral("VIRUS_ORDER"), QStringLiteral("JANIS")}));
+            break;
+        }
+    }
+
+    // The messages of the row's checks; empty when it may be stored.
+    QStringList check(const QStringList& fields) const
+    {
+        switch (m_kind) {
+        case ImportKind::Patients:
+            return checkPatientRow(fields, m_length);
+        case ImportKind::SurgeriesWithoutRobot:
+        case ImportKind::SurgeriesWithRobot:
+            return checkSurgeryRow(fields);
+        case ImportKind::Staff:
+            return fields.first() == kSystemUser ? QStringList() : checkStaffRow(fields, m_length);
+        case ImportKind::Pathogens:
+            return checkPathogenRow(fields);
+        }
+        return {};
+    }
+
+    // Stores a checked row; false when the kind skips it.
+    bool write(const QStringList& fields, qsizetype row)
+    {
+        switch (m_kind) {
+        case ImportKind::Patients:
+            db::run(m_statement, {fields[0], fields[1], fields[2], dateOrNull(fields[3]), fields[4]});
+            return true;
+        case ImportKind::SurgeriesWithoutRobot:
+        case ImportKind::SurgeriesWithRobot:
+            db::run(m_statement, surgeryValues(fields, row));
+            return true;
+        case ImportKind::Staff:
+            if (fields.first() == kSystemUser)
+                return false;
+            db::run(m_statement, {fields[0], fields[1], fields[2], fields[3], isTrue(fields[4]), isTrue(fields[5]),
+                                  isTrue(fields[6]), isTrue(fields[7]), fields[8], isTrue(fields[9]),
+                                  db::passwords::hash(fields[10])});
+            return true;
+        case ImportKind::Pathogens:
+            db::run(m_statement, {fields[0], fields[1], fields[2].trimmed().toInt(), fields[3].toInt()});
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QVariantList surgeryValues(const QStringList& fields, qsizetype row) const
+    {
+        const int ssiDateColumn = int(m_columns.indexOf(QStringLiteral("SSI_DATE")));
+        QVariantList values;
+        values.reserve(m_columns.size());
+        for (int index = 0; index < m_columns.size(); ++index) {
+            const QString& name = m_columns[index];
+            // A 56-column file has no robot assistance: it is stored empty.
+            const QString value = index < fields.size() ? fields[index] : QStringLiteral("");
+            const db::ColumnKind kind = db::ope_columns::named(name).kind;
+            if (name == QLatin1String("INPUT_DATE"))
+                values << m_importDay;
+            else if (name == QLatin1String("IMPORT_TIME"))
+                values << m_importTime;
+            else if (name == QLatin1String("SSI") && fields[ssiDateColumn].isEmpty())
+                values << 0;
+            else if (kind == db::ColumnKind::Integer)
+                values << wholeNumber(value, name, row);
+            else if (kind == db::ColumnKind::Check)
+                values << (isTrue(value) ? db::ope_columns::kChecked : db::ope_columns::kUnchecked);
+            else if (kind == db::ColumnKind::Date)
+                values << dateOrNull(value);
+            else
+                values << value;
+        }
+        return values;
+    }
+
+    // A whole-number column: empty is no value; anything else must be a whole number, which the
+    // database would otherwise keep as text.
+    static QVariant wholeNumber(const QString& value, const QString& column, qsizetype row)
+    {
+        if (value.isEmpty())
+            return null();
+        bool isNumber = false;
+        const qlonglong number = value.trimmed().toLongLong(&isNumber);
+        if (!isNumber)
+            throw Failure(QStringLiteral("Line:%1\n%2 に整数でない値「%3」は登録できません。").arg(row).arg(column, value));
+        return number;
+    }
+
+    ImportKind m_kind;
+    QVariant m_importDay;
+    QVariant m_importTime;
+    QString m_length;
+    QStringList m_columns;
+    QSqlQuery m_statement;
+};
+
+// The first column's values of a table that is replaced whole must be unique.
+bool hasRepeatedKeys(const QString& file)
+{
+    textio::CsvReader reader(file);
+    QSet<QString> keys;
+    QStringList row;
+    while (reader.next(row)) {
+        if (keys.contains(row.first()))
+            return true;
+        keys.insert(row.first());
+    }
+    return false;
+}
+
+void emptyTable(db::Connection& data, ImportKind kind)
+{
+    if (kind == ImportKind::Staff)
+        data.exec(QStringLiteral("DELETE FROM M_USER WHERE USER_ID <> ?"), {kSystemUser});
+    else
+        data.exec(QStringLiteral("DELETE FROM M_VIRUS"));
+}
+
+} // namespace
+
+QString copyPathOf(const QString& backupFolder, const QDateTime& at)
+{
+    QString folder = QDir::fromNativeSeparators(backupFolder);
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder + u'/' + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".dmp");
+}
+
+ImportOutcome sub_import(const QString& dataFile, const ImportRequest& request, const ImportQuestions& questions)
+{
+    textio::CsvReader reader(request.file);
+    if (reader.header().size() != columnCount(request.kind))
+        return refused(QStringLiteral("エラー"), QStringLiteral("形式が異なります。"));
+    QStringList fields;
+    if (!reader.next(fields))
+        return refused(QStringLiteral("取込対象"), QStringLiteral("取込み対象の件数が０件です。"));
+    if (replacesWholeTable(request.kind) && hasRepeatedKeys(request.file))
+        return refused(QStringLiteral("エラー"), QStringLiteral("重複するデータが存在しています。"));
+
+    // The copy is taken before the import's connection locks anything: it holds the database as the
+    // other workstations last committed it.
+    ImportOutcome outcome;
+    outcome.copyPath = copyPathOf(request.backupFolder, request.now);
+    if (QFileInfo::exists(outcome.copyPath) && !questions.replaceCopy(outcome.copyPath))
+        outcome.copyPath.clear();
+    if (!outcome.copyPath.isEmpty())
+        db::copyDatabaseFile(dataFile, outcome.copyPath);
+
+    db::Connection data(dataFile);
+    try {
+        data.write([&] {
+            if (replacesWholeTable(request.kind))
+                emptyTable(data, request.kind);
+            RowWriter writer(data, request);
+            do {
+                const QStringList messages = writer.check(fields);
+                if (!messages.isEmpty())
+                    throw Stop{refused(QStringLiteral("入力エラー"), rowErrorText(int(reader.rowNumber()), messages))};
+                if (writer.write(fields, reader.rowNumber()))
+                    ++outcome.rows;
+                if (reader.rowNumber() % kProgressEvery == 0 && !questions.progress(reader.position(), reader.size())) {
+                    ImportOutcome cancelled = outcome;
+                    cancelled.result = ImportOutcome::Result::Cancelled;
+                    throw Stop{cancelled};
+                }
+            } while (reader.next(fields));
+        });
+    } catch (const Stop& stop) {
+        ImportOutcome stopped = stop.outcome;
+        stopped.copyPath = outcome.copyPath;
+        stopped.rows = 0;
+        return stopped;
+    }
+    outcome.result = ImportOutcome::Result::Imported;
+    return outcome;
+}
+
+void rememberImport(const QString& workstationFile, const ImportRequest& request)
+{
+    db::Connection workstation(workstationFile);
+    workstation.write([&] {
+        db::setPcSetting(workstation, db::pc_key::kLastImportFolder,
+                         QFileInfo(request.file).absolutePath() + u'/');
+        db::setPcSetting(workstation, db::pc_key::kDefFolderBackup, QDir::fromNativeSeparators(request.backupFolder));
+    });
+}
+
+} // namespace kovra::data_import

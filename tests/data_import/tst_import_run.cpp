@@ -1,0 +1,285 @@
+#include "db/Connection.h"
+#include "db/Failure.h"
+#include "db/Passwords.h"
+#include "db/Settings.h"
+#include "libs/data_import/ImportRun.h"
+#include "support/ProgramFolderFixture.h"
+#include "textio/Cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace kovra;
+using namespace kovra::data_import;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 3, 5), QTime(14, 7, 9));
+
+// A row of the surgery layout for record `opeNo` that passes every check, `robot` column included
+// or not; `changes` overwrite columns counted from 1.
+QString surgeryLine(int opeNo, bool robot, const QMap<int, QString>& changes = {})
+{
+    QStringList fields(robot ? 57 : 56);
+    const QMap<int, QString> filled{{1, QString::number(opeNo)}, {2, QStringLiteral("0000000001")},
+                                    {3, QStringLiteral("W01")},  {5, QStringLiteral("2025/04/02")},
+                                    {6, QStringLiteral("APPY")}, {7, QStringLiteral("D0001")},
+                                    {8, QStringLiteral("1")},    {9, QStringLiteral("30")},
+                                    {10, QStringLiteral("90")},  {11, QStringLiteral("2")},
+                                    {12, QStringLiteral("1")},   {13, QStringLiteral("0")},
+                                    {14, QStringLiteral("1")},   {15, QStringLiteral("0")},
+                                    {30, QStringLiteral("12345")}, {31, QStringLiteral("678")}};
+    for (auto it = filled.begin(); it != filled.end(); ++it)
+        fields[it.key() - 1] = it.value();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        fields[it.key() - 1] = it.value();
+    return fields.join(u',');
+}
+
+QString header(int columns)
+{
+    QStringList names;
+    for (int column = 1; column <= columns; ++column)
+        names << QStringLiteral("項目%1").arg(column);
+    return names.join(u',');
+}
+
+} // namespace
+
+class ImportRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<test::ProgramFolderFixture>();
+        m_backups = m_fixture->folder().file(QStringLiteral("backup"));
+        QVERIFY(QDir().mkpath(m_backups));
+        m_data = m_fixture->data();
+    }
+    void cleanup()
+    {
+        m_data.reset();
+        m_fixture.reset();
+    }
+
+    // The second row's error stops the run: the first row is not stored either, the copy was made.
+    void rowErrorStoresNothing()
+    {
+        const ImportOutcome outcome = importLines(ImportKind::Patients,
+                                                  {QStringLiteral("ID,名前,カナ,生年月日,性別"),
+                                                   QStringLiteral("0000000001,表 能子,ﾋｮｳ,1960/5/5,F"),
+                                                   QStringLiteral("0000000002,,ｶﾅ,1970/1/1,M")});
+        QCOMPARE(outcome.result, ImportOutcome::Result::Refused);
+        QCOMPARE(outcome.refusalTitle, QStringLiteral("入力エラー"));
+        QCOMPARE(outcome.refusal, QStringLiteral("Line:2\n患者名を入力して下さい。"));
+        QCOMPARE(count(QStringLiteral("M_PREF")), 0);
+        QCOMPARE(outcome.copyPath, m_backups + QStringLiteral("/20250305_140709.dmp"));
+        QCOMPARE(QFileInfo(outcome.copyPath).lastModified(), QFileInfo(m_fixture->dataPath()).lastModified());
+    }
+
+    void patientsAreAddedAndUpdated()
+    {
+        test::insertPatient(data(), QStringLiteral("0000000001"), QStringLiteral("旧 名前"), QDate(1950, 1, 1),
+                            QStringLiteral("M"));
+        const ImportOutcome outcome = importLines(ImportKind::Patients,
+                                                  {QStringLiteral("ID,名前,カナ,生年月日,性別"),
+                                                   QStringLiteral("0000000001,\"表, 能子\",ﾋｮｳ,1960/5/5 0:00,F"),
+                                                   QStringLiteral("0000000002,ソ 一郎,ｿ,1970/12/31,M")});
+        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
+        QCOMPARE(outcome.rows, 2);
+        QCOMPARE(rows(QStringLiteral("SELECT PREF_CD, PREF_NAME, BIRTH_YMD, SEX_CD FROM M_PREF ORDER BY PREF_CD")),
+                 QStringList({QStringLiteral("0000000001|表, 能子|1960-05-05|F"),
+                              QStringLiteral("0000000002|ソ 一郎|1970-12-31|M")}));
+    }
+
+    // Conversions of the surgery layout, for a stored record (every column but OTHER_TEXT rewritten, an
+    // empty serial stored as no value, no robot column in the short layout) and for a new one.
+    void surgeriesAreConverted()
+    {
+        test::insertSurgery(data(), {.opeNo = 7});
+        data().exec(QStringLiteral("UPDATE T_OPE SET OTHER_TEXT = 'kept', ROBOT = '1' WHERE OPE_NO = 7"));
+        const ImportOutcome outcome = importLines(
+            ImportKind::SurgeriesWithoutRobot,
+            {header(56),
+             surgeryLine(7, false, {{17, QStringLiteral("1")}, {42, QStringLiteral("TRUE")}, {43, QStringLiteral("1")},
+                                    {51, QStringLiteral("true")}, {32, QStringLiteral("2020/1/1")}}),
+             surgeryLine(8, false, {{17, QStringLiteral("1")}, {18, QStringLiteral("2025/4/9")},
+                                    {36, QStringLiteral("12")}})});
+        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
+        QCOMPARE(rows(QStringLiteral("SELECT OPE_NO, SSI, SSI_DATE, UNIQUE_121, UNIQUE_122, UNIQUE_221, "
+                                     "INPUT_DATE, IMPORT_TIME, OTHER_TEXT, ROBOT, OPE_ID_SERIAL IS NULL "
+                                     "FROM T_OPE ORDER BY OPE_NO")),
+                 QStringList({QStringLiteral("7|0||True|False|True|2025-03-05|2025-03-05 14:07:09|kept||1"),
+                              QStringLiteral("8|1|2025-04-09|False|False|False|2025-03-05|2025-03-05 14:07:09||"
+                                             "|0")}));
+    }
+
+    void robotColumnIsStoredFromTheLongLayout()
+    {
+        const ImportOutcome outcome = importLines(ImportKind::SurgeriesWithRobot,
+                                                  {header(57), surgeryLine(3, true, {{57, QStringLiteral("1")}})});
+        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
+        QCOMPARE(rows(QStringLiteral("SELECT ROBOT FROM T_OPE")), QStringList{QStringLiteral("1")});
+    }
+
+    // The staff master is replaced whole, except the built-in administrator; passwords are hashed.
+    void staffReplacedButSystemKept()
+    {
+        const QString systemBefore =
+            rows(QStringLiteral("SELECT USER_ID, PASS_WORD FROM M_USER WHERE USER_ID = 'system'")).value(0);
+        test::insertStaff(data(), {.id = QStringLiteral("OLD01")});
+        const ImportOutcome outcome = importLines(
+            ImportKind::Staff,
+            {header(11), QStringLiteral("system,乗っ取り,ｼｽﾃﾑ,管理,True,True,True,True,IT,True,pw"),
+             QStringLiteral("D0001,外科 太郎,ｹﾞｶ,医師,true,,FALSE,1,外科,TRUE,secret")});
+        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
+        QCOMPARE(outcome.rows, 1);
+        QCOMPARE(rows(QStringLiteral("SELECT USER_ID, PASS_WORD FROM M_USER WHERE USER_ID = 'system'")).value(0),
+                 systemBefore);
+        QCOMPARE(rows(QStringLiteral("SELECT USER_ID, AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
+                                     "AUTHORITY_MASTER, ENROLLMENT FROM M_USER WHERE USER_ID <> 'system'")),
+                 QStringList{QStringLiteral("D0001|1|0|0|0|1")});
+        const QString stored = data().scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'D0001'")).toString();
+        QVERIFY(db::passwords::isHash(stored));
+        QVERIFY(db::passwords::matches(stored, QStringLiteral("secret")));
+    }
+
+    // Refusals before anything is stored; a whole-table kind keeps its rows.
+    void refusals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("copied");
+        const QString ok = QStringLiteral("1001,菌,1,0");
+        QTest::newRow("wrong column count") << 4 << QStringList{header(3), QStringLiteral("1,2,3")} << "エラー"
+                                            << "形式が異なります。" << false;
+        QTest::newRow("no data rows") << 4 << QStringList{header(4)} << "取込対象" << "取込み対象の件数が０件です。"
+                                      << false;
+        QTest::newRow("repeated key") << 4 << QStringList{header(4), ok, QStringLiteral("1001,別,2,1")} << "エラー"
+                                      << "重複するデータが存在しています。" << false;
+        QTest::newRow("error in the last row") << 4 << QStringList{header(4), ok, QStringLiteral("1002,菌,-3,0")}
+                                               << "入力エラー" << "Line:2\n表示順を整数値で入力して下さい。" << true;
+    }
+    void refusals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(bool, copied);
+        test::insertPathogen(data(), QStringLiteral("9999"), QStringLiteral("既存"));
+        const ImportOutcome outcome = importLines(static_cast<ImportKind>(kind), lines);
+        QCOMPARE(outcome.result, ImportOutcome::Result::Refused);
+        QCOMPARE(outcome.refusalTitle, title);
+        QCOMPARE(outcome.refusal, message);
+        QCOMPARE(rows(QStringLiteral("SELECT VIRUS_CODE FROM M_VIRUS")), QStringList{QStringLiteral("9999")});
+        QCOMPARE(QDir(m_backups).isEmpty(), !copied);
+    }
+
+    void registrationNumberMustBeWhole()
+    {
+        const QStringList lines{header(57), surgeryLine(1, true), surgeryLine(2, true, {{1, QStringLiteral("2a")}})};
+        QVERIFY_THROWS_EXCEPTION(Failure, importLines(ImportKind::SurgeriesWithRobot, lines));
+        QCOMPARE(count(QStringLiteral("T_OPE")), 0);
+    }
+
+    // Cancelling at a progress report stores nothing.
+    void cancelStoresNothing()
+    {
+        QStringList lines{header(4)};
+        for (int row = 1; row <= 1500; ++row)
+            lines << QStringLiteral("%1,菌,%1,0").arg(row);
+        ImportQuestions questions;
+        int reports = 0;
+        questions.progress = [&reports](qint64 done, qint64 total) {
+            ++reports;
+            return done < total && false;
+        };
+        const ImportOutcome outcome = importLines(ImportKind::Pathogens, lines, questions);
+        QCOMPARE(outcome.result, ImportOutcome::Result::Cancelled);
+        QCOMPARE(reports, 1);
+        QCOMPARE(count(QStringLiteral("M_VIRUS")), 0);
+    }
+
+    // A copy of the same name is replaced only when the caller agrees; the import goes on either way.
+    void sameNameCopy_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept, import without a copy") << false;
+    }
+    void sameNameCopy()
+    {
+        QFETCH(bool, replace);
+        const QString existing = copyPathOf(m_backups + u'/', kNow);
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("older copy");
+        file.close();
+        ImportQuestions questions;
+        QString asked;
+        questions.replaceCopy = [&](const QString& path) {
+            asked = path;
+            return replace;
+        };
+        const ImportOutcome outcome =
+            importLines(ImportKind::Pathogens, {header(4), QStringLiteral("1001,菌,1,0")}, questions);
+        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
+        QCOMPARE(asked, existing);
+        QCOMPARE(outcome.copyPath, replace ? existing : QString());
+        QCOMPARE(QFileInfo(existing).size() == QFileInfo(m_fixture->dataPath()).size(), replace);
+    }
+
+    void completedImportIsRemembered()
+    {
+        const ImportRequest request{ImportKind::Pathogens, m_fixture->folder().file(QStringLiteral("in/菌.csv")),
+                                    m_backups, kNow};
+        rememberImport(m_fixture->workstationPath(), request);
+        auto workstation = m_fixture->workstation();
+        QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kLastImportFolder).value_or(QString()),
+                 m_fixture->folder().file(QStringLiteral("in/")));
+        QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kDefFolderBackup).value_or(QString()), m_backups);
+    }
+
+private:
+    db::Connection& data() { return *m_data; }
+
+    ImportOutcome importLines(ImportKind kind, const QStringList& lines, const ImportQuestions& questions = {})
+    {
+        const QString path = m_fixture->folder().file(QStringLiteral("import.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the import file");
+        file.write(textio::encodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        file.close();
+        return sub_import(m_fixture->dataPath(), {kind, path, m_backups, kNow}, questions);
+    }
+
+    int count(const QString& table) { return data().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+
+    QStringList rows(const QString& statement)
+    {
+        QStringList result;
+        QSqlQuery query = data().exec(statement);
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < query.record().count(); ++column)
+                values << query.value(column).toString();
+            result << values.join(u'|');
+        }
+        return result;
+    }
+
+    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
+    std::unique_ptr<db::Connection> m_data;
+    QString m_backups;
+};
+
+QTEST_GUILESS_MAIN(ImportRunTest)
+#include "tst_import_run.moc"
