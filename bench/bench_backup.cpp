@@ -7,6 +7,7 @@
 
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "db/DatabaseCopy.h"
 #include "libs/backup/Backup.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
         const QString dataFile = base + QStringLiteral("/VARAVIDA4_VE.rivoz");
         const QString folder = base + QStringLiteral("/bk");
         const QString cpTarget = base + QStringLiteral("/cp.copy");
-        const QString backupFile = backup::backupFilePath(folder, kAt);
+        const QString backupFile = db::backupFilePath(folder, kAt);
         QFile::remove(dataFile);
 
         QElapsedTimer timer;

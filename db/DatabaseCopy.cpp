@@ -14,6 +14,12 @@
 
 namespace kovra::db {
 
+QString backupFilePath(const QString& folder, const QDateTime& at)
+{
+    const QString name = at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".dmp");
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace kovra::db {
 
 class Connection;
+
+// The copy of the data database that a backup or an import makes in `folder` at `at`: the folder,
+// exactly one "/", YYYYMMDD_HHMMSS and ".dmp".
+QString backupFilePath(const QString& folder, const QDateTime& at);
 
 // A byte copy of a file that keeps its modification time. It is written under a temporary name
 // beside `target` and then renamed over it: a failure (a missing or read-only folder, a full disk)

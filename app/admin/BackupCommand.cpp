@@ -13,20 +13,24 @@
 
 namespace kovra::admin {
 
+namespace {
+const OptionNames kOptions{{}, {}, {}, QStringLiteral("退避先フォルダ")};
+} // namespace
+
 // backup DIR: the backup of the screen "バックアップ" into DIR, remembered on this workstation as
 // the screen remembers it. A backup changes no shared data, so it is not refused while records are
 // open: the copy is taken under a read lock.
 int backup(const Invocation& invocation)
 {
-    QString error = QStringLiteral("退避先フォルダを指定してください。");
-    if (invocation.arguments.isEmpty() || invocation.arguments.first().startsWith(u'-') ||
-        !readOptions(invocation.arguments.mid(1), {}, error)) {
+    QString error;
+    const std::optional<QHash<QString, QString>> options = readOptions(invocation.arguments, kOptions, error);
+    if (!options) {
         invocation.err << error << "\n";
         return kBadArguments;
     }
     db::Connection workstation(invocation.folder.workstationDatabase());
     const backup::BackupSettings settings = backup::readBackupSettings(workstation, invocation.folder);
-    const QString folder = QFileInfo(invocation.arguments.first()).absoluteFilePath();
+    const QString folder = QFileInfo(options->value(kOptions.operand)).absoluteFilePath();
     const QString file = backup::backUp(workstation, settings.dataFile, folder, common::now());
     invocation.out << "退避しました。(" << file << ")\n";
     return kSuccess;

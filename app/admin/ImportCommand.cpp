@@ -38,7 +38,7 @@ int import(const Invocation& invocation)
         invocation.err << error << "\n";
         return kBadArguments;
     }
-    data_import::ImportRequest request{*kind, QFileInfo(options->value(QStringLiteral("ファイル"))).absoluteFilePath(),
+    data_import::ImportRequest request{*kind, QFileInfo(options->value(kOptions.operand)).absoluteFilePath(),
                                        QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath(),
                                        common::now()};
     if (!QFileInfo(request.file).isFile()) {

@@ -15,17 +15,15 @@
 namespace kovra::admin {
 
 namespace {
-const OptionNames kOptions{{QStringLiteral("--backup-folder")}, {}, {}};
+const OptionNames kOptions{{QStringLiteral("--backup-folder")}, {}, {}, QStringLiteral("復元元ファイル")};
 } // namespace
 
 // restore FILE --backup-folder DIR: the restore of the screen "バックアップ", the data database backed
 // up into DIR first. Refused, as the screen is, while anybody has a surgery record screen open.
 int restore(const Invocation& invocation)
 {
-    QString error = QStringLiteral("復元元ファイルを指定してください。");
-    std::optional<QHash<QString, QString>> options;
-    if (!invocation.arguments.isEmpty() && !invocation.arguments.first().startsWith(u'-'))
-        options = readOptions(invocation.arguments.mid(1), kOptions, error);
+    QString error;
+    const std::optional<QHash<QString, QString>> options = readOptions(invocation.arguments, kOptions, error);
     if (!options) {
         invocation.err << error << "\n";
         return kBadArguments;
@@ -43,7 +41,7 @@ int restore(const Invocation& invocation)
     }
     const QString folder = QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath();
     const backup::RestoreOutcome outcome =
-        backup::restore(settings.dataFile, QFileInfo(invocation.arguments.first()).absoluteFilePath(), folder,
+        backup::restore(settings.dataFile, QFileInfo(options->value(kOptions.operand)).absoluteFilePath(), folder,
                         common::now(), [] { return true; });
     if (outcome.status != backup::RestoreOutcome::Status::Restored) {
         invocation.err << outcome.refusal << "\n";

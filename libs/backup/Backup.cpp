@@ -8,17 +8,11 @@
 
 namespace kovra::backup {
 
-QString backupFilePath(const QString& folder, const QDateTime& at)
-{
-    const QString name = at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".dmp");
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
 QString copyToBackup(const QString& dataFile, const QString& folder, const QDateTime& at)
 {
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("退避先フォルダを作成できません: %1").arg(folder));
-    const QString file = backupFilePath(folder, at);
+    const QString file = db::backupFilePath(folder, at);
     db::copyDatabaseFile(dataFile, file);
     return file;
 }

@@ -9,10 +9,6 @@ class Connection;
 
 namespace kovra::backup {
 
-// The backup file of the moment `at` in `folder`: the folder, exactly one "/", YYYYMMDD_HHMMSS
-// and ".dmp".
-QString backupFilePath(const QString& folder, const QDateTime& at);
-
 // Copies the data database to the backup file of `at` in `folder` (made with its parents when
 // missing), under a read lock and keeping its modification time; a backup of the same second is
 // replaced. Returns the backup's path.

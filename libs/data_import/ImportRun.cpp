@@ -235,14 +235,6 @@ void emptyTable(db::Connection& data, ImportKind kind)
 
 } // namespace
 
-QString copyPathOf(const QString& backupFolder, const QDateTime& at)
-{
-    QString folder = QDir::fromNativeSeparators(backupFolder);
-    while (folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder + u'/' + at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".dmp");
-}
-
 ImportOutcome sub_import(const QString& dataFile, const ImportRequest& request, const ImportQuestions& questions)
 {
     textio::CsvReader reader(request.file);
@@ -257,7 +249,7 @@ ImportOutcome sub_import(const QString& dataFile, const ImportRequest& request, 
     // The copy is taken before the import's connection locks anything: it holds the database as the
     // other workstations last committed it.
     ImportOutcome outcome;
-    outcome.copyPath = copyPathOf(request.backupFolder, request.now);
+    outcome.copyPath = db::backupFilePath(QDir::fromNativeSeparators(request.backupFolder), request.now);
     if (QFileInfo::exists(outcome.copyPath) && !questions.replaceCopy(outcome.copyPath))
         outcome.copyPath.clear();
     if (!outcome.copyPath.isEmpty())

@@ -33,9 +33,6 @@ struct ImportOutcome {
     QString refusal;
 };
 
-// The copy of the data database taken before an import: the folder, "/", YYYYMMDD_HHMMSS, ".dmp".
-QString copyPathOf(const QString& backupFolder, const QDateTime& at);
-
 // sub_import, also behind `kovra-admin import`: checks the file's layout, copies the data database to
 // the backup folder, then stores every row in one transaction on a connection of its own; the first
 // row with errors (refused with "Line:" and its messages), a cancel or any failure rolls everything

@@ -111,7 +111,7 @@ void BackupTest::backupFilePath()
     QFETCH(QString, folder);
     QFETCH(QDateTime, at);
     QFETCH(QString, path);
-    QCOMPARE(backup::backupFilePath(folder, at), path);
+    QCOMPARE(db::backupFilePath(folder, at), path);
 }
 
 void BackupTest::backupKeepsBytesAndTime_data()
@@ -178,7 +178,7 @@ void BackupTest::failedBackupLeavesNothing()
             backup::backUp(*m_fixture->workstation(), m_fixture->dataPath(), folder, kAt);
         } else {
             folder = m_out->filePath(QStringLiteral("gone"));
-            db::copyDatabaseFile(m_fixture->dataPath(), backup::backupFilePath(folder, kAt));
+            db::copyDatabaseFile(m_fixture->dataPath(), db::backupFilePath(folder, kAt));
         }
     } catch (const Failure& error) {
         failure = error.message();
@@ -267,7 +267,7 @@ void BackupTest::restoreReachesAnOpenConnectionAndClearsLocks()
     const backup::RestoreOutcome outcome =
         backup::restore(m_fixture->dataPath(), source, folder, kLater, [] { return true; });
     QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Restored);
-    QCOMPARE(outcome.preRestoreBackup, backup::backupFilePath(folder, kLater));
+    QCOMPARE(outcome.preRestoreBackup, db::backupFilePath(folder, kLater));
 
     QCOMPARE(surgeries(*other), 1);
     QCOMPARE(other->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));

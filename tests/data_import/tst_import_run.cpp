@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/DatabaseCopy.h"
 #include "db/Failure.h"
 #include "db/Passwords.h"
 #include "db/Settings.h"
@@ -217,7 +218,7 @@ private slots:
     void sameNameCopy()
     {
         QFETCH(bool, replace);
-        const QString existing = copyPathOf(m_backups + u'/', kNow);
+        const QString existing = db::backupFilePath(m_backups + u'/', kNow);
         QFile file(existing);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("older copy");
