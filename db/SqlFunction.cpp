@@ -12,21 +12,6 @@ namespace kovra::db {
 
 namespace {
 
-QVariant argument(sqlite3_value* value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(value)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(value));
-    case SQLITE_NULL:
-        return QVariant();
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                                          sqlite3_value_bytes(value)));
-    }
-}
-
 void setResult(sqlite3_context* context, const QVariant& result)
 {
     if (result.isNull()) {
@@ -42,6 +27,11 @@ void setResult(sqlite3_context* context, const QVariant& result)
     case QMetaType::Double:
         sqlite3_result_double(context, result.toDouble());
         return;
+    case QMetaType::QByteArray: {
+        const QByteArray text = result.toByteArray();
+        sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
     default: {
         const QByteArray text = result.toString().toUtf8();
         sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -49,33 +39,50 @@ void setResult(sqlite3_context* context, const QVariant& result)
     }
 }
 
-// The function and the argument list it is handed, kept between calls: a statement over a million
-// rows calls it a million times.
-struct Registered {
-    SqlFunction function;
-    QVariantList arguments;
-};
-
 void call(sqlite3_context* context, int count, sqlite3_value** values)
 {
-    auto& registered = *static_cast<Registered*>(sqlite3_user_data(context));
-    registered.arguments.resize(count);
-    for (int i = 0; i < count; ++i)
-        registered.arguments[i] = argument(values[i]);
+    const auto& function = *static_cast<SqlFunction*>(sqlite3_user_data(context));
     try {
-        setResult(context, registered.function(registered.arguments));
+        setResult(context, function(SqlArguments(values, count)));
     } catch (const std::exception& error) {
         // The statement fails with the rule's message; nothing of it is kept.
         sqlite3_result_error(context, error.what(), -1);
     }
 }
 
-void destroy(void* registered)
+void destroy(void* function)
 {
-    delete static_cast<Registered*>(registered);
+    delete static_cast<SqlFunction*>(function);
 }
 
 } // namespace
+
+bool SqlArguments::isNull(int index) const
+{
+    return sqlite3_value_type(m_values[index]) == SQLITE_NULL;
+}
+
+QVariant SqlArguments::value(int index) const
+{
+    sqlite3_value* value = m_values[index];
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(value));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(text(index)));
+    }
+}
+
+QByteArrayView SqlArguments::text(int index) const
+{
+    // The text first, then its length: asking for the text may convert the value.
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(m_values[index]));
+    return QByteArrayView(utf8, sqlite3_value_bytes(m_values[index]));
+}
 
 void registerSqlFunction(Connection& connection, const QString& name, int argumentCount, SqlFunction function)
 {
@@ -83,7 +90,7 @@ void registerSqlFunction(Connection& connection, const QString& name, int argume
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DbError(QStringLiteral("関数 %1 を登録できません: SQLite の接続ではありません。").arg(name));
     sqlite3* database = *static_cast<sqlite3* const*>(handle.constData());
-    auto* owned = new Registered{std::move(function), {}};
+    auto* owned = new SqlFunction(std::move(function));
     const int status =
         sqlite3_create_function_v2(database, name.toUtf8().constData(), argumentCount,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, owned, &call, nullptr, nullptr, &destroy);

@@ -7,6 +7,7 @@
 #include "libs/output_analyze/LineMeasures.h"
 #include "libs/output_analyze/RiskIndex.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QMap>
 #include <QSqlQuery>
@@ -56,17 +57,37 @@ RiskTables readRiskTables(db::Connection& data, BenchmarkKind kind)
     return tables;
 }
 
+// The codes that a statement hands over as UTF-8, as QStrings: a million rows repeat a few dozen
+// procedure and class codes, so each distinct one is converted once.
+class CodeStrings {
+public:
+    QString operator()(QByteArrayView utf8)
+    {
+        // A key over the engine's bytes, copied only when it is new.
+        const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+        auto found = m_strings.constFind(key);
+        if (found == m_strings.cend())
+            found = m_strings.insert(QByteArray(utf8.data(), utf8.size()), QString::fromUtf8(utf8));
+        return *found;
+    }
+
+private:
+    QHash<QByteArray, QString> m_strings;
+};
+
 // The risk index as statements call it: kovra_risk_index(OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA,
 // ENDOSCOPE) gives R_INDEX.
 void registerRiskIndex(db::Connection& data, RiskTables tables)
 {
-    db::registerSqlFunction(data, kRiskIndexFunction, 5, [tables = std::move(tables)](const QVariantList& values) {
-        OperationFacts operation{values.at(0).toString(), std::nullopt, values.at(2).toString(),
-                                 values.at(3).toString(), values.at(4).toString()};
-        if (!values.at(1).isNull())
-            operation.opeTime = values.at(1).toInt();
-        return QVariant(riskIndexText(sub_RIC_Keisan(operation, tables)));
-    });
+    db::registerSqlFunction(
+        data, kRiskIndexFunction, 5,
+        [tables = std::move(tables), codes = CodeStrings()](const db::SqlArguments& arguments) mutable {
+            OperationFacts operation{codes(arguments.text(0)), std::nullopt, codes(arguments.text(2)),
+                                     codes(arguments.text(3)), codes(arguments.text(4))};
+            if (!arguments.isNull(1))
+                operation.opeTime = arguments.value(1).toInt();
+            return QVariant(riskIndexText(sub_RIC_Keisan(operation, tables)));
+        });
 }
 
 db::sql::Condition runConditions(const StatisticsConditions& conditions)
@@ -87,6 +108,24 @@ db::sql::Condition runConditions(const StatisticsConditions& conditions)
     }
     parts << db::sql::equals(QStringLiteral("INDEX_KIND"), kindValue(conditions.kind));
     return db::sql::where(parts);
+}
+
+// Empties a work table of the kind's rows. A table that holds no other kind, as where one benchmark
+// is used all along, is emptied whole: the engine then drops its pages instead of deleting a million
+// rows one by one through the index.
+void deleteWorkRows(db::Connection& data, const QString& table, BenchmarkKind kind)
+{
+    const QVariant kindParameter = kindValue(kind);
+    const bool holdsOtherKinds =
+        data.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE INDEX_KIND < ? OR INDEX_KIND > ? "
+                                   "OR INDEX_KIND IS NULL)")
+                        .arg(table),
+                    {kindParameter, kindParameter})
+            .toBool();
+    if (holdsOtherKinds)
+        data.exec(QStringLiteral("DELETE FROM %1 WHERE INDEX_KIND = ?").arg(table), {kindParameter});
+    else
+        data.exec(QStringLiteral("DELETE FROM %1").arg(table));
 }
 
 // Step 7: one row per operation with its risk index, set-based.
@@ -330,9 +369,9 @@ StatisticsOutcome runStatistics(db::Connection& data, const StatisticsConditions
     StatisticsOutcome outcome;
     registerRiskIndex(data, readRiskTables(data, conditions.kind));
     data.write([&] {
-        data.exec(QStringLiteral("DELETE FROM T_OPE_ANALYZE_WK WHERE INDEX_KIND = ?"), {kindValue(conditions.kind)});
+        deleteWorkRows(data, QStringLiteral("T_OPE_ANALYZE_WK"), conditions.kind);
         outcome.operations = fillOperations(data, conditions);
-        data.exec(QStringLiteral("DELETE FROM T_OPE_ANALYZE_WK2 WHERE INDEX_KIND = ?"), {kindValue(conditions.kind)});
+        deleteWorkRows(data, QStringLiteral("T_OPE_ANALYZE_WK2"), conditions.kind);
         const QList<BenchmarkRow> rows = readBenchmarkRows(data, conditions.kind);
         outcome.benchmarkRows = int(rows.size());
         outcome.lines = sub_Create_Wk2(data, conditions, rows);
