@@ -3,6 +3,7 @@
 #include "libs/backup/BackupScreen.h"
 #include "libs/common/FrameOnlyScreen.h"
 #include "libs/create_report/CreateReportScreen.h"
+#include "libs/data_import/DataImportScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
 #include "libs/output_analyze/OutputAnalyzeScreen.h"
 #include "libs/patient_master/PatientMasterScreen.h"
@@ -37,6 +38,9 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
     case ScreenId::WardMaster:
         ward_master::main(params);
         return;
+    case ScreenId::DataImport:
+        data_import::main(params);
+        return;
     case ScreenId::Backup:
         backup::main(params);
         return;
@@ -44,7 +48,6 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
     case ScreenId::JanisMaster:
     case ScreenId::ListMaintenance:
     case ScreenId::SystemSetting:
-    case ScreenId::DataImport:
         break;
     }
     (new common::FrameOnlyScreen(params, common::catalogEntry(id).frame))->show();
