@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace kovra::db {
+class Connection;
+class ProgramFolder;
+} // namespace kovra::db
+
+namespace kovra::system_setting {
+
+// The data folder as the screen shows it: DB_FILE_FOLDER with ".\" expanded to the program folder.
+QString displayedDataFolder(db::Connection& workstation, const db::ProgramFolder& folder);
+
+struct DataFolderOutcome {
+    enum class Status {
+        Unchanged, // saving goes on
+        Relocated, // the workstation now points to another folder; the program ends
+        Stopped,   // saving ends with the refusal shown
+    };
+    Status status = Status::Unchanged;
+    QString refusalTitle;
+    QString refusal;
+    QString connectionString; // of the data database at its new place, when relocated
+};
+
+// Asked before a relocation: shows the notice, then the OK/Cancel question; true for OK.
+using RelocationConfirmation = std::function<bool(const QString& notice, const QString& question)>;
+
+// The data folder step of "更新": the folder typed in `field` must hold the configured data file. A
+// folder other than the stored one is stored as DB_FILE_FOLDER once the user confirms; nothing
+// else of the workstation changes.
+DataFolderOutcome update_dir(db::Connection& workstation, const db::ProgramFolder& folder,
+                             const QString& field, const RelocationConfirmation& confirm);
+
+// After a relocation, before the program ends: the user's login locks in the data database at the
+// new place get their logout time.
+void recordRelocationLogout(const QString& connectionString, const QString& userId, const QDateTime& now);
+
+} // namespace kovra::system_setting
