@@ -4,10 +4,10 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/PrivateFile.h"
+#include "db/SqliteHandle.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSqlDriver>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
@@ -33,15 +33,6 @@ fs::path toPath(const QString& path)
 {
     throw Failure(QStringLiteral("フォルダ %1 にファイルを作成できません（フォルダが無いか、書き込めないか、空き容量が足りません）。\n%2")
                       .arg(QFileInfo(target).absolutePath(), reason));
-}
-
-// The handle of Qt's driver: the engine's own API reaches the same connection.
-sqlite3* sqliteHandle(Connection& connection)
-{
-    const QVariant handle = connection.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("SQLite の接続ではありません: %1").arg(connection.filePath()));
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/SqliteHandle.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 // SQLite's application-defined functions, reached through the handle that Qt's driver exposes. The
@@ -86,10 +86,7 @@ QByteArrayView SqlArguments::text(int index) const
 
 void registerSqlFunction(Connection& connection, const QString& name, int argumentCount, SqlFunction function)
 {
-    const QVariant handle = connection.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("関数 %1 を登録できません: SQLite の接続ではありません。").arg(name));
-    sqlite3* database = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* database = sqliteHandle(connection);
     auto* owned = new SqlFunction(std::move(function));
     const int status =
         sqlite3_create_function_v2(database, name.toUtf8().constData(), argumentCount,
