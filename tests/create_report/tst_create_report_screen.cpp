@@ -5,6 +5,7 @@
 #include "libs/create_report/ErrorWindow.h"
 #include "libs/input_ope/InputOpeScreen.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ScreenDriver.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 using namespace kovra;
+using test::child;
+using test::click;
 
 namespace {
 
@@ -37,19 +40,6 @@ const char* const kRefusable[] = {"output", "showErrors", "correct"};
 const QStringList kV300Headings =
     QStringLiteral("ｴﾗｰ,登録番号,患者ｺｰﾄﾞ,手術,術式ｺｰﾄﾞ,手術時間計,創分類,ASA,緊急手術").split(u',');
 const QStringList kV301Headings = kV300Headings + QStringList{QStringLiteral("ロボット支援")};
-
-template <class Widget> Widget* child(QObject* parent, const char* name)
-{
-    auto* widget = parent->findChild<Widget*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-void click(QObject* parent, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(parent, button), Qt::LeftButton);
-}
 
 // Chooses a target as the keyboard does, which is a choice in the drop-down like a click.
 void chooseTarget(QObject* screen, const QString& name)
