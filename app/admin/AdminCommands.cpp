@@ -23,6 +23,7 @@ constexpr Subcommand kSubcommands[] = {
     {"import", import},
     {"backup", backup},
     {"restore", restore},
+    {"migrate-v3", migrateV3},
 };
 
 const char* const kUsage =
@@ -35,7 +36,9 @@ const char* const kUsage =
     "            --out ファイル.txt [--force] [--errors エラー一覧.csv]\n"
     "        kovra-admin import --kind 0|1|2|3|4 ファイル.csv --backup-folder 退避先フォルダ\n"
     "        kovra-admin backup 退避先フォルダ\n"
-    "        kovra-admin restore 復元元ファイル.dmp --backup-folder 事前退避先フォルダ\n";
+    "        kovra-admin restore 復元元ファイル.dmp --backup-folder 事前退避先フォルダ\n"
+    "        kovra-admin migrate-v3 旧データファイル.mdb\n"
+    "        （migrate-v3 は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、手術データを置き換えます）\n";
 
 } // namespace
 

@@ -38,5 +38,6 @@ int report(const Invocation& invocation);
 int import(const Invocation& invocation);
 int backup(const Invocation& invocation);
 int restore(const Invocation& invocation);
+int migrateV3(const Invocation& invocation);
 
 } // namespace kovra::admin
