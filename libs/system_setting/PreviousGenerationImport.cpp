@@ -149,14 +149,26 @@ public:
         const QVariant found = value(column);
         if (!found.isValid())
             return noValue();
-        if (found.typeId() == QMetaType::Bool)
+        switch (found.typeId()) {
+        case QMetaType::Bool:
             return found.toBool() ? 1 : 0;
-        bool whole = isNumber(found) && isWhole(found);
-        if (found.typeId() == QMetaType::QString)
-            found.toString().trimmed().toLongLong(&whole);
-        if (!whole)
-            refuse(column, QStringLiteral("整数ではない値「%1」").arg(textOf(found)));
-        return QVariant(qlonglong(found.toString().trimmed().toDouble()));
+        case QMetaType::LongLong:
+            return found;
+        case QMetaType::Double:
+            if (isWhole(found))
+                return QVariant(qlonglong(found.toDouble()));
+            break;
+        case QMetaType::QString: {
+            bool whole = false;
+            const qlonglong number = found.toString().trimmed().toLongLong(&whole);
+            if (whole)
+                return QVariant(number);
+            break;
+        }
+        default:
+            break;
+        }
+        refuse(column, QStringLiteral("整数ではない値「%1」").arg(textOf(found)));
     }
 
     // A yes/no value; a number is true unless 0 (Access stores true as -1); no value is false.
