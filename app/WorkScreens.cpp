@@ -8,6 +8,7 @@
 #include "libs/output_analyze/OutputAnalyzeScreen.h"
 #include "libs/patient_master/PatientMasterScreen.h"
 #include "libs/search_ope/SearchOpeScreen.h"
+#include "libs/system_setting/SystemSettingScreen.h"
 #include "libs/user_master/UserMasterScreen.h"
 #include "libs/ward_master/WardMasterScreen.h"
 
@@ -44,10 +45,12 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
     case ScreenId::Backup:
         backup::main(params);
         return;
+    case ScreenId::SystemSetting:
+        system_setting::main(params);
+        return;
     case ScreenId::OrvenMaster:
     case ScreenId::JanisMaster:
     case ScreenId::ListMaintenance:
-    case ScreenId::SystemSetting:
         break;
     }
     (new common::FrameOnlyScreen(params, common::catalogEntry(id).frame))->show();

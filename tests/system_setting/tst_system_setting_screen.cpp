@@ -1,0 +1,343 @@
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "db/Settings.h"
+#include "libs/common/Clock.h"
+#include "libs/system_setting/SystemSettingScreen.h"
+#include "support/ProgramFolderFixture.h"
+#include "support/ScreenDriver.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kovra;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 6, 1), QTime(9, 30, 5));
+const QString kAdmin = QStringLiteral("system");
+
+QStringList rows(db::Connection& data, const QString& sql)
+{
+    QStringList result;
+    QSqlQuery query = data.exec(sql);
+    while (query.next()) {
+        QStringList columns;
+        for (int i = 0; i < query.record().count(); ++i)
+            columns << query.value(i).toString();
+        result << columns.join(u'|');
+    }
+    return result;
+}
+
+// Fills the settings the validation asks for; the installed item names stay.
+void fillValidEntries(const QWidget* screen)
+{
+    test::type(screen, "hospitalName", QStringLiteral("試験病院"));
+    test::type(screen, "orvenId", QStringLiteral("AB12"));
+    test::type(screen, "janisId", QStringLiteral("J0001"));
+    test::type(screen, "searchLen", QStringLiteral("50"));
+    test::type(screen, "userCdLen", QStringLiteral("0"));
+    test::type(screen, "prefCdLen", QStringLiteral("10"));
+}
+
+} // namespace
+
+class SystemSettingScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensWithTheStoredSettings();
+    void everythingFitsTheWindow();
+    void saveMainPath();
+    void useSwitchDisablesNameAndRequired();
+    void validationRefusalWritesNothing();
+    void relocationCancelled();
+    void relocationEndsTheProgram();
+    void lockClearingKeepsTheAdministratorsLogin();
+    void inUseRefusal();
+    void withoutDataOnlyTheFolderCanChange();
+    void returnStep();
+
+private:
+    system_setting::SystemSettingScreen* open(const QString& userId = kAdmin);
+    // Another place that holds a copy of the data database.
+    QString otherDataFolder();
+
+    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
+    std::unique_ptr<test::ScriptedPrompter> m_prompter;
+    QPointer<QWidget> m_menu;
+    common::FixedClock m_clock{kNow};
+    std::unique_ptr<common::ScopedClock> m_useClock;
+    QPointer<system_setting::SystemSettingScreen> m_screen;
+    std::unique_ptr<QTemporaryDir> m_other;
+};
+
+void SystemSettingScreenTest::init()
+{
+    m_fixture = std::make_unique<test::ProgramFolderFixture>();
+    m_prompter = std::make_unique<test::ScriptedPrompter>();
+    m_menu = new QWidget;
+    m_useClock = std::make_unique<common::ScopedClock>(m_clock);
+    m_other = std::make_unique<QTemporaryDir>();
+}
+
+void SystemSettingScreenTest::cleanup()
+{
+    delete m_screen;
+    delete m_menu;
+    m_other.reset();
+    m_useClock.reset();
+    m_prompter.reset();
+    m_fixture.reset();
+}
+
+system_setting::SystemSettingScreen* SystemSettingScreenTest::open(const QString& userId)
+{
+    m_screen = new system_setting::SystemSettingScreen(
+        {m_fixture->connectionString(), userId, QStringLiteral("管理者"), QStringLiteral("0"), QString(),
+         QStringLiteral("+10+20"), nullptr, m_menu.data()},
+        m_fixture->folder());
+    m_screen->show();
+    return m_screen;
+}
+
+QString SystemSettingScreenTest::otherDataFolder()
+{
+    const QString folder = QDir::fromNativeSeparators(m_other->path());
+    if (!QFile::exists(folder + u'/' + db::kDataFileName))
+        QFile::copy(m_fixture->dataPath(), folder + u'/' + db::kDataFileName);
+    return folder;
+}
+
+void SystemSettingScreenTest::opensWithTheStoredSettings()
+{
+    test::insertSurgery(*m_fixture->data(), {});
+    test::insertSurgery(*m_fixture->data(), {.opeId = QStringLiteral("250400002")});
+    auto* screen = open();
+    QCOMPARE(screen->size(), QSize(600, 430));
+    QCOMPARE(test::child<QLineEdit>(screen, "dataFolder")->text(), m_fixture->folder().path() + u'/');
+    QCOMPARE(test::child<QLabel>(screen, "surgeryCount")->text(), QStringLiteral("手術情報：2件"));
+    QCOMPARE(test::child<QLineEdit>(screen, "searchLen")->text(),
+             db::hospitalSetting(*m_fixture->data(), db::system_key::kSearchLen));
+    // The installed items are switched off: their names and required flags wait for "使用".
+    QVERIFY(!test::child<QCheckBox>(screen, "use111")->isChecked());
+    QCOMPARE(test::child<QLineEdit>(screen, "name111")->text(), QStringLiteral("手術任意リスト１"));
+    QVERIFY(!test::child<QLineEdit>(screen, "name111")->isEnabled());
+    QVERIFY(!test::child<QCheckBox>(screen, "required111")->isEnabled());
+    QVERIFY(!screen->findChild<QCheckBox*>(QStringLiteral("required121")));
+    QVERIFY(test::child<QPushButton>(screen, "clearLocks")->isVisible());
+    QCOMPARE(m_prompter->log(), QStringList{});
+
+    delete m_screen;
+    QVERIFY(!open(QStringLiteral("A01"))->findChild<QPushButton*>(QStringLiteral("clearLocks"))->isVisible());
+}
+
+// A fixed window: every widget whole inside it, no text squeezed below what it needs.
+void SystemSettingScreenTest::everythingFitsTheWindow()
+{
+    auto* screen = open();
+    const QRect window = screen->rect();
+    for (QWidget* widget : screen->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || (!qobject_cast<QLabel*>(widget) && !qobject_cast<QLineEdit*>(widget) &&
+                                     !qobject_cast<QAbstractButton*>(widget)))
+            continue;
+        const QRect inWindow(widget->mapTo(screen, QPoint(0, 0)), widget->size());
+        QVERIFY2(window.contains(inWindow),
+                 qPrintable(widget->objectName() + u' ' + widget->property("text").toString()));
+        QVERIFY2(widget->width() >= widget->minimumSizeHint().width() &&
+                     widget->height() >= widget->minimumSizeHint().height(),
+                 qPrintable(widget->objectName() + u' ' + widget->property("text").toString()));
+    }
+}
+
+void SystemSettingScreenTest::saveMainPath()
+{
+    test::insertSurgery(*m_fixture->data(), {});
+    m_fixture->data()->exec(QStringLiteral("UPDATE T_OPE SET JANIS_ID = 'OLD01', ORVEN_ID = 'OLD'"));
+    auto* screen = open();
+    fillValidEntries(screen);
+    test::click(screen, "use131");
+    test::type(screen, "name131", QStringLiteral("メモ"));
+    test::click(screen, "required131");
+    m_prompter->answers = {true};
+    test::click(screen, "update");
+
+    QCOMPARE(m_prompter->log(), (QStringList{QStringLiteral("確認|入力情報を保存します。よろしいですか？"),
+                                             QStringLiteral("情報|登録が完了しました。")}));
+    auto data = m_fixture->data();
+    QCOMPARE(rows(*data, QStringLiteral(
+                             "SELECT SYS_KEY, SYS_VALUES FROM M_SYSTEM WHERE SYS_KBN = 1 ORDER BY SYS_KEY")),
+             (QStringList{QStringLiteral("HOSPITAL_NAME|試験病院"), QStringLiteral("JANIS_CD|J0001"),
+                          QStringLiteral("ORVEN_CD|AB12"), QStringLiteral("PREF_CD_LEN|10"),
+                          QStringLiteral("SEARCH_LEN|50"), QStringLiteral("USER_CD_LEN|0")}));
+    QCOMPARE(
+        rows(*data, QStringLiteral(
+                        "SELECT CODE_NAME, STOP_FLG, POINT FROM M_CODE WHERE KBN_CD = 100 AND CODE = '131'")),
+        QStringList{QStringLiteral("メモ|0|1")});
+    QCOMPARE(rows(*data, QStringLiteral("SELECT JANIS_ID, ORVEN_ID FROM T_OPE")),
+             QStringList{QStringLiteral("J0001|AB12")});
+    QTRY_VERIFY(!m_screen);
+    QVERIFY(m_menu->isVisible());
+}
+
+void SystemSettingScreenTest::useSwitchDisablesNameAndRequired()
+{
+    auto* screen = open();
+    fillValidEntries(screen);
+    test::click(screen, "use211");
+    QVERIFY(test::child<QLineEdit>(screen, "name211")->isEnabled());
+    QVERIFY(test::child<QCheckBox>(screen, "required211")->isEnabled());
+    test::type(screen, "name211", QStringLiteral("起炎菌区分"));
+    test::click(screen, "use211");
+    QVERIFY(!test::child<QLineEdit>(screen, "name211")->isEnabled());
+    QVERIFY(!test::child<QCheckBox>(screen, "required211")->isEnabled());
+
+    m_prompter->answers = {true};
+    test::click(screen, "update");
+    // Switched off, the item keeps its name and required flag as shown.
+    QCOMPARE(rows(*m_fixture->data(),
+                  QStringLiteral(
+                      "SELECT CODE_NAME, STOP_FLG, POINT FROM M_CODE WHERE KBN_CD = 100 AND CODE = '211'")),
+             QStringList{QStringLiteral("起炎菌区分|1|0")});
+}
+
+void SystemSettingScreenTest::validationRefusalWritesNothing()
+{
+    auto* screen = open();
+    fillValidEntries(screen);
+    test::type(screen, "searchLen", QStringLiteral("0"));
+    test::click(screen, "update");
+    QCOMPARE(m_prompter->log(),
+             QStringList{QStringLiteral("入力エラー|手術検索表示件数を1以上で入力して下さい。")});
+    QVERIFY(db::hospitalSetting(*m_fixture->data(), db::system_key::kHospitalName) !=
+            QStringLiteral("試験病院"));
+    QVERIFY(screen->isVisible());
+}
+
+void SystemSettingScreenTest::relocationCancelled()
+{
+    const QString other = otherDataFolder();
+    auto* screen = open();
+    m_prompter->files = {other};
+    test::click(screen, "chooseDataFolder");
+    QCOMPARE(test::child<QLineEdit>(screen, "dataFolder")->text(), other + u'/');
+    m_prompter->answers = {false};
+    test::click(screen, "update");
+    QCOMPARE(m_prompter->log().mid(1),
+             (QStringList{
+                 QStringLiteral("情報|データ格納先が更新されています。\n格納先以外の内容は反映されません。\n"
+                                "再起動が必要なのでKOVRAを終了します。"),
+                 QStringLiteral("確認|システムを終了します。よろしいですか？"),
+                 QStringLiteral("エラー|データは更新されませんでした。")}));
+    QCOMPARE(db::requirePcSetting(*m_fixture->workstation(), db::pc_key::kDbFileFolder),
+             QStringLiteral(".\\"));
+    QVERIFY(screen->isVisible());
+}
+
+void SystemSettingScreenTest::relocationEndsTheProgram()
+{
+    const QString other = otherDataFolder();
+    test::insertLoginLock(*m_fixture->data(), QStringLiteral("A01"), QStringLiteral("甲"),
+                          QStringLiteral("10.0.0.1"), kNow.addSecs(-3600));
+    {
+        db::Connection moved(other + u'/' + db::kDataFileName);
+        test::insertLoginLock(moved, QStringLiteral("A01"), QStringLiteral("甲"), QStringLiteral("10.0.0.1"),
+                              kNow.addSecs(-3600));
+    }
+    auto* screen = open(QStringLiteral("A01"));
+    test::type(screen, "dataFolder", other + u'/');
+    test::type(screen, "hospitalName", QStringLiteral("保存されない名前"));
+    m_prompter->answers = {true};
+    test::click(screen, "update");
+
+    QCOMPARE(db::requirePcSetting(*m_fixture->workstation(), db::pc_key::kDbFileFolder), other + u'/');
+    db::Connection moved(other + u'/' + db::kDataFileName);
+    QCOMPARE(rows(moved, QStringLiteral("SELECT LOGOUT_TIME IS NOT NULL FROM T_LOCK_LOGIN")),
+             QStringList{QStringLiteral("1")});
+    QCOMPARE(rows(*m_fixture->data(), QStringLiteral("SELECT LOGOUT_TIME IS NULL FROM T_LOCK_LOGIN")),
+             QStringList{QStringLiteral("1")});
+    QVERIFY(db::hospitalSetting(*m_fixture->data(), db::system_key::kHospitalName) !=
+            QStringLiteral("保存されない名前"));
+    // The settings window and the menu go; the program's event loop is told to end.
+    QTRY_VERIFY(!m_screen);
+    QTRY_VERIFY(!m_menu);
+}
+
+void SystemSettingScreenTest::lockClearingKeepsTheAdministratorsLogin()
+{
+    auto data = m_fixture->data();
+    test::insertLoginLock(*data, QStringLiteral("A01"), QStringLiteral("甲"), QStringLiteral("10.0.0.1"),
+                          kNow);
+    test::insertLoginLock(*data, kAdmin, QStringLiteral("管理者"), QStringLiteral("10.0.0.9"), kNow);
+    test::insertRecordLock(*data, kAdmin, QStringLiteral("管理者"), QStringLiteral("10.0.0.9"), 0);
+    auto* screen = open();
+    QVERIFY(test::child<QPushButton>(screen, "clearLocks")->isEnabled());
+
+    test::click(screen, "clearLocks");
+    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("確認|排他情報を強制的に削除しますか？")});
+    QCOMPARE(rows(*data, QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN")),
+             QStringList{QStringLiteral("2")});
+
+    m_prompter->answers = {true};
+    test::click(screen, "clearLocks");
+    QCOMPARE(rows(*data, QStringLiteral("SELECT USER_CODE FROM T_LOCK_LOGIN")), QStringList{kAdmin});
+    QCOMPARE(rows(*data, QStringLiteral("SELECT count(*) FROM T_LOCK_NO")), QStringList{QStringLiteral("0")});
+    QCOMPARE(m_prompter->log().size(), 2);
+    QVERIFY(screen->isVisible());
+}
+
+void SystemSettingScreenTest::inUseRefusal()
+{
+    test::insertRecordLock(*m_fixture->data(), QStringLiteral("B01"), QStringLiteral("乙"),
+                           QStringLiteral("10.0.0.2"), 0);
+    auto* screen = open();
+    QCOMPARE(m_prompter->log(),
+             QStringList{QStringLiteral(
+                 "エラー|[乙 ]さんが手術データを操作中のため、[システム設定]は現在使用できません」")});
+    for (const char* control : {"chooseDataFolder", "update", "importVer3", "clearLocks"})
+        QVERIFY2(!test::child<QPushButton>(screen, control)->isEnabled(), control);
+    QVERIFY(test::child<QPushButton>(screen, "returnButton")->isEnabled());
+}
+
+void SystemSettingScreenTest::withoutDataOnlyTheFolderCanChange()
+{
+    QFile::remove(m_fixture->dataPath());
+    auto* screen = open();
+    QCOMPARE(m_prompter->log(), QStringList{});
+    for (const char* field : {"hospitalName", "orvenId", "janisId", "userCdLen", "prefCdLen", "name111"})
+        QVERIFY2(!test::child<QLineEdit>(screen, field)->isEnabled(), field);
+    QVERIFY(test::child<QLineEdit>(screen, "searchLen")->isEnabled());
+    QVERIFY(!test::child<QCheckBox>(screen, "use111")->isEnabled());
+    QVERIFY(test::child<QCheckBox>(screen, "use111")->isChecked());
+    QVERIFY(!test::child<QPushButton>(screen, "clearLocks")->isEnabled());
+    QVERIFY(test::child<QPushButton>(screen, "chooseDataFolder")->isEnabled());
+
+    test::click(screen, "update");
+    QCOMPARE(m_prompter->log(),
+             QStringList{QStringLiteral("エラー|データ格納先に対象データファイルが存在しません。")});
+    QVERIFY(screen->isVisible());
+}
+
+void SystemSettingScreenTest::returnStep()
+{
+    auto* screen = open();
+    m_menu->hide();
+    m_prompter->answers = {true};
+    test::click(screen, "returnButton");
+    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("確認|メニューへ戻ります。よろしいですか？")});
+    QTRY_VERIFY(!m_screen);
+    QVERIFY(m_menu->isVisible());
+}
+
+QTEST_MAIN(SystemSettingScreenTest)
+#include "tst_system_setting_screen.moc"
