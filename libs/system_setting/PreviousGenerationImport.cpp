@@ -17,6 +17,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -495,7 +496,10 @@ public:
 
 private:
     // Every row of `table` in stored order, after checking that it has the `needed` columns.
-    std::vector<OldRow> read(const QString& table, const QString& keyColumn, const QStringList& needed)
+    // Calls `take` with every row of `table` in stored order, after checking that it has the `needed`
+    // columns; returns the number of rows.
+    int scan(const QString& table, const QString& keyColumn, const QStringList& needed,
+             const std::function<void(OldRow&& row)>& take)
     {
         auto shape = std::make_shared<TableShape>();
         shape->table = table;
@@ -507,13 +511,22 @@ private:
             if (!shape->positions.contains(column))
                 throw Failure(QStringLiteral("旧データの表「%1」に列 [%2] がありません。").arg(table, column));
         }
-        std::vector<OldRow> rows;
+        int rows = 0;
         m_source.readRows(table, [&](const QVariantList& values) {
-            rows.emplace_back(shape, values);
+            take(OldRow(shape, values));
+            ++rows;
             if (++m_done % kProgressEvery == 0)
                 report();
         });
         report();
+        return rows;
+    }
+
+    // The rows of `table` kept, in stored order.
+    std::vector<OldRow> read(const QString& table, const QString& keyColumn, const QStringList& needed)
+    {
+        std::vector<OldRow> rows;
+        scan(table, keyColumn, needed, [&](OldRow&& row) { rows.push_back(std::move(row)); });
         return rows;
     }
 
@@ -718,10 +731,10 @@ private:
         const QString ward = QStringLiteral("病棟ID");
         const int width = db::ope_columns::named(u"WARD_CD").length;
         QHash<QString, QString> wards;
-        const std::vector<OldRow> rows = read(kRecordWardTable, kRegistrationNo, {kRegistrationNo, ward});
-        for (const OldRow& row : rows)
+        const int rows = scan(kRecordWardTable, kRegistrationNo, {kRegistrationNo, ward}, [&](OldRow&& row) {
             wards.insert(textOf(row.key()), row.textOrEmpty(ward, width));
-        count(kRecordWardTable, int(rows.size()));
+        });
+        count(kRecordWardTable, rows);
         return wards;
     }
 
@@ -731,9 +744,8 @@ private:
     {
         const QString content = QStringLiteral("入力内容");
         QHash<QString, FreeItemContents> items;
-        const std::vector<OldRow> rows =
-            read(kRecordFreeItemTable, kRegistrationNo, {kRegistrationNo, kSection, kItemType, kItemSerial, content});
-        for (const OldRow& row : rows) {
+        const QStringList needed{kRegistrationNo, kSection, kItemType, kItemSerial, content};
+        const int rows = scan(kRecordFreeItemTable, kRegistrationNo, needed, [&](OldRow&& row) {
             const QString code = freeItemCode(row);
             const int width = db::ope_columns::named(db::ope_columns::freeItemColumn(code)).length;
             QString value = row.textOrEmpty(content, INT_MAX);
@@ -742,8 +754,8 @@ private:
             if (value.size() > width)
                 row.refuse(content, QStringLiteral("%1 文字を超える値「%2」").arg(width).arg(value));
             items[textOf(row.key())][size_t(freeItemIndex(code))] = value;
-        }
-        count(kRecordFreeItemTable, int(rows.size()));
+        });
+        count(kRecordFreeItemTable, rows);
         return items;
     }
 
