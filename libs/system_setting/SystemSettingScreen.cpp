@@ -233,7 +233,7 @@ QWidget* SystemSettingScreen::buildButtonBar()
     layout->addWidget(back);
     // Only the built-in administrator may clear other users' locks.
     m_clearLocks->setVisible(params().userId == QStringLiteral("system"));
-    // The previous generation's import is not part of this program yet.
+    // The previous generation's import is not offered from this screen yet.
     m_importVer3->setEnabled(false);
     m_refusable << update << m_importVer3 << m_clearLocks;
     on(update, &QPushButton::clicked, [this] { sub_UPD(); });

@@ -8,7 +8,6 @@
 #include <memory>
 
 class QCheckBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
