@@ -171,8 +171,10 @@ void LoginWindowTest::upgradeOfferedInsteadOfLogin()
     test::ProgramFolderFixture fixture;
     db::admin_password::set(fixture.folder(), kAdminPassword);
     {
-        // The previous layout: no robot column, no robot code list.
+        // The previous layout: no robot column, no robot code list. Views of the present layout may
+        // name ROBOT; the upgrade never reads the old file's views.
         auto data = fixture.data();
+        data->exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
         data->exec(QStringLiteral("ALTER TABLE T_OPE DROP COLUMN ROBOT"));
         data->exec(QStringLiteral("DELETE FROM M_CODE WHERE KBN_CD = 17"));
         data->exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '4.0.0' WHERE SYS_KEY = 'SYS_VERSION'"));
