@@ -1,17 +1,41 @@
 #pragma once
 
-#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kovra::db {
 
 class Connection;
 
-// A statement prepared once and run for many rows (demo data, imports); a failure is a DbError that
-// names the statement.
-QSqlQuery prepare(Connection& data, const QString& sql);
-// Binds `values` in order (none: the values bound before stay) and runs the statement.
-void run(QSqlQuery& query, const QVariantList& values = {});
+// A statement prepared once and run for many rows (demo data, imports), on the engine's own API:
+// Qt SQL's positional binding builds a placeholder name per value, which costs more than the row's
+// write. It runs on the connection's handle, inside the connection's transactions. A failure is a
+// DbError that names the statement. The statement must not outlive its connection.
+class PreparedStatement {
+public:
+    PreparedStatement(Connection& data, const QString& sql);
+    ~PreparedStatement();
+    PreparedStatement(PreparedStatement&& other) noexcept;
+    PreparedStatement& operator=(PreparedStatement&& other) noexcept;
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    // Binds the value of placeholder `index` (from 0) for the next run: null, a whole number, a yes/no
+    // (1 or 0), a decimal, bytes, or text (anything else is bound as its text).
+    void bind(int index, const QVariant& value);
+    // Binds `values` in order (none: the values bound before stay) and runs the statement once.
+    void run(const QVariantList& values = {});
+
+private:
+    [[noreturn]] void fail(int status) const;
+
+    sqlite3* m_database = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    QString m_sql;
+};
 
 } // namespace kovra::db

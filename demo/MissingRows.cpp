@@ -18,7 +18,7 @@ MissingRows::MissingRows(db::Connection& data, const QString& table, const QStri
             key << stored.value(i);
         m_stored.insert(keyText(key));
     }
-    m_insert = prepare(
+    m_insert.emplace(
         data, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, columns.join(QStringLiteral(", ")), db::sql::placeholders(columns.size())));
 }
@@ -30,7 +30,7 @@ bool MissingRows::exists(const QVariantList& row) const
 
 void MissingRows::insert(const QVariantList& row)
 {
-    run(m_insert, row);
+    m_insert->run(row);
     m_stored.insert(keyText(row));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QSet>
-#include <QSqlQuery>
+#include "db/PreparedStatement.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace kovra::db {
 class Connection;
@@ -28,7 +30,7 @@ private:
 
     int m_keyColumns;
     QSet<QString> m_stored;
-    QSqlQuery m_insert;
+    std::optional<db::PreparedStatement> m_insert;
 };
 
 } // namespace kovra::demo

@@ -15,14 +15,14 @@ RecordStatement::RecordStatement(db::Connection& data, const QStringList& column
         values << (constant.isEmpty() ? QStringLiteral("?") : constant);
     }
     m_bound.resize(m_last.size());
-    m_query = prepare(data, QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
+    m_query.emplace(data, QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
                                 .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
 }
 
 void RecordStatement::exec()
 {
     Q_ASSERT(m_column == int(m_parameters.size()));
-    run(m_query);
+    m_query->run();
 }
 
 } // namespace kovra::demo

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QSqlQuery>
+#include "db/PreparedStatement.h"
+
 #include <QStringList>
 #include <QVariant>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace kovra::db {
@@ -33,14 +35,14 @@ public:
         if (m_bound[size_t(parameter)] && last.isNull() == value.isNull() &&
             last.metaType() == value.metaType() && last == value)
             return;
-        m_query.bindValue(parameter, value);
+        m_query->bind(parameter, value);
         last = value;
         m_bound[size_t(parameter)] = true;
     }
     void exec();
 
 private:
-    QSqlQuery m_query;
+    std::optional<db::PreparedStatement> m_query;
     std::vector<int> m_parameters; // per column; -1 for a constant
     std::vector<QVariant> m_last;  // per parameter
     std::vector<bool> m_bound;

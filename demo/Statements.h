@@ -1,14 +1,9 @@
 #pragma once
 
-#include "db/PreparedStatement.h"
-
 #include <QString>
 #include <QVariant>
 
 namespace kovra::demo {
-
-using db::prepare;
-using db::run;
 
 // The empty text and the null value as demo rows write them.
 inline const QVariant kEmpty = QStringLiteral("");

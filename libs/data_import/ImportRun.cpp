@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <optional>
+#include <vector>
 
 namespace kovra::data_import {
 
@@ -91,19 +93,23 @@ public:
         switch (m_kind) {
         case ImportKind::Patients:
             m_length = db::hospitalSetting(data, db::system_key::kPrefCdLen);
-            m_statement = db::prepare(
+            m_statement.emplace(
                 data, upsert(QStringLiteral("M_PREF"), {QStringLiteral("PREF_CD"), QStringLiteral("PREF_NAME"),
                                                         QStringLiteral("PREF_KANA"), QStringLiteral("BIRTH_YMD"),
                                                         QStringLiteral("SEX_CD")}));
             break;
         case ImportKind::SurgeriesWithoutRobot:
-        case ImportKind::SurgeriesWithRobot:
-            m_columns = surgeryColumns();
-            m_statement = db::prepare(data, upsert(QStringLiteral("T_OPE"), m_columns));
+        case ImportKind::SurgeriesWithRobot: {
+            const QStringList columns = surgeryColumns();
+            for (const QString& name : columns)
+                m_surgeryColumns.push_back(surgeryColumnOf(name));
+            m_ssiDateColumn = int(columns.indexOf(QStringLiteral("SSI_DATE")));
+            m_statement.emplace(data, upsert(QStringLiteral("T_OPE"), columns));
             break;
+        }
         case ImportKind::Staff:
             m_length = db::hospitalSetting(data, db::system_key::kUserCdLen);
-            m_statement = db::prepare(
+            m_statement.emplace(
                 data, insert(QStringLiteral("M_USER"),
                              {QStringLiteral("USER_ID"), QStringLiteral("USER_NAME"), QStringLiteral("USER_KANA"),
                               QStringLiteral("JOB"), QStringLiteral("AUTHORITY_INPUT"),
@@ -112,7 +118,7 @@ public:
                               QStringLiteral("ENROLLMENT"), QStringLiteral("PASS_WORD")}));
             break;
         case ImportKind::Pathogens:
-            m_statement = db::prepare(data, insert(QStringLiteral("M_VIRUS"),
+            m_statement.emplace(data, insert(QStringLiteral("M_VIRUS"),
                                                    {QStringLiteral("VIRUS_CODE"), QStringLiteral("VIRUS_NAME"),
                                                     QStringLiteral("VIRUS_ORDER"), QStringLiteral("JANIS")}));
             break;
@@ -141,51 +147,86 @@ public:
     {
         switch (m_kind) {
         case ImportKind::Patients:
-            db::run(m_statement, {fields[0], fields[1], fields[2], dateOrNull(fields[3]), fields[4]});
+            m_statement->run({fields[0], fields[1], fields[2], dateOrNull(fields[3]), fields[4]});
             return true;
         case ImportKind::SurgeriesWithoutRobot:
         case ImportKind::SurgeriesWithRobot:
-            db::run(m_statement, surgeryValues(fields, row));
+            m_statement->run(surgeryValues(fields, row));
             return true;
         case ImportKind::Staff:
             if (fields.first() == kSystemUser)
                 return false;
-            db::run(m_statement, {fields[0], fields[1], fields[2], fields[3], isTrue(fields[4]), isTrue(fields[5]),
+            m_statement->run({fields[0], fields[1], fields[2], fields[3], isTrue(fields[4]), isTrue(fields[5]),
                                   isTrue(fields[6]), isTrue(fields[7]), fields[8], isTrue(fields[9]),
                                   db::passwords::hash(fields[10])});
             return true;
         case ImportKind::Pathogens:
-            db::run(m_statement, {fields[0], fields[1], fields[2].trimmed().toInt(), fields[3].toInt()});
+            m_statement->run({fields[0], fields[1], fields[2].trimmed().toInt(), fields[3].toInt()});
             return true;
         }
         return false;
     }
 
 private:
+    // How the import fills a column of T_OPE, decided once per run.
+    enum class Filling { ImportDay, ImportTime, Ssi, WholeNumber, Check, Date, Text };
+    struct SurgeryColumn {
+        QString name;
+        Filling filling;
+    };
+
+    static SurgeryColumn surgeryColumnOf(const QString& name)
+    {
+        if (name == QLatin1String("INPUT_DATE"))
+            return {name, Filling::ImportDay};
+        if (name == QLatin1String("IMPORT_TIME"))
+            return {name, Filling::ImportTime};
+        if (name == QLatin1String("SSI"))
+            return {name, Filling::Ssi};
+        switch (db::ope_columns::named(name).kind) {
+        case db::ColumnKind::Integer:
+            return {name, Filling::WholeNumber};
+        case db::ColumnKind::Check:
+            return {name, Filling::Check};
+        case db::ColumnKind::Date:
+            return {name, Filling::Date};
+        default:
+            return {name, Filling::Text};
+        }
+    }
+
     QVariantList surgeryValues(const QStringList& fields, qsizetype row) const
     {
-        const int ssiDateColumn = int(m_columns.indexOf(QStringLiteral("SSI_DATE")));
         QVariantList values;
-        values.reserve(m_columns.size());
-        for (int index = 0; index < m_columns.size(); ++index) {
-            const QString& name = m_columns[index];
+        values.reserve(qsizetype(m_surgeryColumns.size()));
+        for (size_t index = 0; index < m_surgeryColumns.size(); ++index) {
+            const SurgeryColumn& column = m_surgeryColumns[index];
             // A 56-column file has no robot assistance: it is stored empty.
-            const QString value = index < fields.size() ? fields[index] : QStringLiteral("");
-            const db::ColumnKind kind = db::ope_columns::named(name).kind;
-            if (name == QLatin1String("INPUT_DATE"))
+            const QString value = qsizetype(index) < fields.size() ? fields[qsizetype(index)] : QStringLiteral("");
+            switch (column.filling) {
+            case Filling::ImportDay:
                 values << m_importDay;
-            else if (name == QLatin1String("IMPORT_TIME"))
+                break;
+            case Filling::ImportTime:
                 values << m_importTime;
-            else if (name == QLatin1String("SSI") && fields[ssiDateColumn].isEmpty())
-                values << 0;
-            else if (kind == db::ColumnKind::Integer)
-                values << wholeNumber(value, name, row);
-            else if (kind == db::ColumnKind::Check)
+                break;
+            case Filling::Ssi:
+                // No infection date, no infection.
+                values << (fields[m_ssiDateColumn].isEmpty() ? QVariant(0) : wholeNumber(value, column.name, row));
+                break;
+            case Filling::WholeNumber:
+                values << wholeNumber(value, column.name, row);
+                break;
+            case Filling::Check:
                 values << (isTrue(value) ? db::ope_columns::kChecked : db::ope_columns::kUnchecked);
-            else if (kind == db::ColumnKind::Date)
+                break;
+            case Filling::Date:
                 values << dateOrNull(value);
-            else
+                break;
+            case Filling::Text:
                 values << value;
+                break;
+            }
         }
         return values;
     }
@@ -207,8 +248,9 @@ private:
     QVariant m_importDay;
     QVariant m_importTime;
     QString m_length;
-    QStringList m_columns;
-    QSqlQuery m_statement;
+    std::vector<SurgeryColumn> m_surgeryColumns;
+    int m_ssiDateColumn = -1;
+    std::optional<db::PreparedStatement> m_statement;
 };
 
 // The first column's values of a table that is replaced whole must be unique.

@@ -555,11 +555,11 @@ private:
         const QString staffIdLength = QStringLiteral("職員ID桁数");
         const QString patientIdLength = QStringLiteral("患者ID桁数");
         const QString keyColumn = QStringLiteral("KEY項目");
-        QSqlQuery store = db::prepare(m_data, upsert(QStringLiteral("M_SYSTEM"),
+        db::PreparedStatement store(m_data, upsert(QStringLiteral("M_SYSTEM"),
                                                      {QStringLiteral("SYS_KBN"), QStringLiteral("SYS_KEY"),
                                                       QStringLiteral("SYS_VALUES")},
                                                      {QStringLiteral("SYS_KBN"), QStringLiteral("SYS_KEY")}));
-        const auto set = [&](const QString& key, const QString& value) { db::run(store, {1, key, value}); };
+        const auto set = [&](const QString& key, const QString& value) { store.run({1, key, value}); };
         const auto orDefault = [](const QVariant& value, const QString& fallback) {
             return value.isNull() ? fallback : value.toString();
         };
@@ -589,7 +589,7 @@ private:
             if (!column.isEmpty())
                 needed << column;
         }
-        QSqlQuery store = db::prepare(
+        db::PreparedStatement store(
             m_data, upsert(QStringLiteral("M_CODE"),
                            {QStringLiteral("KBN_CD"), QStringLiteral("CODE"), QStringLiteral("KBN_NAME"),
                             QStringLiteral("CODE_NAME"), QStringLiteral("CODE_DEF"), QStringLiteral("BUNRUI_CODE"),
@@ -601,7 +601,7 @@ private:
             const auto optional = [&](const QString& column, int width) {
                 return column.isEmpty() ? noValue() : row.text(column, width);
             };
-            db::run(store, {db::kbnCd(codeList.kind), row.requiredText(codeList.code, kCodeWidth), codeList.kbnName,
+            store.run({db::kbnCd(codeList.kind), row.requiredText(codeList.code, kCodeWidth), codeList.kbnName,
                             row.text(codeList.codeName, kCodeNameWidth), optional(codeList.codeDef, kCodeDefWidth),
                             optional(codeList.bunruiCode, kCodeWidth),
                             optional(codeList.bunruiName, kBunruiNameWidth), row.integer(codeList.orderNo),
@@ -624,10 +624,10 @@ private:
             byCode.emplace_back(freeItemCode(row), &row);
         std::stable_sort(byCode.begin(), byCode.end(),
                          [](const auto& left, const auto& right) { return left.first < right.first; });
-        QSqlQuery store = db::prepare(
+        db::PreparedStatement store(
             m_data, QStringLiteral("UPDATE M_CODE SET CODE_NAME = ?, POINT = ?, STOP_FLG = ? WHERE KBN_CD = ? AND CODE = ?"));
         for (const auto& [code, row] : byCode) {
-            db::run(store, {row->text(name, kCodeNameWidth), row->yesNo(required) ? 1 : 0, !row->yesNo(enabled),
+            store.run({row->text(name, kCodeNameWidth), row->yesNo(required) ? 1 : 0, !row->yesNo(enabled),
                             db::kbnCd(db::CodeKind::FreeItemDefinitions), code});
         }
         count(kFreeItemDefinitionTable, int(rows.size()));
@@ -656,7 +656,7 @@ private:
         }
         std::stable_sort(choices.begin(), choices.end(),
                          [](const auto& left, const auto& right) { return left.first < right.first; });
-        QSqlQuery store = db::prepare(
+        db::PreparedStatement store(
             m_data, insert(QStringLiteral("M_CODE"),
                            {QStringLiteral("KBN_CD"), QStringLiteral("KBN_NAME"), QStringLiteral("CODE"),
                             QStringLiteral("CODE_NAME"), QStringLiteral("CODE_DEF"), QStringLiteral("BUNRUI_CODE"),
@@ -664,7 +664,7 @@ private:
                             QStringLiteral("REPORT_CD"), QStringLiteral("STOP_FLG")}));
         for (const auto& [list, row] : choices) {
             const FreeListNames& names = freeListNames()[size_t(list)];
-            db::run(store, {db::kbnCd(names.kind), names.kbnName, row->requiredText(code, kCodeWidth),
+            store.run({db::kbnCd(names.kind), names.kbnName, row->requiredText(code, kCodeWidth),
                             row->text(content, kCodeNameWidth), noValue(), QStringLiteral("100"), names.bunruiName,
                             row->integer(order), 0, noValue(), false});
         }
@@ -684,8 +684,7 @@ private:
             newColumns << master.insertOnlyColumn;
             insertOnly << master.insertOnlyColumn;
         }
-        QSqlQuery store =
-            db::prepare(m_data, upsert(master.newTable, newColumns, {newColumns.first()}, insertOnly));
+        db::PreparedStatement store(m_data, upsert(master.newTable, newColumns, {newColumns.first()}, insertOnly));
         const std::vector<OldRow> rows = readByKey(master.oldTable, oldColumns.first(), oldColumns);
         int taken = 0;
         for (const OldRow& row : rows) {
@@ -698,7 +697,7 @@ private:
                 values << masterValue(row, field);
             if (!insertOnly.isEmpty())
                 values << emptyText();
-            db::run(store, values);
+            store.run(values);
             ++taken;
         }
         count(master.oldTable, taken);
@@ -780,7 +779,7 @@ private:
         m_data.exec(QStringLiteral("DELETE FROM T_OPE"));
         // SQLite's counter of an AUTOINCREMENT key: without its row the numbers start again at 1.
         m_data.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {QStringLiteral("T_OPE")});
-        QSqlQuery store = db::prepare(m_data, insert(QStringLiteral("T_OPE"), columns));
+        db::PreparedStatement store(m_data, insert(QStringLiteral("T_OPE"), columns));
         for (const OldRow& row : rows) {
             const QString number = textOf(row.key());
             const FreeItemContents contents = freeItems.value(number);
@@ -788,7 +787,7 @@ private:
             values.reserve(columns.size());
             for (const QString& name : columns)
                 values << recordValue(row, db::ope_columns::named(name), wards.value(number, emptyText()), contents);
-            db::run(store, values);
+            store.run(values);
         }
         count(kRecordTable, int(rows.size()));
         report();
