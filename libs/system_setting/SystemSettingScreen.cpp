@@ -2,14 +2,18 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/DbError.h"
+#include "db/Failure.h"
 #include "db/Locks.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
 #include "libs/common/FieldWidth.h"
 #include "libs/common/InUseRefusal.h"
+#include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/system_setting/DataFolder.h"
 #include "libs/system_setting/FreeItemSlot.h"
+#include "libs/system_setting/PreviousGenerationImport.h"
 #include "libs/system_setting/SettingsStore.h"
 #include "libs/system_setting/SettingsValidation.h"
 
@@ -20,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace kovra::system_setting {
 
@@ -233,11 +238,10 @@ QWidget* SystemSettingScreen::buildButtonBar()
     layout->addWidget(back);
     // Only the built-in administrator may clear other users' locks.
     m_clearLocks->setVisible(params().userId == QStringLiteral("system"));
-    // The previous generation's import is not offered from this screen yet.
-    m_importVer3->setEnabled(false);
     m_refusable << update << m_importVer3 << m_clearLocks;
     on(update, &QPushButton::clicked, [this] { sub_UPD(); });
     on(m_clearLocks, &QPushButton::clicked, [this] { sub_DELETE_haita(); });
+    on(m_importVer3, &QPushButton::clicked, [this] { sub_IMPORT(); });
     on(back, &QPushButton::clicked, [this] { returnStep(); });
     return bar;
 }
@@ -388,6 +392,48 @@ void SystemSettingScreen::sub_DELETE_haita()
                                 common::Answers::YesNo))
         return;
     db::locks::clearForced(data());
+}
+
+void SystemSettingScreen::sub_IMPORT()
+{
+    if (!common::prompter().ask(QStringLiteral("確認"),
+                                QStringLiteral("登録情報が上書きされますが、実行しますか？"),
+                                common::Answers::YesNo))
+        return;
+    const QString oldFile = common::prompter().openFile(QStringLiteral("ﾌｧｲﾙ選択"), m_folder.path(),
+                                                        QStringLiteral("Mdb (*.mdb)"));
+    if (oldFile.isEmpty() || !isPreviousGenerationFileName(oldFile)) {
+        common::prompter().error(QStringLiteral("エラー"), QStringLiteral("対象ファイルを選択して下さい。"));
+        return;
+    }
+
+    // Made at the first report: a file refused before its rows are read makes no window.
+    std::unique_ptr<common::ProgressWindow> progress;
+    const auto report = [this, &progress](qint64 done, qint64 total) {
+        if (!progress)
+            progress = std::make_unique<common::ProgressWindow>(this, QStringLiteral("取込中…"));
+        return progress->report(done, total);
+    };
+    PreviousGenerationOutcome outcome;
+    try {
+        outcome = importPreviousGenerationFile(data(), oldFile, report);
+    } catch (const db::DbError&) {
+        throw;
+    } catch (const Failure& failure) {
+        // A file that is not the old database, or holds a value the new tables can't take, is the
+        // file's fault: nothing was stored and the screen stays for another choice.
+        progress.reset();
+        common::prompter().error(QStringLiteral("エラー"), failure.message());
+        return;
+    }
+    progress.reset();
+    if (outcome.cancelled) {
+        common::prompter().information(QStringLiteral("情報"), QStringLiteral("取込を中止しました。"));
+        return;
+    }
+    common::prompter().information(QStringLiteral("情報"),
+                                   QStringLiteral("Ver3のデータ取込が完了しました。"));
+    closeScreen();
 }
 
 SystemSettingScreen* main(const common::ScreenParams& params)

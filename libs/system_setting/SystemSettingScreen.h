@@ -40,6 +40,8 @@ public:
     void sub_UPD();
     // "排他情報強制削除".
     void sub_DELETE_haita();
+    // "Ver3からのデータ取込".
+    void sub_IMPORT();
 
 protected:
     void closeConnections() override;

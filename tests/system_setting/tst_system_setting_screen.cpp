@@ -37,6 +37,15 @@ QStringList rows(db::Connection& data, const QString& sql)
     return result;
 }
 
+// What the previous generation's import would overwrite.
+QStringList importedRecords(db::Connection& data)
+{
+    return rows(data, QStringLiteral("SELECT OPE_NO, PREF_CD, OPE_ID FROM T_OPE ORDER BY OPE_NO")) +
+           rows(data, QStringLiteral("SELECT SYS_KEY, SYS_VALUES FROM M_SYSTEM ORDER BY SYS_KBN, SYS_KEY")) +
+           rows(data,
+                QStringLiteral("SELECT KBN_CD, CODE, CODE_NAME, STOP_FLG FROM M_CODE ORDER BY KBN_CD, CODE"));
+}
+
 // Fills the settings the validation asks for; the installed item names stay.
 void fillValidEntries(const QWidget* screen)
 {
@@ -67,6 +76,9 @@ private slots:
     void inUseRefusal();
     void withoutDataOnlyTheFolderCanChange();
     void returnStep();
+    void importButtonWithTheDataDatabase();
+    void importStopsWithoutChange_data();
+    void importStopsWithoutChange();
 
 private:
     system_setting::SystemSettingScreen* open(const QString& userId = kAdmin);
@@ -320,6 +332,7 @@ void SystemSettingScreenTest::withoutDataOnlyTheFolderCanChange()
     QVERIFY(!test::child<QCheckBox>(screen, "use111")->isEnabled());
     QVERIFY(test::child<QCheckBox>(screen, "use111")->isChecked());
     QVERIFY(!test::child<QPushButton>(screen, "clearLocks")->isEnabled());
+    QVERIFY(!test::child<QPushButton>(screen, "importVer3")->isEnabled());
     QVERIFY(test::child<QPushButton>(screen, "chooseDataFolder")->isEnabled());
 
     test::click(screen, "update");
@@ -337,6 +350,62 @@ void SystemSettingScreenTest::returnStep()
     QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("確認|メニューへ戻ります。よろしいですか？")});
     QTRY_VERIFY(!m_screen);
     QVERIFY(m_menu->isVisible());
+}
+
+void SystemSettingScreenTest::importButtonWithTheDataDatabase()
+{
+    QVERIFY(test::child<QPushButton>(open(), "importVer3")->isEnabled());
+    delete m_screen;
+    QVERIFY(test::child<QPushButton>(open(QStringLiteral("A01")), "importVer3")->isEnabled());
+}
+
+void SystemSettingScreenTest::importStopsWithoutChange_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("chosenName"); // empty: the dialog is cancelled
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("shown"); // "%1" stands for the chosen path
+
+    const QString question = QStringLiteral("確認|登録情報が上書きされますが、実行しますか？");
+    const QString dialog = QStringLiteral("ﾌｧｲﾙ選択|");
+    const QString notChosen = QStringLiteral("エラー|対象ファイルを選択して下さい。");
+    QTest::newRow("declined") << false << QString() << QByteArray() << QStringList{question};
+    QTest::newRow("dialog cancelled")
+        << true << QString() << QByteArray() << QStringList{question, dialog, notChosen};
+    QTest::newRow("another file name") << true << QStringLiteral("VER3_DB.mdb") << QByteArray("x")
+                                       << QStringList{question, dialog, notChosen};
+    QTest::newRow("text file with the old name")
+        << true << QStringLiteral("RIVAZUVE_DB.mdb") << QByteArray("患者コード,患者名\n")
+        << QStringList{question, dialog,
+                       QStringLiteral("エラー|「%1」は Access のデータベースではありません。")};
+}
+
+// Nothing is overwritten and the screen stays, ready for another choice.
+void SystemSettingScreenTest::importStopsWithoutChange()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(QString, chosenName);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, shown);
+
+    test::insertSurgery(*m_fixture->data(), {});
+    const QStringList before = importedRecords(*m_fixture->data());
+    QString chosen;
+    if (!chosenName.isEmpty()) {
+        chosen = QDir::fromNativeSeparators(m_other->filePath(chosenName));
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
+    auto* screen = open();
+    m_prompter->answers = {confirmed};
+    m_prompter->files = {chosen};
+    test::click(screen, "importVer3");
+
+    shown.replaceInStrings(QStringLiteral("%1"), chosen);
+    QCOMPARE(m_prompter->log(), shown);
+    QCOMPARE(importedRecords(*m_fixture->data()), before);
+    QVERIFY(!screen->failed());
+    QVERIFY(screen->isVisible());
 }
 
 QTEST_MAIN(SystemSettingScreenTest)
