@@ -9,6 +9,7 @@
 #include "libs/common/Clock.h"
 #include "libs/common/FieldWidth.h"
 #include "libs/common/InUseRefusal.h"
+#include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 
 #include <QButtonGroup>
@@ -26,13 +27,6 @@ namespace {
 const QColor kCaptionColour(0xCE, 0xF6, 0xCE);
 constexpr int kCaptionWidth = 80;
 constexpr int kFolderEntryChars = 60;
-
-QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    return button;
-}
 
 QLineEdit* makeEntry(const QString& text, const QString& objectName, QWidget* parent)
 {
@@ -114,14 +108,14 @@ QWidget* BackupScreen::buildRows()
     caption(2, QStringLiteral("退避先"));
     m_backupFolder = makeEntry(QString(), QStringLiteral("backupFolder"), area);
     common::fitWidthTo(m_backupFolder, QString(kFolderEntryChars, u'x'));
-    auto* chooseFolder = makeButton(QStringLiteral("ﾌｫﾙﾀﾞ選択"), QStringLiteral("chooseFolder"), area);
+    auto* chooseFolder = common::makeButton(QStringLiteral("ﾌｫﾙﾀﾞ選択"), QStringLiteral("chooseFolder"), area);
     grid->addWidget(m_backupFolder, 2, 1);
     grid->addWidget(chooseFolder, 2, 2);
     on(chooseFolder, &QPushButton::clicked, [this] { sub_folder_path(); });
 
     caption(3, QStringLiteral("復元元"));
     m_restoreSource = makeEntry(QString(), QStringLiteral("restoreSource"), area);
-    m_chooseFile = makeButton(QStringLiteral("ﾌｧｲﾙ選択"), QStringLiteral("chooseFile"), area);
+    m_chooseFile = common::makeButton(QStringLiteral("ﾌｧｲﾙ選択"), QStringLiteral("chooseFile"), area);
     grid->addWidget(m_restoreSource, 3, 1);
     grid->addWidget(m_chooseFile, 3, 2);
     on(m_chooseFile, &QPushButton::clicked, [this] { sub_file_path(); });
@@ -135,8 +129,8 @@ QWidget* BackupScreen::buildButtonBar()
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* execute = makeButton(QStringLiteral("実行"), QStringLiteral("execute"), bar);
-    auto* back = makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
+    auto* execute = common::makeButton(QStringLiteral("実行"), QStringLiteral("execute"), bar);
+    auto* back = common::makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
     layout->addWidget(execute);
     layout->addStretch(1);
     layout->addWidget(back);

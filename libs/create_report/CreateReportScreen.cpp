@@ -5,6 +5,7 @@
 #include "libs/common/FieldWidth.h"
 #include "libs/common/FormDate.h"
 #include "libs/common/InUseRefusal.h"
+#include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/WindowPosition.h"
 #include "libs/create_report/CheckRun.h"
@@ -33,13 +34,6 @@ constexpr int kFileNameCharacters = 20;
 constexpr int kListColumnWidth = 100;
 const QString kExtension = QStringLiteral(".txt");
 const QString kNotWritten = QStringLiteral("出力できませんでした。");
-
-QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    return button;
-}
 
 } // namespace
 
@@ -126,8 +120,8 @@ QWidget* CreateReportScreen::buildConditionArea()
     layouts->addStretch(1);
     grid->addLayout(layouts, 2, 1);
 
-    auto* output = makeButton(QStringLiteral("出力"), QStringLiteral("output"), area);
-    m_forced = makeButton(QStringLiteral("強制出力"), QStringLiteral("forcedOutput"), area);
+    auto* output = common::makeButton(QStringLiteral("出力"), QStringLiteral("output"), area);
+    m_forced = common::makeButton(QStringLiteral("強制出力"), QStringLiteral("forcedOutput"), area);
     m_forced->hide();
     auto* outputs = new QHBoxLayout;
     outputs->addWidget(output);
@@ -148,9 +142,9 @@ QWidget* CreateReportScreen::buildButtonBar()
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 4, 0, 0);
-    auto* errors = makeButton(QStringLiteral("エラー内容"), QStringLiteral("showErrors"), bar);
-    auto* correct = makeButton(QStringLiteral("訂正"), QStringLiteral("correct"), bar);
-    auto* back = makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
+    auto* errors = common::makeButton(QStringLiteral("エラー内容"), QStringLiteral("showErrors"), bar);
+    auto* correct = common::makeButton(QStringLiteral("訂正"), QStringLiteral("correct"), bar);
+    auto* back = common::makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
     layout->addWidget(errors);
     layout->addWidget(correct);
     layout->addStretch(1);

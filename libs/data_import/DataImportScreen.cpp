@@ -9,6 +9,7 @@
 #include "libs/common/FieldWidth.h"
 #include "libs/common/InUseRefusal.h"
 #include "libs/common/ProgressWindow.h"
+#include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/data_import/ImportRun.h"
 #include "textio/CsvReader.h"
@@ -38,13 +39,6 @@ constexpr int kPathCharacters = 80;
 constexpr int kPreviewColumnWidth = 90;
 // The preview shows the head of a file; the rows are counted to the end but not held.
 constexpr int kPreviewRows = 1000;
-
-QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    return button;
-}
 
 QLabel* makeCaption(const QString& text, QWidget* parent)
 {
@@ -173,7 +167,7 @@ QWidget* DataImportScreen::buildChoiceArea()
         auto* entry = new QLineEdit(area);
         entry->setObjectName(entryName);
         common::fitWidthTo(entry, QString(kPathCharacters, u'x'));
-        auto* button = makeButton(buttonText, buttonName, area);
+        auto* button = common::makeButton(buttonText, buttonName, area);
         auto* line = new QHBoxLayout;
         line->addWidget(entry);
         line->addWidget(button);
@@ -210,8 +204,8 @@ QWidget* DataImportScreen::buildButtonBar()
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 4, 0, 0);
-    auto* import = makeButton(QStringLiteral("取込"), QStringLiteral("import"), bar);
-    auto* back = makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
+    auto* import = common::makeButton(QStringLiteral("取込"), QStringLiteral("import"), bar);
+    auto* back = common::makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
     layout->addWidget(import);
     layout->addStretch(1);
     layout->addWidget(back);

@@ -10,6 +10,7 @@
 #include "libs/common/FormDate.h"
 #include "libs/common/InUseRefusal.h"
 #include "libs/common/PickerMarks.h"
+#include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/ShowDocument.h"
 #include "libs/output_analyze/ChoiceLabel.h"
@@ -36,13 +37,6 @@ constexpr int kChooseWidth = 52;
 constexpr int kChoiceLabelWidth = 480;
 const QColor kCountingBand(0xaf, 0xee, 0xee);
 const QColor kNarrowingBand(0xCE, 0xF6, 0xCE);
-
-QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    return button;
-}
 
 QLabel* makeBand(const QString& text, const QColor& colour, QWidget* parent)
 {
@@ -130,7 +124,7 @@ QWidget* OutputAnalyzeScreen::buildNarrowingArea()
     QGridLayout* grid = makeGrid(area);
     const auto narrowingRow = [&](int row, const QString& caption, const QString& name, Narrowing& narrowing,
                                   void (OutputAnalyzeScreen::*open)()) {
-        auto* choose = makeButton(QStringLiteral("選択"), name + QStringLiteral("Choose"), area);
+        auto* choose = common::makeButton(QStringLiteral("選択"), name + QStringLiteral("Choose"), area);
         choose->setFixedWidth(kChooseWidth);
         narrowing.label = new QLabel(area);
         narrowing.label->setObjectName(name);
@@ -159,8 +153,8 @@ QWidget* OutputAnalyzeScreen::buildButtonBar()
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 4, 0, 0);
-    auto* output = makeButton(QStringLiteral("出力"), QStringLiteral("output"), bar);
-    auto* back = makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
+    auto* output = common::makeButton(QStringLiteral("出力"), QStringLiteral("output"), bar);
+    auto* back = common::makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
     layout->addWidget(output);
     layout->addStretch(1);
     layout->addWidget(back);

@@ -2,6 +2,7 @@
 
 #include "libs/common/Clock.h"
 #include "libs/common/DateField.h"
+#include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/input_ope/StoredRecordOpening.h"
 #include "libs/search_ope/Paging.h"
@@ -26,13 +27,6 @@ namespace kovra::search_ope {
 namespace {
 
 constexpr int kLabelWidth = 580;
-
-QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    return button;
-}
 
 QLineEdit* makeField(const QString& objectName, QWidget* parent)
 {
@@ -107,7 +101,7 @@ QWidget* SearchOpeScreen::buildConditionRows()
 
     const auto pickerRow = [&](int row, const QString& caption, const QString& name, QLabel*& label,
                                void (SearchOpeScreen::*open)()) {
-        auto* choose = makeButton(QStringLiteral("選択"), name + QStringLiteral("Choose"), area);
+        auto* choose = common::makeButton(QStringLiteral("選択"), name + QStringLiteral("Choose"), area);
         label = makeConditionLabel(name, area);
         auto* line = new QHBoxLayout;
         line->addWidget(choose);
@@ -147,11 +141,11 @@ QWidget* SearchOpeScreen::buildCommandRow()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
-    auto* search = makeButton(QStringLiteral("検索"), QStringLiteral("search"), row);
-    auto* all = makeButton(QStringLiteral("全選択"), QStringLiteral("selectAll"), row);
-    auto* none = makeButton(QStringLiteral("全解除"), QStringLiteral("selectClear"), row);
-    m_previous = makeButton(QString(), QStringLiteral("previous"), row);
-    m_next = makeButton(QString(), QStringLiteral("next"), row);
+    auto* search = common::makeButton(QStringLiteral("検索"), QStringLiteral("search"), row);
+    auto* all = common::makeButton(QStringLiteral("全選択"), QStringLiteral("selectAll"), row);
+    auto* none = common::makeButton(QStringLiteral("全解除"), QStringLiteral("selectClear"), row);
+    m_previous = common::makeButton(QString(), QStringLiteral("previous"), row);
+    m_next = common::makeButton(QString(), QStringLiteral("next"), row);
     m_pageLabel = new QLabel(row);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     for (QWidget* widget : {static_cast<QWidget*>(search), static_cast<QWidget*>(all),
@@ -193,8 +187,8 @@ QWidget* SearchOpeScreen::buildButtonBar()
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 2, 0, 0);
-    auto* change = makeButton(QStringLiteral("訂正"), QStringLiteral("change"), bar);
-    auto* wardChange = makeButton(QStringLiteral("病棟一括変更"), QStringLiteral("wardChange"), bar);
+    auto* change = common::makeButton(QStringLiteral("訂正"), QStringLiteral("change"), bar);
+    auto* wardChange = common::makeButton(QStringLiteral("病棟一括変更"), QStringLiteral("wardChange"), bar);
     layout->addWidget(change);
     layout->addWidget(wardChange);
     // The list outputs come with their own screens' work; until then they stand disabled.
@@ -205,7 +199,7 @@ QWidget* SearchOpeScreen::buildButtonBar()
         layout->addWidget(output);
     }
     layout->addStretch();
-    auto* back = makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("back"), bar);
+    auto* back = common::makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("back"), bar);
     layout->addWidget(back);
 
     on(change, &QPushButton::clicked, [this] { sub_UPD(); });

@@ -10,6 +10,7 @@
 #include "libs/common/FieldWidth.h"
 #include "libs/common/InUseRefusal.h"
 #include "libs/common/ProgressWindow.h"
+#include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/system_setting/DataFolder.h"
 #include "libs/system_setting/FreeItemSlot.h"
@@ -32,13 +33,6 @@ namespace {
 
 const QColor kSectionColour(0xCE, 0xF6, 0xCE);
 const QColor kCaptionColour(0xE0, 0xF2, 0xF7);
-
-QPushButton* makeButton(const QString& text, const QString& objectName, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    return button;
-}
 
 // An entry as wide as `chars` characters of its kind (digits for numbers, letters for texts).
 QLineEdit* makeEntry(const QString& objectName, int chars, QChar sample, QWidget* parent)
@@ -113,7 +107,7 @@ QWidget* SystemSettingScreen::buildWorkstationSection()
     folderRow->addWidget(makeCaption(QStringLiteral("データ格納先"), area));
     m_dataFolder = makeEntry(QStringLiteral("dataFolder"), 60, u'x', area);
     folderRow->addWidget(m_dataFolder);
-    auto* choose = makeButton(QStringLiteral("参照"), QStringLiteral("chooseDataFolder"), area);
+    auto* choose = common::makeButton(QStringLiteral("参照"), QStringLiteral("chooseDataFolder"), area);
     folderRow->addWidget(choose);
     folderRow->addStretch(1);
     layout->addLayout(folderRow);
@@ -227,10 +221,10 @@ QWidget* SystemSettingScreen::buildButtonBar()
     auto* bar = new QWidget(this);
     auto* layout = makeRow();
     bar->setLayout(layout);
-    auto* update = makeButton(QStringLiteral("更新"), QStringLiteral("update"), bar);
-    m_clearLocks = makeButton(QStringLiteral("排他情報強制削除"), QStringLiteral("clearLocks"), bar);
-    m_importVer3 = makeButton(QStringLiteral("Ver3からのデータ取込"), QStringLiteral("importVer3"), bar);
-    auto* back = makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
+    auto* update = common::makeButton(QStringLiteral("更新"), QStringLiteral("update"), bar);
+    m_clearLocks = common::makeButton(QStringLiteral("排他情報強制削除"), QStringLiteral("clearLocks"), bar);
+    m_importVer3 = common::makeButton(QStringLiteral("Ver3からのデータ取込"), QStringLiteral("importVer3"), bar);
+    auto* back = common::makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
     layout->addWidget(update);
     layout->addWidget(m_clearLocks);
     layout->addWidget(m_importVer3);
