@@ -11,6 +11,7 @@
 #include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
+#include "libs/data_import/ImportPreview.h"
 #include "libs/data_import/ImportRun.h"
 #include "textio/CsvReader.h"
 
@@ -25,7 +26,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QTableWidget>
 #include <memory>
 
@@ -37,8 +37,6 @@ const QColor kCaptionColour(0xCE, 0xF6, 0xCE);
 constexpr int kCaptionWidth = 110;
 constexpr int kPathCharacters = 80;
 constexpr int kPreviewColumnWidth = 90;
-// The preview shows the head of a file; the rows are counted to the end but not held.
-constexpr int kPreviewRows = 1000;
 
 QLabel* makeCaption(const QString& text, QWidget* parent)
 {
@@ -46,38 +44,6 @@ QLabel* makeCaption(const QString& text, QWidget* parent)
     label->setMargin(2);
     common::setBackground(label, kCaptionColour);
     return label;
-}
-
-// What the preview shows of a file, read by the import's own rules.
-struct Preview {
-    bool layoutMatches = false; // the header has the kind's column count
-    QStringList header;
-    QList<QStringList> headRows; // the first kPreviewRows data rows
-    qsizetype rowCount = 0;
-    bool repeatedKeys = false; // a first-column value occurs twice, for kinds that replace a table
-};
-
-Preview readPreview(const QString& file, ImportKind kind)
-{
-    textio::CsvReader reader(file);
-    Preview preview;
-    preview.header = reader.header();
-    preview.layoutMatches = preview.header.size() == columnCount(kind);
-    if (!preview.layoutMatches)
-        return preview;
-    const bool keysMustBeUnique = replacesWholeTable(kind);
-    QSet<QString> keys;
-    QStringList row;
-    while (reader.next(row)) {
-        if (preview.headRows.size() < kPreviewRows)
-            preview.headRows << row;
-        if (keysMustBeUnique && !preview.repeatedKeys) {
-            preview.repeatedKeys = keys.contains(row.first());
-            keys.insert(row.first());
-        }
-    }
-    preview.rowCount = reader.rowNumber();
-    return preview;
 }
 
 } // namespace
@@ -252,7 +218,7 @@ void DataImportScreen::sub_file_path()
 
 void DataImportScreen::showPreview(const QString& file)
 {
-    Preview preview;
+    ImportPreview preview;
     // A file the import could not read either is refused here; the kind may still change.
     try {
         preview = readPreview(file, chosenKind());
