@@ -37,6 +37,12 @@ QString setBusyTimeout(int milliseconds)
     return QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds);
 }
 
+QString restartKeyNumbering()
+{
+    // SQLite keeps the last AUTOINCREMENT key per table here; without the row it starts again.
+    return QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?");
+}
+
 QVariant dateValue(const QDate& date)
 {
     return date.isValid() ? QVariant(date.toString(kDateFormat)) : QVariant(QMetaType(QMetaType::QString));

@@ -19,6 +19,9 @@ bool isBusy(const QSqlError& error);
 
 // Statement that sets how long a statement waits for another connection's lock.
 QString setBusyTimeout(int milliseconds);
+// Statement that makes the generated keys of an emptied table (its name bound as the one value)
+// start again at 1.
+QString restartKeyNumbering();
 
 // Statement values for dates (stored as ISO dates) and date-times (ISO, second precision).
 // An invalid date or date-time becomes null.

@@ -777,8 +777,7 @@ private:
         const std::vector<OldRow> rows = readByKey(kRecordTable, kRegistrationNo, needed);
 
         m_data.exec(QStringLiteral("DELETE FROM T_OPE"));
-        // SQLite's counter of an AUTOINCREMENT key: without its row the numbers start again at 1.
-        m_data.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {QStringLiteral("T_OPE")});
+        m_data.exec(db::dialect::restartKeyNumbering(), {QStringLiteral("T_OPE")});
         db::PreparedStatement store(m_data, insert(QStringLiteral("T_OPE"), columns));
         for (const OldRow& row : rows) {
             const QString number = textOf(row.key());
