@@ -57,4 +57,24 @@ QString placeholders(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
+QString insertInto(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), placeholders(columns.size()));
+}
+
+QString upsertInto(const QString& table, const QStringList& columns, const QStringList& keys,
+                   const QStringList& insertOnly)
+{
+    QStringList updates;
+    for (const QString& column : columns) {
+        if (!keys.contains(column) && !insertOnly.contains(column))
+            updates << column + QStringLiteral(" = excluded.") + column;
+    }
+    // ON CONFLICT … DO UPDATE reads the same in SQLite and PostgreSQL.
+    return insertInto(table, columns) +
+           QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2")
+               .arg(keys.join(QStringLiteral(", ")), updates.join(QStringLiteral(", ")));
+}
+
 } // namespace kovra::db::sql

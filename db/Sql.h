@@ -31,4 +31,11 @@ Condition where(const QList<Condition>& conditions);
 // `count` placeholders separated by commas, for a VALUES or IN list.
 QString placeholders(qsizetype count);
 
+// INSERT of `columns` with one placeholder each.
+QString insertInto(const QString& table, const QStringList& columns);
+// The same INSERT; a row whose `keys` are stored already has its other columns updated instead,
+// except those in `insertOnly`, which keep their stored values.
+QString upsertInto(const QString& table, const QStringList& columns, const QStringList& keys,
+                   const QStringList& insertOnly = {});
+
 } // namespace kovra::db::sql

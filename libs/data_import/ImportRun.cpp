@@ -7,6 +7,7 @@
 #include "db/Passwords.h"
 #include "db/PreparedStatement.h"
 #include "db/Settings.h"
+#include "db/Sql.h"
 #include "libs/common/FormDate.h"
 #include "libs/data_import/ImportChecks.h"
 #include "textio/CsvReader.h"
@@ -65,23 +66,6 @@ QStringList surgeryColumns()
     return names;
 }
 
-// INSERT of all `columns`; a row whose key (the first column) is stored already is updated instead.
-QString upsert(const QString& table, const QStringList& columns)
-{
-    QStringList updates;
-    for (const QString& column : columns.mid(1))
-        updates << column + QStringLiteral(" = excluded.") + column;
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5")
-        .arg(table, columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(u','),
-             columns.first(), updates.join(QStringLiteral(", ")));
-}
-
-QString insert(const QString& table, const QStringList& columns)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(u','));
-}
-
 // Writes the checked rows of one kind through one prepared statement.
 class RowWriter {
 public:
@@ -93,10 +77,12 @@ public:
         switch (m_kind) {
         case ImportKind::Patients:
             m_length = db::hospitalSetting(data, db::system_key::kPrefCdLen);
-            m_statement.emplace(
-                data, upsert(QStringLiteral("M_PREF"), {QStringLiteral("PREF_CD"), QStringLiteral("PREF_NAME"),
-                                                        QStringLiteral("PREF_KANA"), QStringLiteral("BIRTH_YMD"),
-                                                        QStringLiteral("SEX_CD")}));
+            m_statement.emplace(data,
+                                db::sql::upsertInto(QStringLiteral("M_PREF"),
+                                                    {QStringLiteral("PREF_CD"), QStringLiteral("PREF_NAME"),
+                                                     QStringLiteral("PREF_KANA"), QStringLiteral("BIRTH_YMD"),
+                                                     QStringLiteral("SEX_CD")},
+                                                    {QStringLiteral("PREF_CD")}));
             break;
         case ImportKind::SurgeriesWithoutRobot:
         case ImportKind::SurgeriesWithRobot: {
@@ -104,23 +90,27 @@ public:
             for (const QString& name : columns)
                 m_surgeryColumns.push_back(surgeryColumnOf(name));
             m_ssiDateColumn = int(columns.indexOf(QStringLiteral("SSI_DATE")));
-            m_statement.emplace(data, upsert(QStringLiteral("T_OPE"), columns));
+            m_statement.emplace(data,
+                                db::sql::upsertInto(QStringLiteral("T_OPE"), columns, {columns.first()}));
             break;
         }
         case ImportKind::Staff:
             m_length = db::hospitalSetting(data, db::system_key::kUserCdLen);
             m_statement.emplace(
-                data, insert(QStringLiteral("M_USER"),
-                             {QStringLiteral("USER_ID"), QStringLiteral("USER_NAME"), QStringLiteral("USER_KANA"),
-                              QStringLiteral("JOB"), QStringLiteral("AUTHORITY_INPUT"),
-                              QStringLiteral("AUTHORITY_STATICTICS"), QStringLiteral("AUTHORITY_EXPORT"),
-                              QStringLiteral("AUTHORITY_MASTER"), QStringLiteral("AFFILIATION"),
-                              QStringLiteral("ENROLLMENT"), QStringLiteral("PASS_WORD")}));
+                data,
+                db::sql::insertInto(
+                    QStringLiteral("M_USER"),
+                    {QStringLiteral("USER_ID"), QStringLiteral("USER_NAME"), QStringLiteral("USER_KANA"),
+                     QStringLiteral("JOB"), QStringLiteral("AUTHORITY_INPUT"),
+                     QStringLiteral("AUTHORITY_STATICTICS"), QStringLiteral("AUTHORITY_EXPORT"),
+                     QStringLiteral("AUTHORITY_MASTER"), QStringLiteral("AFFILIATION"),
+                     QStringLiteral("ENROLLMENT"), QStringLiteral("PASS_WORD")}));
             break;
         case ImportKind::Pathogens:
-            m_statement.emplace(data, insert(QStringLiteral("M_VIRUS"),
-                                                   {QStringLiteral("VIRUS_CODE"), QStringLiteral("VIRUS_NAME"),
-                                                    QStringLiteral("VIRUS_ORDER"), QStringLiteral("JANIS")}));
+            m_statement.emplace(
+                data, db::sql::insertInto(QStringLiteral("M_VIRUS"),
+                                          {QStringLiteral("VIRUS_CODE"), QStringLiteral("VIRUS_NAME"),
+                                           QStringLiteral("VIRUS_ORDER"), QStringLiteral("JANIS")}));
             break;
         }
     }
@@ -156,9 +146,9 @@ public:
         case ImportKind::Staff:
             if (fields.first() == kSystemUser)
                 return false;
-            m_statement->run({fields[0], fields[1], fields[2], fields[3], isTrue(fields[4]), isTrue(fields[5]),
-                                  isTrue(fields[6]), isTrue(fields[7]), fields[8], isTrue(fields[9]),
-                                  db::passwords::hash(fields[10])});
+            m_statement->run({fields[0], fields[1], fields[2], fields[3], isTrue(fields[4]),
+                              isTrue(fields[5]), isTrue(fields[6]), isTrue(fields[7]), fields[8],
+                              isTrue(fields[9]), db::passwords::hash(fields[10])});
             return true;
         case ImportKind::Pathogens:
             m_statement->run({fields[0], fields[1], fields[2].trimmed().toInt(), fields[3].toInt()});
@@ -202,7 +192,8 @@ private:
         for (size_t index = 0; index < m_surgeryColumns.size(); ++index) {
             const SurgeryColumn& column = m_surgeryColumns[index];
             // A 56-column file has no robot assistance: it is stored empty.
-            const QString value = qsizetype(index) < fields.size() ? fields[qsizetype(index)] : QStringLiteral("");
+            const QString value =
+                qsizetype(index) < fields.size() ? fields[qsizetype(index)] : QStringLiteral("");
             switch (column.filling) {
             case Filling::ImportDay:
                 values << m_importDay;
@@ -212,7 +203,8 @@ private:
                 break;
             case Filling::Ssi:
                 // No infection date, no infection.
-                values << (fields[m_ssiDateColumn].isEmpty() ? QVariant(0) : wholeNumber(value, column.name, row));
+                values << (fields[m_ssiDateColumn].isEmpty() ? QVariant(0)
+                                                             : wholeNumber(value, column.name, row));
                 break;
             case Filling::WholeNumber:
                 values << wholeNumber(value, column.name, row);
@@ -240,7 +232,9 @@ private:
         bool isNumber = false;
         const qlonglong number = value.trimmed().toLongLong(&isNumber);
         if (!isNumber)
-            throw Failure(QStringLiteral("Line:%1\n%2 に整数でない値「%3」は登録できません。").arg(row).arg(column, value));
+            throw Failure(QStringLiteral("Line:%1\n%2 に整数でない値「%3」は登録できません。")
+                              .arg(row)
+                              .arg(column, value));
         return number;
     }
 
@@ -277,7 +271,8 @@ void emptyTable(db::Connection& data, ImportKind kind)
 
 } // namespace
 
-ImportOutcome sub_import(const QString& dataFile, const ImportRequest& request, const ImportQuestions& questions)
+ImportOutcome sub_import(const QString& dataFile, const ImportRequest& request,
+                         const ImportQuestions& questions)
 {
     textio::CsvReader reader(request.file);
     if (reader.header().size() != columnCount(request.kind))
@@ -306,10 +301,12 @@ ImportOutcome sub_import(const QString& dataFile, const ImportRequest& request, 
             do {
                 const QStringList messages = writer.check(fields);
                 if (!messages.isEmpty())
-                    throw Stop{refused(QStringLiteral("入力エラー"), rowErrorText(int(reader.rowNumber()), messages))};
+                    throw Stop{refused(QStringLiteral("入力エラー"),
+                                       rowErrorText(int(reader.rowNumber()), messages))};
                 if (writer.write(fields, reader.rowNumber()))
                     ++outcome.rows;
-                if (reader.rowNumber() % kProgressEvery == 0 && !questions.progress(reader.position(), reader.size())) {
+                if (reader.rowNumber() % kProgressEvery == 0 &&
+                    !questions.progress(reader.position(), reader.size())) {
                     ImportOutcome cancelled = outcome;
                     cancelled.result = ImportOutcome::Result::Cancelled;
                     throw Stop{cancelled};
@@ -332,7 +329,8 @@ void rememberImport(const QString& workstationFile, const ImportRequest& request
     workstation.write([&] {
         db::setPcSetting(workstation, db::pc_key::kLastImportFolder,
                          QFileInfo(request.file).absolutePath() + u'/');
-        db::setPcSetting(workstation, db::pc_key::kDefFolderBackup, QDir::fromNativeSeparators(request.backupFolder));
+        db::setPcSetting(workstation, db::pc_key::kDefFolderBackup,
+                         QDir::fromNativeSeparators(request.backupFolder));
     });
 }
 

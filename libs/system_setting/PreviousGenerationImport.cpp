@@ -8,6 +8,7 @@
 #include "db/Passwords.h"
 #include "db/PreparedStatement.h"
 #include "db/Settings.h"
+#include "db/Sql.h"
 #include "libs/system_setting/OldAccessSource.h"
 
 #include <QDateTime>
@@ -218,14 +219,16 @@ QString freeItemCode(const OldRow& row)
     const QVariant serial = row.integer(kItemSerial);
     static const QHash<qlonglong, int> kTypeDigit = {{2, 1}, {3, 2}, {1, 3}};
     const bool addressed = (section.toLongLong() == 1 || section.toLongLong() == 2) &&
-                           kTypeDigit.contains(type.toLongLong()) &&
-                           serial.toLongLong() >= 1 && serial.toLongLong() <= 3;
+                           kTypeDigit.contains(type.toLongLong()) && serial.toLongLong() >= 1 &&
+                           serial.toLongLong() <= 3;
     if (!addressed)
-        row.refuse(kItemType, QStringLiteral("項目の指定が正しくない値（%1 %2、%3 %4、%5 %6）")
-                                  .arg(kSection, textOf(section), kItemType, textOf(type), kItemSerial,
-                                       textOf(serial)));
-    return QStringLiteral("%1%2%3").arg(section.toLongLong()).arg(kTypeDigit.value(type.toLongLong())).arg(
-        serial.toLongLong());
+        row.refuse(kItemType,
+                   QStringLiteral("項目の指定が正しくない値（%1 %2、%3 %4、%5 %6）")
+                       .arg(kSection, textOf(section), kItemType, textOf(type), kItemSerial, textOf(serial)));
+    return QStringLiteral("%1%2%3")
+        .arg(section.toLongLong())
+        .arg(kTypeDigit.value(type.toLongLong()))
+        .arg(serial.toLongLong());
 }
 
 // Position 0 … 17 of a free item code "111" … "233".
@@ -236,27 +239,6 @@ int freeItemIndex(const QString& code)
 
 // INSERT of `columns`; a row whose key is stored already is updated instead, except `keys` and
 // `insertOnly`.
-QString upsert(const QString& table, const QStringList& columns, const QStringList& keys,
-               const QStringList& insertOnly = {})
-{
-    QStringList updates;
-    for (const QString& column : columns) {
-        if (!keys.contains(column) && !insertOnly.contains(column))
-            updates << column + QStringLiteral(" = excluded.") + column;
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5")
-        .arg(table, columns.join(QStringLiteral(", ")),
-             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-             keys.join(QStringLiteral(", ")), updates.join(QStringLiteral(", ")));
-}
-
-QString insert(const QString& table, const QStringList& columns)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")),
-             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-}
-
 // A code list of the old file and the M_CODE fields its columns fill; an empty column name leaves
 // the field without a value (POINT: 0).
 struct CodeListSource {
@@ -282,29 +264,127 @@ const std::vector<CodeListSource>& codeListSources()
     const QString point = QStringLiteral("ﾎﾟｲﾝﾄ");
     const QString reportCode = QStringLiteral("厚労省コード");
     static const std::vector<CodeListSource> sources = {
-        {QStringLiteral("M_ASA"), CodeKind::Asa, QStringLiteral("ASA"), QStringLiteral("ASA分類"), content, {}, {},
-         {}, QStringLiteral("ASA分類"), point, reportCode},
-        {QStringLiteral("M_遺残膿瘍"), CodeKind::ResidualAbscess, QStringLiteral("遺残膿瘍"),
-         QStringLiteral("遺残膿瘍ｺｰﾄﾞ"), content, {}, {}, {}, order, {}, {}},
-        {QStringLiteral("M_緊急"), CodeKind::Emergency, QStringLiteral("緊急"), QStringLiteral("緊急ｺｰﾄﾞ"), content,
-         {}, {}, {}, order, {}, {}},
-        {QStringLiteral("M_手術部位感染"), CodeKind::InfectionSite, QStringLiteral("感染部位"),
-         QStringLiteral("手術部位感染ｺｰﾄﾞ"), content, {}, QStringLiteral("分類ｺｰﾄﾞ"), QStringLiteral("分類"),
-         displayOrder, {}, {}},
-        {QStringLiteral("M_人工肛門"), CodeKind::Stoma, QStringLiteral("人工肛門"), QStringLiteral("人工肛門ｺｰﾄﾞ"),
-         content, {}, {}, {}, order, {}, {}},
-        {QStringLiteral("M_性別"), CodeKind::Sex, QStringLiteral("性別"), QStringLiteral("性別ｺｰﾄﾞ"),
-         QStringLiteral("性"), {}, {}, {}, displayOrder, {}, {}},
-        {QStringLiteral("M_創汚染"), CodeKind::WoundClass, QStringLiteral("創汚染"), QStringLiteral("創汚染ｺｰﾄﾞ"),
-         content, QStringLiteral("定義"), {}, {}, QStringLiteral("創汚染ｺｰﾄﾞ"), point, reportCode},
-        {QStringLiteral("M_内視鏡"), CodeKind::Endoscope, QStringLiteral("内視鏡"), QStringLiteral("内視鏡ｺｰﾄﾞ"),
-         content, {}, {}, {}, order, {}, {}},
-        {QStringLiteral("M_皮下膿瘍"), CodeKind::SubcutaneousAbscess, QStringLiteral("皮下膿瘍"),
-         QStringLiteral("皮下膿瘍ｺｰﾄﾞ"), content, {}, {}, {}, order, {}, {}},
-        {QStringLiteral("M_縫合不全"), CodeKind::AnastomoticLeakage, QStringLiteral("縫合不全"),
-         QStringLiteral("縫合不全ｺｰﾄﾞ"), content, {}, {}, {}, order, {}, {}},
-        {QStringLiteral("M_埋入物"), CodeKind::Implant, QStringLiteral("埋入物"), QStringLiteral("埋入ｺｰﾄﾞ"), content,
-         {}, {}, {}, order, {}, {}},
+        {QStringLiteral("M_ASA"),
+         CodeKind::Asa,
+         QStringLiteral("ASA"),
+         QStringLiteral("ASA分類"),
+         content,
+         {},
+         {},
+         {},
+         QStringLiteral("ASA分類"),
+         point,
+         reportCode},
+        {QStringLiteral("M_遺残膿瘍"),
+         CodeKind::ResidualAbscess,
+         QStringLiteral("遺残膿瘍"),
+         QStringLiteral("遺残膿瘍ｺｰﾄﾞ"),
+         content,
+         {},
+         {},
+         {},
+         order,
+         {},
+         {}},
+        {QStringLiteral("M_緊急"),
+         CodeKind::Emergency,
+         QStringLiteral("緊急"),
+         QStringLiteral("緊急ｺｰﾄﾞ"),
+         content,
+         {},
+         {},
+         {},
+         order,
+         {},
+         {}},
+        {QStringLiteral("M_手術部位感染"),
+         CodeKind::InfectionSite,
+         QStringLiteral("感染部位"),
+         QStringLiteral("手術部位感染ｺｰﾄﾞ"),
+         content,
+         {},
+         QStringLiteral("分類ｺｰﾄﾞ"),
+         QStringLiteral("分類"),
+         displayOrder,
+         {},
+         {}},
+        {QStringLiteral("M_人工肛門"),
+         CodeKind::Stoma,
+         QStringLiteral("人工肛門"),
+         QStringLiteral("人工肛門ｺｰﾄﾞ"),
+         content,
+         {},
+         {},
+         {},
+         order,
+         {},
+         {}},
+        {QStringLiteral("M_性別"),
+         CodeKind::Sex,
+         QStringLiteral("性別"),
+         QStringLiteral("性別ｺｰﾄﾞ"),
+         QStringLiteral("性"),
+         {},
+         {},
+         {},
+         displayOrder,
+         {},
+         {}},
+        {QStringLiteral("M_創汚染"),
+         CodeKind::WoundClass,
+         QStringLiteral("創汚染"),
+         QStringLiteral("創汚染ｺｰﾄﾞ"),
+         content,
+         QStringLiteral("定義"),
+         {},
+         {},
+         QStringLiteral("創汚染ｺｰﾄﾞ"),
+         point,
+         reportCode},
+        {QStringLiteral("M_内視鏡"),
+         CodeKind::Endoscope,
+         QStringLiteral("内視鏡"),
+         QStringLiteral("内視鏡ｺｰﾄﾞ"),
+         content,
+         {},
+         {},
+         {},
+         order,
+         {},
+         {}},
+        {QStringLiteral("M_皮下膿瘍"),
+         CodeKind::SubcutaneousAbscess,
+         QStringLiteral("皮下膿瘍"),
+         QStringLiteral("皮下膿瘍ｺｰﾄﾞ"),
+         content,
+         {},
+         {},
+         {},
+         order,
+         {},
+         {}},
+        {QStringLiteral("M_縫合不全"),
+         CodeKind::AnastomoticLeakage,
+         QStringLiteral("縫合不全"),
+         QStringLiteral("縫合不全ｺｰﾄﾞ"),
+         content,
+         {},
+         {},
+         {},
+         order,
+         {},
+         {}},
+        {QStringLiteral("M_埋入物"),
+         CodeKind::Implant,
+         QStringLiteral("埋入物"),
+         QStringLiteral("埋入ｺｰﾄﾞ"),
+         content,
+         {},
+         {},
+         {},
+         order,
+         {},
+         {}},
     };
     return sources;
 }
@@ -509,7 +589,8 @@ private:
             shape->positions.insert(columns[i], i);
         for (const QString& column : needed) {
             if (!shape->positions.contains(column))
-                throw Failure(QStringLiteral("旧データの表「%1」に列 [%2] がありません。").arg(table, column));
+                throw Failure(
+                    QStringLiteral("旧データの表「%1」に列 [%2] がありません。").arg(table, column));
         }
         int rows = 0;
         m_source.readRows(table, [&](const QVariantList& values) {
@@ -534,8 +615,9 @@ private:
     std::vector<OldRow> readByKey(const QString& table, const QString& keyColumn, const QStringList& needed)
     {
         std::vector<OldRow> rows = read(table, keyColumn, needed);
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const OldRow& left, const OldRow& right) { return keyBefore(left.key(), right.key()); });
+        std::stable_sort(rows.begin(), rows.end(), [](const OldRow& left, const OldRow& right) {
+            return keyBefore(left.key(), right.key());
+        });
         return rows;
     }
 
@@ -555,28 +637,34 @@ private:
         const QString staffIdLength = QStringLiteral("職員ID桁数");
         const QString patientIdLength = QStringLiteral("患者ID桁数");
         const QString keyColumn = QStringLiteral("KEY項目");
-        db::PreparedStatement store(m_data, upsert(QStringLiteral("M_SYSTEM"),
-                                                     {QStringLiteral("SYS_KBN"), QStringLiteral("SYS_KEY"),
-                                                      QStringLiteral("SYS_VALUES")},
-                                                     {QStringLiteral("SYS_KBN"), QStringLiteral("SYS_KEY")}));
-        const auto set = [&](const QString& key, const QString& value) { store.run({1, key, value}); };
+        db::PreparedStatement store(
+            m_data, db::sql::upsertInto(
+                        QStringLiteral("M_SYSTEM"),
+                        {QStringLiteral("SYS_KBN"), QStringLiteral("SYS_KEY"), QStringLiteral("SYS_VALUES")},
+                        {QStringLiteral("SYS_KBN"), QStringLiteral("SYS_KEY")}));
+        const auto set = [&](const QString& key, const QString& value) {
+            store.run({1, key, value});
+        };
         const auto orDefault = [](const QVariant& value, const QString& fallback) {
             return value.isNull() ? fallback : value.toString();
         };
         int taken = 0;
         for (const OldRow& row :
-             read(kSettingsTable, keyColumn, {keyColumn, hospitalName, janisId, orvenId, staffIdLength, patientIdLength})) {
+             read(kSettingsTable, keyColumn,
+                  {keyColumn, hospitalName, janisId, orvenId, staffIdLength, patientIdLength})) {
             if (textOf(row.key()) != QLatin1String("1"))
                 continue;
             set(db::system_key::kHospitalName, row.textOrEmpty(hospitalName, kSettingWidth));
-            set(db::system_key::kJanisCd, orDefault(row.text(janisId, kSettingWidth), QStringLiteral("99999")));
+            set(db::system_key::kJanisCd,
+                orDefault(row.text(janisId, kSettingWidth), QStringLiteral("99999")));
             set(db::system_key::kOrvenCd, orDefault(row.text(orvenId, kSettingWidth), QStringLiteral("999")));
             set(db::system_key::kUserCdLen, row.textOrEmpty(staffIdLength, kSettingWidth));
             set(db::system_key::kPrefCdLen, row.textOrEmpty(patientIdLength, kSettingWidth));
             ++taken;
         }
         if (taken == 0)
-            throw Failure(QStringLiteral("旧データの表「%1」に [%2] が 1 の行がありません。").arg(kSettingsTable, keyColumn));
+            throw Failure(QStringLiteral("旧データの表「%1」に [%2] が 1 の行がありません。")
+                              .arg(kSettingsTable, keyColumn));
         set(db::system_key::kSearchLen, QStringLiteral("100"));
         count(kSettingsTable, taken);
     }
@@ -584,29 +672,31 @@ private:
     void takeCodeList(const CodeListSource& codeList)
     {
         QStringList needed{codeList.code, codeList.codeName, codeList.orderNo};
-        for (const QString& column :
-             {codeList.codeDef, codeList.bunruiCode, codeList.bunruiName, codeList.point, codeList.reportCd}) {
+        for (const QString& column : {codeList.codeDef, codeList.bunruiCode, codeList.bunruiName,
+                                      codeList.point, codeList.reportCd}) {
             if (!column.isEmpty())
                 needed << column;
         }
         db::PreparedStatement store(
-            m_data, upsert(QStringLiteral("M_CODE"),
-                           {QStringLiteral("KBN_CD"), QStringLiteral("CODE"), QStringLiteral("KBN_NAME"),
-                            QStringLiteral("CODE_NAME"), QStringLiteral("CODE_DEF"), QStringLiteral("BUNRUI_CODE"),
-                            QStringLiteral("BUNRUI_NAME"), QStringLiteral("ORDER_NO"), QStringLiteral("POINT"),
-                            QStringLiteral("REPORT_CD"), QStringLiteral("STOP_FLG")},
-                           {QStringLiteral("KBN_CD"), QStringLiteral("CODE")}, {QStringLiteral("KBN_NAME")}));
+            m_data,
+            db::sql::upsertInto(
+                QStringLiteral("M_CODE"),
+                {QStringLiteral("KBN_CD"), QStringLiteral("CODE"), QStringLiteral("KBN_NAME"),
+                 QStringLiteral("CODE_NAME"), QStringLiteral("CODE_DEF"), QStringLiteral("BUNRUI_CODE"),
+                 QStringLiteral("BUNRUI_NAME"), QStringLiteral("ORDER_NO"), QStringLiteral("POINT"),
+                 QStringLiteral("REPORT_CD"), QStringLiteral("STOP_FLG")},
+                {QStringLiteral("KBN_CD"), QStringLiteral("CODE")}, {QStringLiteral("KBN_NAME")}));
         const std::vector<OldRow> rows = readByKey(codeList.table, codeList.code, needed);
         for (const OldRow& row : rows) {
             const auto optional = [&](const QString& column, int width) {
                 return column.isEmpty() ? noValue() : row.text(column, width);
             };
-            store.run({db::kbnCd(codeList.kind), row.requiredText(codeList.code, kCodeWidth), codeList.kbnName,
-                            row.text(codeList.codeName, kCodeNameWidth), optional(codeList.codeDef, kCodeDefWidth),
-                            optional(codeList.bunruiCode, kCodeWidth),
-                            optional(codeList.bunruiName, kBunruiNameWidth), row.integer(codeList.orderNo),
-                            codeList.point.isEmpty() ? QVariant(0) : row.integer(codeList.point),
-                            optional(codeList.reportCd, kCodeWidth), false});
+            store.run({db::kbnCd(codeList.kind), row.requiredText(codeList.code, kCodeWidth),
+                       codeList.kbnName, row.text(codeList.codeName, kCodeNameWidth),
+                       optional(codeList.codeDef, kCodeDefWidth), optional(codeList.bunruiCode, kCodeWidth),
+                       optional(codeList.bunruiName, kBunruiNameWidth), row.integer(codeList.orderNo),
+                       codeList.point.isEmpty() ? QVariant(0) : row.integer(codeList.point),
+                       optional(codeList.reportCd, kCodeWidth), false});
         }
         count(codeList.table, int(rows.size()));
     }
@@ -617,18 +707,20 @@ private:
         const QString name = QStringLiteral("項目名称");
         const QString required = QStringLiteral("必須項目");
         const QString enabled = QStringLiteral("有効");
-        std::vector<OldRow> rows =
-            read(kFreeItemDefinitionTable, kItemType, {kSection, kItemType, kItemSerial, name, required, enabled});
+        std::vector<OldRow> rows = read(kFreeItemDefinitionTable, kItemType,
+                                        {kSection, kItemType, kItemSerial, name, required, enabled});
         std::vector<std::pair<QString, const OldRow*>> byCode;
         for (const OldRow& row : rows)
             byCode.emplace_back(freeItemCode(row), &row);
         std::stable_sort(byCode.begin(), byCode.end(),
                          [](const auto& left, const auto& right) { return left.first < right.first; });
         db::PreparedStatement store(
-            m_data, QStringLiteral("UPDATE M_CODE SET CODE_NAME = ?, POINT = ?, STOP_FLG = ? WHERE KBN_CD = ? AND CODE = ?"));
+            m_data,
+            QStringLiteral(
+                "UPDATE M_CODE SET CODE_NAME = ?, POINT = ?, STOP_FLG = ? WHERE KBN_CD = ? AND CODE = ?"));
         for (const auto& [code, row] : byCode) {
             store.run({row->text(name, kCodeNameWidth), row->yesNo(required) ? 1 : 0, !row->yesNo(enabled),
-                            db::kbnCd(db::CodeKind::FreeItemDefinitions), code});
+                       db::kbnCd(db::CodeKind::FreeItemDefinitions), code});
         }
         count(kFreeItemDefinitionTable, int(rows.size()));
     }
@@ -651,22 +743,24 @@ private:
             if (row.integer(kItemType).toLongLong() != 2)
                 continue;
             const QString itemCode = freeItemCode(row);
-            choices.emplace_back(int(kinds.indexOf(100 * itemCode[0].digitValue() + 10 + itemCode[2].digitValue())),
-                                 &row);
+            choices.emplace_back(
+                int(kinds.indexOf(100 * itemCode[0].digitValue() + 10 + itemCode[2].digitValue())), &row);
         }
         std::stable_sort(choices.begin(), choices.end(),
                          [](const auto& left, const auto& right) { return left.first < right.first; });
         db::PreparedStatement store(
-            m_data, insert(QStringLiteral("M_CODE"),
-                           {QStringLiteral("KBN_CD"), QStringLiteral("KBN_NAME"), QStringLiteral("CODE"),
-                            QStringLiteral("CODE_NAME"), QStringLiteral("CODE_DEF"), QStringLiteral("BUNRUI_CODE"),
-                            QStringLiteral("BUNRUI_NAME"), QStringLiteral("ORDER_NO"), QStringLiteral("POINT"),
-                            QStringLiteral("REPORT_CD"), QStringLiteral("STOP_FLG")}));
+            m_data,
+            db::sql::insertInto(QStringLiteral("M_CODE"),
+                                {QStringLiteral("KBN_CD"), QStringLiteral("KBN_NAME"), QStringLiteral("CODE"),
+                                 QStringLiteral("CODE_NAME"), QStringLiteral("CODE_DEF"),
+                                 QStringLiteral("BUNRUI_CODE"), QStringLiteral("BUNRUI_NAME"),
+                                 QStringLiteral("ORDER_NO"), QStringLiteral("POINT"),
+                                 QStringLiteral("REPORT_CD"), QStringLiteral("STOP_FLG")}));
         for (const auto& [list, row] : choices) {
             const FreeListNames& names = freeListNames()[size_t(list)];
             store.run({db::kbnCd(names.kind), names.kbnName, row->requiredText(code, kCodeWidth),
-                            row->text(content, kCodeNameWidth), noValue(), QStringLiteral("100"), names.bunruiName,
-                            row->integer(order), 0, noValue(), false});
+                       row->text(content, kCodeNameWidth), noValue(), QStringLiteral("100"), names.bunruiName,
+                       row->integer(order), 0, noValue(), false});
         }
         count(kFreeListChoiceTable, int(choices.size()));
     }
@@ -684,11 +778,13 @@ private:
             newColumns << master.insertOnlyColumn;
             insertOnly << master.insertOnlyColumn;
         }
-        db::PreparedStatement store(m_data, upsert(master.newTable, newColumns, {newColumns.first()}, insertOnly));
+        db::PreparedStatement store(
+            m_data, db::sql::upsertInto(master.newTable, newColumns, {newColumns.first()}, insertOnly));
         const std::vector<OldRow> rows = readByKey(master.oldTable, oldColumns.first(), oldColumns);
         int taken = 0;
         for (const OldRow& row : rows) {
-            const QString key = row.requiredText(master.fields.front().oldColumn, master.fields.front().width);
+            const QString key =
+                row.requiredText(master.fields.front().oldColumn, master.fields.front().width);
             // The built-in administrator's row is the installation's own.
             if (master.newTable == QLatin1String("M_USER") && key == kSystemUser)
                 continue;
@@ -778,14 +874,15 @@ private:
 
         m_data.exec(QStringLiteral("DELETE FROM T_OPE"));
         m_data.exec(db::dialect::restartKeyNumbering(), {QStringLiteral("T_OPE")});
-        db::PreparedStatement store(m_data, insert(QStringLiteral("T_OPE"), columns));
+        db::PreparedStatement store(m_data, db::sql::insertInto(QStringLiteral("T_OPE"), columns));
         for (const OldRow& row : rows) {
             const QString number = textOf(row.key());
             const FreeItemContents contents = freeItems.value(number);
             QVariantList values;
             values.reserve(columns.size());
             for (const QString& name : columns)
-                values << recordValue(row, db::ope_columns::named(name), wards.value(number, emptyText()), contents);
+                values << recordValue(row, db::ope_columns::named(name), wards.value(number, emptyText()),
+                                      contents);
             store.run(values);
         }
         count(kRecordTable, int(rows.size()));
@@ -807,7 +904,9 @@ private:
             // Without both parts there is no operation time; the record is taken all the same.
             const QVariant hours = row.integer(recordColumnSources().value(QStringLiteral("OPE_H")));
             const QVariant minutes = row.integer(recordColumnSources().value(QStringLiteral("OPE_M")));
-            return hours.isNull() || minutes.isNull() ? noValue() : QVariant(60 * hours.toLongLong() + minutes.toLongLong());
+            return hours.isNull() || minutes.isNull()
+                       ? noValue()
+                       : QVariant(60 * hours.toLongLong() + minutes.toLongLong());
         }
         if (name == QLatin1String("SSI"))
             return row.dateTime(recordColumnSources().value(QStringLiteral("SSI_DATE"))).isValid() ? 1 : 0;
@@ -850,8 +949,9 @@ void requirePreviousGenerationTables(OldSource& source)
     const QStringList present = source.tableNames();
     for (const QString& table : oldTables()) {
         if (!present.contains(table))
-            throw Failure(QStringLiteral("「%1」には表「%2」がありません。前の世代のデータファイルを選んでください。")
-                              .arg(source.location(), table));
+            throw Failure(
+                QStringLiteral("「%1」には表「%2」がありません。前の世代のデータファイルを選んでください。")
+                    .arg(source.location(), table));
     }
 }
 
