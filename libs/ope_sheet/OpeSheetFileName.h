@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace kovra::ope_sheet {
+
+// The name the save dialog offers for a record's worksheet: "手術情報_" + patient ID + "_" +
+// operation date without its "/" + "_" + procedure code + ".xlsx"
+// (手術情報_00012345_20250410_COLO.xlsx).
+QString defaultFileName(const QString& prefCd, const QString& opeDate, const QString& opeCd);
+
+} // namespace kovra::ope_sheet
