@@ -234,3 +234,263 @@ CREATE VIEW Q_M_JANIS_TXT AS
 CREATE VIEW Q_M_ORVEN_TXT AS
     SELECT (SELECT SYS_VALUES FROM M_SYSTEM WHERE SYS_KBN = 1 AND SYS_KEY = 'ORVEN_CD') AS SYS_VALUES, L.*
     FROM Q_T_OPE_REPORT_LINE L;
+
+-- The list outputs of the search screen. Each view has one row per surgery record (the worksheets:
+-- per record they list) and is read for the records of a search, joined on OPE_NO. Dates are
+-- "yyyy/mm/dd" text, a missing one null, so that the output leaves its cell alone. A code shows the
+-- name of its list entry, or the stored code where the list has no such entry any more.
+
+-- "一覧出力": every column of a record, one sheet column each in this order. The eighteen free items
+-- take columns 43 to 60 (lists 111..113, checks 121..123, texts 131..133, then the infection's 211..233
+-- alike): the output captions or removes them by position.
+CREATE VIEW Q_T_OPE_FULL AS
+    SELECT T.OPE_NO AS OPE_NO,
+           T.OPE_ID AS OPE_ID,
+           T.PREF_CD AS PREF_CD,
+           P.PREF_NAME AS PREF_NAME,
+           P.PREF_KANA AS PREF_KANA,
+           replace(substr(P.BIRTH_YMD, 1, 10), '-', '/') AS BIRTH_YMD,
+           CAST(substr(T.OPE_DATE, 1, 4) AS INTEGER) - CAST(substr(P.BIRTH_YMD, 1, 4) AS INTEGER)
+               - CASE WHEN substr(T.OPE_DATE, 6, 5) < substr(P.BIRTH_YMD, 6, 5) THEN 1 ELSE 0 END AS AGE,
+           COALESCE(CX.CODE_NAME, P.SEX_CD) AS SEX_NAME,
+           T.WARD_CD AS WARD_CD,
+           W.WARD_NAME AS WARD_NAME,
+           replace(substr(T.HOSPITALIZATION_DATE, 1, 10), '-', '/') AS HOSPITALIZATION_DATE,
+           replace(substr(T.OPE_DATE, 1, 10), '-', '/') AS OPE_DATE,
+           replace(substr(T.DISCHARGE_DATE, 1, 10), '-', '/') AS DISCHARGE_DATE,
+           T.OPE_CD AS OPE_CD,
+           O.OPE_NAME AS OPE_NAME,
+           T.OPE_DOCTOR AS OPE_DOCTOR,
+           U.USER_NAME AS USER_NAME,
+           T.OPE_H AS OPE_H,
+           T.OPE_M AS OPE_M,
+           T.OPE_TIME AS OPE_TIME,
+           COALESCE(CW.CODE_NAME, T.WOUND_CONTAMINATION) AS WOUND_NAME,
+           COALESCE(CA.CODE_NAME, T.ASA) AS ASA_NAME,
+           COALESCE(CE.CODE_NAME, T.EMERGENCY) AS EMERGENCY_NAME,
+           COALESCE(CN.CODE_NAME, T.ENDOSCOPE) AS ENDOSCOPE_NAME,
+           COALESCE(CR.CODE_NAME, T.ROBOT) AS ROBOT_NAME,
+           COALESCE(CB.CODE_NAME, T.BURIED) AS BURIED_NAME,
+           COALESCE(CC.CODE_NAME, T.COLOSTOMY) AS COLOSTOMY_NAME,
+           CASE WHEN T.SSI = 1 THEN 'あり' ELSE 'なし' END AS SSI,
+           replace(substr(T.SSI_DATE, 1, 10), '-', '/') AS SSI_DATE,
+           COALESCE(CD.CODE_NAME, T.DEPTH) AS DEPTH_NAME,
+           COALESCE(CS.CODE_NAME, T.SPECIMEN) AS SPECIMEN_NAME,
+           COALESCE(V1.VIRUS_NAME, T.VIRUS_1) AS VIRUS_1_NAME,
+           COALESCE(V2.VIRUS_NAME, T.VIRUS_2) AS VIRUS_2_NAME,
+           COALESCE(V3.VIRUS_NAME, T.VIRUS_3) AS VIRUS_3_NAME,
+           COALESCE(V4.VIRUS_NAME, T.VIRUS_4) AS VIRUS_4_NAME,
+           COALESCE(CU.CODE_NAME, T.CAUSE_SUBCUTANEOUS_ABSCESS) AS SUBCUTANEOUS_ABSCESS_NAME,
+           COALESCE(CL.CODE_NAME, T.CAUSE_ANASTOMOTIC_LEAKAGE) AS ANASTOMOTIC_LEAKAGE_NAME,
+           COALESCE(CZ.CODE_NAME, T.CAUSE_RESIDUAL_ABSCESS) AS RESIDUAL_ABSCESS_NAME,
+           T.CAUSE AS CAUSE,
+           T.JANIS_ID AS JANIS_ID,
+           T.ORVEN_ID AS ORVEN_ID,
+           replace(substr(T.INPUT_DATE, 1, 19), '-', '/') AS INPUT_DATE,
+           COALESCE(L111.CODE_NAME, T.UNIQUE_111) AS UNIQUE_111,
+           COALESCE(L112.CODE_NAME, T.UNIQUE_112) AS UNIQUE_112,
+           COALESCE(L113.CODE_NAME, T.UNIQUE_113) AS UNIQUE_113,
+           CASE WHEN T.UNIQUE_121 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_121,
+           CASE WHEN T.UNIQUE_122 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_122,
+           CASE WHEN T.UNIQUE_123 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_123,
+           T.UNIQUE_131 AS UNIQUE_131,
+           T.UNIQUE_132 AS UNIQUE_132,
+           T.UNIQUE_133 AS UNIQUE_133,
+           COALESCE(L211.CODE_NAME, T.UNIQUE_211) AS UNIQUE_211,
+           COALESCE(L212.CODE_NAME, T.UNIQUE_212) AS UNIQUE_212,
+           COALESCE(L213.CODE_NAME, T.UNIQUE_213) AS UNIQUE_213,
+           CASE WHEN T.UNIQUE_221 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_221,
+           CASE WHEN T.UNIQUE_222 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_222,
+           CASE WHEN T.UNIQUE_223 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_223,
+           T.UNIQUE_231 AS UNIQUE_231,
+           T.UNIQUE_232 AS UNIQUE_232,
+           T.UNIQUE_233 AS UNIQUE_233,
+           replace(substr(T.IMPORT_TIME, 1, 19), '-', '/') AS IMPORT_TIME,
+           T.IMPORT_NO AS IMPORT_NO
+    FROM T_OPE T
+    LEFT JOIN M_PREF P ON P.PREF_CD = T.PREF_CD
+    LEFT JOIN M_CODE CX ON CX.KBN_CD = 7 AND CX.CODE = P.SEX_CD
+    LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD
+    LEFT JOIN M_OPE O ON O.OPE_CD = T.OPE_CD
+    LEFT JOIN M_USER U ON U.USER_ID = T.OPE_DOCTOR
+    LEFT JOIN M_CODE CW ON CW.KBN_CD = 8 AND CW.CODE = T.WOUND_CONTAMINATION
+    LEFT JOIN M_CODE CA ON CA.KBN_CD = 1 AND CA.CODE = T.ASA
+    LEFT JOIN M_CODE CE ON CE.KBN_CD = 3 AND CE.CODE = T.EMERGENCY
+    LEFT JOIN M_CODE CN ON CN.KBN_CD = 9 AND CN.CODE = T.ENDOSCOPE
+    LEFT JOIN M_CODE CR ON CR.KBN_CD = 17 AND CR.CODE = T.ROBOT
+    LEFT JOIN M_CODE CB ON CB.KBN_CD = 12 AND CB.CODE = T.BURIED
+    LEFT JOIN M_CODE CC ON CC.KBN_CD = 6 AND CC.CODE = T.COLOSTOMY
+    LEFT JOIN M_CODE CD ON CD.KBN_CD = 5 AND CD.CODE = T.DEPTH
+    LEFT JOIN M_CODE CS ON CS.KBN_CD = 4 AND CS.CODE = T.SPECIMEN
+    LEFT JOIN M_VIRUS V1 ON V1.VIRUS_CODE = T.VIRUS_1
+    LEFT JOIN M_VIRUS V2 ON V2.VIRUS_CODE = T.VIRUS_2
+    LEFT JOIN M_VIRUS V3 ON V3.VIRUS_CODE = T.VIRUS_3
+    LEFT JOIN M_VIRUS V4 ON V4.VIRUS_CODE = T.VIRUS_4
+    LEFT JOIN M_CODE CU ON CU.KBN_CD = 10 AND CU.CODE = T.CAUSE_SUBCUTANEOUS_ABSCESS
+    LEFT JOIN M_CODE CL ON CL.KBN_CD = 11 AND CL.CODE = T.CAUSE_ANASTOMOTIC_LEAKAGE
+    LEFT JOIN M_CODE CZ ON CZ.KBN_CD = 2 AND CZ.CODE = T.CAUSE_RESIDUAL_ABSCESS
+    LEFT JOIN M_CODE L111 ON L111.KBN_CD = 111 AND L111.CODE = T.UNIQUE_111
+    LEFT JOIN M_CODE L112 ON L112.KBN_CD = 112 AND L112.CODE = T.UNIQUE_112
+    LEFT JOIN M_CODE L113 ON L113.KBN_CD = 113 AND L113.CODE = T.UNIQUE_113
+    LEFT JOIN M_CODE L211 ON L211.KBN_CD = 211 AND L211.CODE = T.UNIQUE_211
+    LEFT JOIN M_CODE L212 ON L212.KBN_CD = 212 AND L212.CODE = T.UNIQUE_212
+    LEFT JOIN M_CODE L213 ON L213.KBN_CD = 213 AND L213.CODE = T.UNIQUE_213;
+
+-- "患者ﾃﾞｰﾀ出力": the single-record form, one view per block, read by position. The values are those
+-- the form shows: names for codes (empty for a code no longer in its list), wound class and ASA by
+-- their report codes, age as "NN歳", the operation time as whole hours and the minutes left.
+CREATE VIEW Q_T_OPE_PREF AS
+    SELECT T.OPE_NO AS OPE_NO,
+           T.JANIS_ID AS JANIS_ID,
+           T.ORVEN_ID AS ORVEN_ID,
+           T.OPE_ID AS OPE_ID,
+           T.PREF_CD AS PREF_CD,
+           P.PREF_NAME AS PREF_NAME,
+           replace(substr(P.BIRTH_YMD, 1, 10), '-', '/') AS BIRTH_YMD,
+           (CAST(substr(T.OPE_DATE, 1, 4) AS INTEGER) - CAST(substr(P.BIRTH_YMD, 1, 4) AS INTEGER)
+               - CASE WHEN substr(T.OPE_DATE, 6, 5) < substr(P.BIRTH_YMD, 6, 5) THEN 1 ELSE 0 END) || '歳' AS AGE,
+           COALESCE(CX.CODE_NAME, '') AS SEX_NAME,
+           COALESCE(W.WARD_NAME, '') AS WARD_NAME
+    FROM T_OPE T
+    LEFT JOIN M_PREF P ON P.PREF_CD = T.PREF_CD
+    LEFT JOIN M_CODE CX ON CX.KBN_CD = 7 AND CX.CODE = P.SEX_CD
+    LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD;
+
+CREATE VIEW Q_T_OPE_OPE AS
+    SELECT T.OPE_NO AS OPE_NO,
+           replace(substr(T.OPE_DATE, 1, 10), '-', '/') AS OPE_DATE,
+           COALESCE(replace(substr(T.HOSPITALIZATION_DATE, 1, 10), '-', '/'), '') AS HOSPITALIZATION_DATE,
+           COALESCE(replace(substr(T.DISCHARGE_DATE, 1, 10), '-', '/'), '') AS DISCHARGE_DATE,
+           COALESCE(U.USER_NAME, '') AS USER_NAME,
+           T.OPE_CD AS OPE_CD,
+           COALESCE(O.OPE_NAME, '') AS OPE_NAME,
+           COALESCE(O.OPE_DEF, '') AS OPE_DEF,
+           COALESCE(NULLIF(CW.REPORT_CD, ''), T.WOUND_CONTAMINATION) AS WOUND_SHOWN,
+           COALESCE(CW.CODE_DEF, '') AS WOUND_DEF,
+           COALESCE(NULLIF(CA.REPORT_CD, ''), T.ASA) AS ASA_SHOWN,
+           COALESCE(CA.CODE_NAME, '') AS ASA_NAME,
+           COALESCE(CAST(T.OPE_TIME / 60 AS TEXT), '') AS OPE_HOURS,
+           COALESCE(CAST(T.OPE_TIME % 60 AS TEXT), '') AS OPE_MINUTES,
+           COALESCE(CE.CODE_NAME, '') AS EMERGENCY_NAME,
+           COALESCE(CN.CODE_NAME, '') AS ENDOSCOPE_NAME,
+           COALESCE(CB.CODE_NAME, '') AS BURIED_NAME,
+           COALESCE(CC.CODE_NAME, '') AS COLOSTOMY_NAME,
+           COALESCE(CR.CODE_NAME, '') AS ROBOT_NAME
+    FROM T_OPE T
+    LEFT JOIN M_USER U ON U.USER_ID = T.OPE_DOCTOR
+    LEFT JOIN M_OPE O ON O.OPE_CD = T.OPE_CD
+    LEFT JOIN M_CODE CW ON CW.KBN_CD = 8 AND CW.CODE = T.WOUND_CONTAMINATION
+    LEFT JOIN M_CODE CA ON CA.KBN_CD = 1 AND CA.CODE = T.ASA
+    LEFT JOIN M_CODE CE ON CE.KBN_CD = 3 AND CE.CODE = T.EMERGENCY
+    LEFT JOIN M_CODE CN ON CN.KBN_CD = 9 AND CN.CODE = T.ENDOSCOPE
+    LEFT JOIN M_CODE CB ON CB.KBN_CD = 12 AND CB.CODE = T.BURIED
+    LEFT JOIN M_CODE CC ON CC.KBN_CD = 6 AND CC.CODE = T.COLOSTOMY
+    LEFT JOIN M_CODE CR ON CR.KBN_CD = 17 AND CR.CODE = T.ROBOT;
+
+CREATE VIEW Q_T_OPE_OPE_NINI AS
+    SELECT T.OPE_NO AS OPE_NO,
+           COALESCE(L1.CODE_NAME, '') AS UNIQUE_111,
+           COALESCE(L2.CODE_NAME, '') AS UNIQUE_112,
+           COALESCE(L3.CODE_NAME, '') AS UNIQUE_113,
+           CASE WHEN T.UNIQUE_121 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_121,
+           CASE WHEN T.UNIQUE_122 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_122,
+           CASE WHEN T.UNIQUE_123 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_123,
+           T.UNIQUE_131 AS UNIQUE_131,
+           T.UNIQUE_132 AS UNIQUE_132,
+           T.UNIQUE_133 AS UNIQUE_133
+    FROM T_OPE T
+    LEFT JOIN M_CODE L1 ON L1.KBN_CD = 111 AND L1.CODE = T.UNIQUE_111
+    LEFT JOIN M_CODE L2 ON L2.KBN_CD = 112 AND L2.CODE = T.UNIQUE_112
+    LEFT JOIN M_CODE L3 ON L3.KBN_CD = 113 AND L3.CODE = T.UNIQUE_113;
+
+CREATE VIEW Q_T_OPE_SSI AS
+    SELECT T.OPE_NO AS OPE_NO,
+           COALESCE(replace(substr(T.SSI_DATE, 1, 10), '-', '/'), '') AS SSI_DATE,
+           T.DEPTH AS DEPTH,
+           COALESCE(CD.BUNRUI_NAME, '') AS DEPTH_BUNRUI_NAME,
+           COALESCE(CD.CODE_NAME, '') AS DEPTH_NAME,
+           T.SPECIMEN AS SPECIMEN,
+           COALESCE(CS.CODE_NAME, '') AS SPECIMEN_NAME,
+           COALESCE(CS.CODE_DEF, '') AS SPECIMEN_DEF,
+           COALESCE(V1.VIRUS_NAME, '') AS VIRUS_1_NAME,
+           COALESCE(V2.VIRUS_NAME, '') AS VIRUS_2_NAME,
+           COALESCE(V3.VIRUS_NAME, '') AS VIRUS_3_NAME,
+           COALESCE(V4.VIRUS_NAME, '') AS VIRUS_4_NAME,
+           COALESCE(CU.CODE_NAME, '') AS SUBCUTANEOUS_ABSCESS_NAME,
+           COALESCE(CL.CODE_NAME, '') AS ANASTOMOTIC_LEAKAGE_NAME,
+           COALESCE(CZ.CODE_NAME, '') AS RESIDUAL_ABSCESS_NAME,
+           T.CAUSE AS CAUSE
+    FROM T_OPE T
+    LEFT JOIN M_CODE CD ON CD.KBN_CD = 5 AND CD.CODE = T.DEPTH
+    LEFT JOIN M_CODE CS ON CS.KBN_CD = 4 AND CS.CODE = T.SPECIMEN
+    LEFT JOIN M_VIRUS V1 ON V1.VIRUS_CODE = T.VIRUS_1
+    LEFT JOIN M_VIRUS V2 ON V2.VIRUS_CODE = T.VIRUS_2
+    LEFT JOIN M_VIRUS V3 ON V3.VIRUS_CODE = T.VIRUS_3
+    LEFT JOIN M_VIRUS V4 ON V4.VIRUS_CODE = T.VIRUS_4
+    LEFT JOIN M_CODE CU ON CU.KBN_CD = 10 AND CU.CODE = T.CAUSE_SUBCUTANEOUS_ABSCESS
+    LEFT JOIN M_CODE CL ON CL.KBN_CD = 11 AND CL.CODE = T.CAUSE_ANASTOMOTIC_LEAKAGE
+    LEFT JOIN M_CODE CZ ON CZ.KBN_CD = 2 AND CZ.CODE = T.CAUSE_RESIDUAL_ABSCESS;
+
+CREATE VIEW Q_T_OPE_SSI_NINI AS
+    SELECT T.OPE_NO AS OPE_NO,
+           COALESCE(L1.CODE_NAME, '') AS UNIQUE_211,
+           COALESCE(L2.CODE_NAME, '') AS UNIQUE_212,
+           COALESCE(L3.CODE_NAME, '') AS UNIQUE_213,
+           CASE WHEN T.UNIQUE_221 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_221,
+           CASE WHEN T.UNIQUE_222 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_222,
+           CASE WHEN T.UNIQUE_223 = 'True' THEN 'チェックあり' ELSE 'チェックなし' END AS UNIQUE_223,
+           T.UNIQUE_231 AS UNIQUE_231,
+           T.UNIQUE_232 AS UNIQUE_232,
+           T.UNIQUE_233 AS UNIQUE_233
+    FROM T_OPE T
+    LEFT JOIN M_CODE L1 ON L1.KBN_CD = 211 AND L1.CODE = T.UNIQUE_211
+    LEFT JOIN M_CODE L2 ON L2.KBN_CD = 212 AND L2.CODE = T.UNIQUE_212
+    LEFT JOIN M_CODE L3 ON L3.KBN_CD = 213 AND L3.CODE = T.UNIQUE_213;
+
+-- "ﾜｰｸｼｰﾄ(患者別)": the observation sheet of an operation still inside its 30 days of SSI
+-- surveillance (operated today or on the 29 days before, by the database's clock) for which no
+-- infection is recorded yet; discharged patients stay on it, since surveillance goes on after
+-- discharge. Column 1 and 2 name the sheet; 2 to 15 fill the form (patient block, operation block).
+-- In the order of the search list.
+CREATE VIEW Q_T_OPE_SSI_WK_PREF AS
+    SELECT T.OPE_NO AS OPE_NO,
+           T.PREF_CD AS PREF_CD,
+           COALESCE(P.PREF_NAME, '') AS PREF_NAME,
+           COALESCE(P.PREF_KANA, '') AS PREF_KANA,
+           COALESCE(replace(substr(P.BIRTH_YMD, 1, 10), '-', '/'), '') AS BIRTH_YMD,
+           (CAST(substr(T.OPE_DATE, 1, 4) AS INTEGER) - CAST(substr(P.BIRTH_YMD, 1, 4) AS INTEGER)
+               - CASE WHEN substr(T.OPE_DATE, 6, 5) < substr(P.BIRTH_YMD, 6, 5) THEN 1 ELSE 0 END) || '歳' AS AGE,
+           COALESCE(CX.CODE_NAME, '') AS SEX_NAME,
+           COALESCE(W.WARD_NAME, '') AS WARD_NAME,
+           replace(substr(T.OPE_DATE, 1, 10), '-', '/') AS OPE_DATE,
+           T.OPE_ID AS OPE_ID,
+           T.OPE_CD AS OPE_CD,
+           COALESCE(O.OPE_NAME, '') AS OPE_NAME,
+           COALESCE(U.USER_NAME, '') AS USER_NAME,
+           T.OPE_TIME / 60 AS OPE_HOURS,
+           T.OPE_TIME % 60 AS OPE_MINUTES
+    FROM T_OPE T
+    LEFT JOIN M_PREF P ON P.PREF_CD = T.PREF_CD
+    LEFT JOIN M_CODE CX ON CX.KBN_CD = 7 AND CX.CODE = P.SEX_CD
+    LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD
+    LEFT JOIN M_OPE O ON O.OPE_CD = T.OPE_CD
+    LEFT JOIN M_USER U ON U.USER_ID = T.OPE_DOCTOR
+    WHERE COALESCE(T.SSI, 0) = 0
+      AND T.OPE_DATE BETWEEN date('now', 'localtime', '-29 days') AND date('now', 'localtime')
+    ORDER BY T.OPE_DATE DESC, T.WARD_CD, T.PREF_CD, T.OPE_NO DESC;
+
+-- "ﾜｰｸｼｰﾄ(病棟別)": the ward round list of the day: patients still in hospital whose operation lies
+-- inside the 30 days of SSI surveillance (by the database's clock), by ward in the wards' order,
+-- then patient. 術後日数 counts the days since the operation (0 on its day).
+CREATE VIEW Q_T_OPE_SSI_WK_DEV AS
+    SELECT T.OPE_NO AS OPE_NO,
+           COALESCE(W.WARD_NAME, '') AS "病棟名",
+           T.PREF_CD AS PREF_CD,
+           COALESCE(P.PREF_NAME, '') AS "患者名",
+           CAST(julianday(date('now', 'localtime')) - julianday(T.OPE_DATE) AS INTEGER) AS "術後日数"
+    FROM T_OPE T
+    LEFT JOIN M_WARD W ON W.WARD_CD = T.WARD_CD
+    LEFT JOIN M_PREF P ON P.PREF_CD = T.PREF_CD
+    WHERE T.DISCHARGE_DATE IS NULL
+      AND T.OPE_DATE BETWEEN date('now', 'localtime', '-29 days') AND date('now', 'localtime')
+    ORDER BY W.WARD_ORDER, T.WARD_CD, T.PREF_CD, T.OPE_DATE, T.OPE_NO;

@@ -6,6 +6,8 @@ namespace kovra::search_ope {
 
 namespace {
 
+const QString kListOrder = QStringLiteral(" ORDER BY OPE_DATE_KEY DESC, WARD_CD, PREF_CD, OPE_NO DESC");
+
 // A "yyyy/mm/dd" date of Q_T_OPE, read by position: QDate::fromString with a format takes about a
 // fifth of the time of the whole page.
 QDate listDate(QStringView text)
@@ -32,15 +34,20 @@ SearchStatement pageStatement(const SearchConditions& conditions, int page, int 
     const db::sql::Condition where = db::sql::where(sub_where(conditions));
     // The page's record numbers are found along the list index, which has the list order, without
     // the joins the conditions don't need; only the rows of the page are then read in full.
-    const QString order = QStringLiteral(" ORDER BY OPE_DATE_KEY DESC, WARD_CD, PREF_CD, OPE_NO DESC");
     QVariantList values = where.values;
     values << pageSize << qint64(page) * pageSize;
     return {
         QStringLiteral("SELECT OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE, "
                        "HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD FROM Q_T_OPE "
                        "WHERE OPE_NO IN (SELECT OPE_NO FROM Q_T_OPE") +
-            where.sql + order + QStringLiteral(" LIMIT ? OFFSET ?)") + order,
+            where.sql + kListOrder + QStringLiteral(" LIMIT ? OFFSET ?)") + kListOrder,
         values};
+}
+
+SearchStatement allMatchesStatement(const SearchConditions& conditions)
+{
+    const db::sql::Condition where = db::sql::where(sub_where(conditions));
+    return {QStringLiteral("SELECT OPE_NO FROM Q_T_OPE") + where.sql + kListOrder, where.values};
 }
 
 qint64 countMatches(db::Connection& data, const SearchConditions& conditions)

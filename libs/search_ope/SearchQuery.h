@@ -25,6 +25,8 @@ SearchStatement countStatement(const SearchConditions& conditions);
 // The rows of one page: OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE,
 // HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD.
 SearchStatement pageStatement(const SearchConditions& conditions, int page, int pageSize);
+// The OPE_NO of every match, all pages, in the list order.
+SearchStatement allMatchesStatement(const SearchConditions& conditions);
 
 // The number of matches, counted over PREF_CD.
 qint64 countMatches(db::Connection& data, const SearchConditions& conditions);

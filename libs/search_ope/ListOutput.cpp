@@ -1,0 +1,399 @@
+#include "libs/search_ope/ListOutput.h"
+
+#include "db/CodeKinds.h"
+#include "db/Connection.h"
+#include "libs/ope_sheet/OpeSheet.h"
+#include "libs/search_ope/MatchSet.h"
+#include "spreadsheet/Error.h"
+#include "spreadsheet/Sheet.h"
+#include "spreadsheet/Workbook.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace kovra::search_ope {
+
+namespace {
+
+using spreadsheet::CellRef;
+using spreadsheet::Range;
+using spreadsheet::Sheet;
+using spreadsheet::Workbook;
+
+// The sheet of the per-record templates that each record's sheet is copied from.
+const QString kFormSheet = QStringLiteral("Sheet1");
+
+// The free items in the order of their list columns, from column 43 (AQ) on.
+constexpr int kFirstFreeItemColumn = 43;
+const std::array<QString, 18> kFreeItemCodes = {
+    QStringLiteral("111"), QStringLiteral("112"), QStringLiteral("113"), QStringLiteral("121"),
+    QStringLiteral("122"), QStringLiteral("123"), QStringLiteral("131"), QStringLiteral("132"),
+    QStringLiteral("133"), QStringLiteral("211"), QStringLiteral("212"), QStringLiteral("213"),
+    QStringLiteral("221"), QStringLiteral("222"), QStringLiteral("223"), QStringLiteral("231"),
+    QStringLiteral("232"), QStringLiteral("233")};
+
+// Where the patient worksheet puts the columns of Q_T_OPE_SSI_WK_PREF (from 0).
+struct FormCell {
+    int column;
+    const char* cell;
+};
+constexpr FormCell kPatientWorksheetCells[] = {
+    {2, "B4"}, {3, "D4"},  {4, "B5"},  {5, "D5"},  {6, "F5"},  {7, "B6"}, {8, "I3"},
+    {9, "K3"}, {10, "I4"}, {11, "I5"}, {12, "K5"}, {13, "I6"}, {14, "J6"}};
+
+constexpr int kWardFirstRow = 4;
+constexpr double kWardRowHeight = 24.73;
+
+const ListOutputTexts kTexts[] = {
+    {QStringLiteral("手術一覧出力.xlsx"), QStringLiteral("手術情報一覧_"), QStringLiteral("一覧出力"),
+     QStringLiteral("一覧出力完了"), QStringLiteral("一覧出力が完了しました。")},
+    {QStringLiteral("SSI.xlsx"), QStringLiteral("患者データ一覧_"), QStringLiteral("患者データ出力"),
+     QStringLiteral("患者データ一覧出力完了"), QStringLiteral("患者データ一覧出力が完了しました。")},
+    {QStringLiteral("worksheet_pref.xlsx"), QStringLiteral("worksheet_pref_"), QStringLiteral("ﾜｰｸｼｰﾄ(患者別)"),
+     QStringLiteral("ワークシート（患者別）出力完了"), QStringLiteral("ワークシート（患者別）出力が完了しました。")},
+    {QStringLiteral("worksheet_dev.xlsx"), QStringLiteral("worksheet_dev_"), QStringLiteral("ﾜｰｸｼｰﾄ(病棟別)"),
+     QStringLiteral("ワークシート（病棟別）出力完了"), QStringLiteral("ワークシート（病棟別）出力が完了しました。")},
+};
+
+ListOutputOutcome nothingToWrite(const QString& notice)
+{
+    return {ListOutputOutcome::Status::NothingToWrite, 0, notice};
+}
+
+ListOutputOutcome noMatch()
+{
+    return nothingToWrite(QStringLiteral("検索条件に該当する手術情報がありません。"));
+}
+
+ListOutputOutcome cancelled(qint64 written)
+{
+    return {ListOutputOutcome::Status::Cancelled, written, QString()};
+}
+
+ListOutputOutcome completed(qint64 written)
+{
+    return {ListOutputOutcome::Status::Written, written, QString()};
+}
+
+// A number stays a number; anything else is written as text, so that codes and IDs keep their
+// leading zeros. A null value leaves the template's cell as it is.
+void writeValue(Sheet& sheet, const CellRef& cell, const QVariant& value)
+{
+    if (value.isNull())
+        return;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        sheet.setNumber(cell, value.toDouble());
+        break;
+    default:
+        sheet.setText(cell, value.toString());
+        break;
+    }
+}
+
+// The free item definitions, highest code first, so that removing a column never moves one that is
+// still to be handled.
+struct FreeItemSwitch {
+    QString code;
+    QString name;
+    bool switchedOff;
+};
+QList<FreeItemSwitch> readFreeItemsHighestFirst(db::Connection& data)
+{
+    QSqlQuery query = data.exec(
+        QStringLiteral("SELECT CODE, CODE_NAME, STOP_FLG FROM M_CODE WHERE KBN_CD = ? ORDER BY CODE DESC"),
+        {db::kbnCd(db::CodeKind::FreeItemDefinitions)});
+    QList<FreeItemSwitch> items;
+    while (query.next())
+        items.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toBool()});
+    return items;
+}
+
+// The matches that a stored query lists, counted.
+qint64 countListed(db::Connection& data, const QString& view)
+{
+    return data
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + view +
+                QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')')
+        .toLongLong();
+}
+
+int formSheetIndex(const Workbook& workbook)
+{
+    const int index = workbook.sheetIndex(kFormSheet);
+    if (index < 0)
+        throw spreadsheet::Error(QStringLiteral("テンプレートにシート %1 がありません").arg(kFormSheet));
+    return index;
+}
+
+// The headings of the single-record form: kind 100 by code ("111" is section 0, item 0; "233" section
+// 1, item 8). An item without a definition row is in use and unlabelled, as on the record screen.
+ope_sheet::FreeItemHeadings readFreeItemHeadings(db::Connection& data)
+{
+    ope_sheet::FreeItemHeadings headings;
+    for (const FreeItemSwitch& item : readFreeItemsHighestFirst(data)) {
+        const auto code = std::find(kFreeItemCodes.begin(), kFreeItemCodes.end(), item.code);
+        if (code == kFreeItemCodes.end())
+            continue;
+        const auto index = code - kFreeItemCodes.begin();
+        headings.items[size_t(index / 9)][size_t(index % 9)] = {item.name, !item.switchedOff};
+    }
+    return headings;
+}
+
+// The five blocks of the form side by side, one row per match in the list order.
+const QString kPatientDataStatement = QStringLiteral(
+    "SELECT P.*, O.*, OFREE.*, S.*, SFREE.* FROM %1 M "
+    "JOIN Q_T_OPE_PREF P ON P.OPE_NO = M.OPE_NO "
+    "JOIN Q_T_OPE_OPE O ON O.OPE_NO = M.OPE_NO "
+    "JOIN Q_T_OPE_OPE_NINI OFREE ON OFREE.OPE_NO = M.OPE_NO "
+    "JOIN Q_T_OPE_SSI S ON S.OPE_NO = M.OPE_NO "
+    "JOIN Q_T_OPE_SSI_NINI SFREE ON SFREE.OPE_NO = M.OPE_NO "
+    "ORDER BY M.SEQ");
+// Where each block starts in a row of that statement; within a block, the view's columns by position.
+constexpr int kPrefBlock = 0;
+constexpr int kOpeBlock = 10;
+constexpr int kOpeFreeBlock = 29;
+constexpr int kSsiBlock = 39;
+constexpr int kSsiFreeBlock = 55;
+
+// A view's free item block (from its column 2): lists, checks as the form shows them, texts.
+ope_sheet::FreeItemSheetValues freeItemValuesAt(const QSqlQuery& row, int block)
+{
+    ope_sheet::FreeItemSheetValues values;
+    for (int item = 0; item < 3; ++item) {
+        values.lists[size_t(item)] = row.value(block + 1 + item).toString();
+        values.checks[size_t(item)] = row.value(block + 4 + item).toString() == QStringLiteral("チェックあり");
+        values.texts[size_t(item)] = row.value(block + 7 + item).toString();
+    }
+    return values;
+}
+
+ope_sheet::OpeSheetValues patientDataValuesAt(const QSqlQuery& row)
+{
+    const auto text = [&row](int block, int position) { return row.value(block + position - 1).toString(); };
+    ope_sheet::OpeSheetValues values;
+    values.opeNo = text(kPrefBlock, 1);
+    values.janisId = text(kPrefBlock, 2);
+    values.orvenId = text(kPrefBlock, 3);
+    values.opeId = text(kPrefBlock, 4);
+    values.prefCd = text(kPrefBlock, 5);
+    values.patientName = text(kPrefBlock, 6);
+    values.birthDate = text(kPrefBlock, 7);
+    values.age = text(kPrefBlock, 8);
+    values.sexName = text(kPrefBlock, 9);
+    values.wardName = text(kPrefBlock, 10);
+
+    values.opeDate = text(kOpeBlock, 2);
+    values.hospitalizationDate = text(kOpeBlock, 3);
+    values.dischargeDate = text(kOpeBlock, 4);
+    values.surgeonName = text(kOpeBlock, 5);
+    values.opeCd = text(kOpeBlock, 6);
+    values.opeName = text(kOpeBlock, 7);
+    values.opeDefinition = text(kOpeBlock, 8);
+    values.woundReportCd = text(kOpeBlock, 9);
+    values.woundDefinition = text(kOpeBlock, 10);
+    values.asaReportCd = text(kOpeBlock, 11);
+    values.asaName = text(kOpeBlock, 12);
+    if (!text(kOpeBlock, 13).isEmpty())
+        values.operationMinutes = text(kOpeBlock, 13).toLongLong() * 60 + text(kOpeBlock, 14).toLongLong();
+    values.emergencyName = text(kOpeBlock, 15);
+    values.endoscopeName = text(kOpeBlock, 16);
+    values.implantName = text(kOpeBlock, 17);
+    values.stomaName = text(kOpeBlock, 18);
+    values.robotName = text(kOpeBlock, 19);
+    values.opeFree = freeItemValuesAt(row, kOpeFreeBlock);
+
+    values.ssiDate = text(kSsiBlock, 2);
+    values.siteCd = text(kSsiBlock, 3);
+    values.siteClassification = text(kSsiBlock, 4);
+    values.siteName = text(kSsiBlock, 5);
+    values.specimenCd = text(kSsiBlock, 6);
+    values.specimenName = text(kSsiBlock, 7);
+    values.specimenDefinition = text(kSsiBlock, 8);
+    for (int pathogen = 0; pathogen < 4; ++pathogen)
+        values.pathogenNames[size_t(pathogen)] = text(kSsiBlock, 9 + pathogen);
+    values.subcutaneousName = text(kSsiBlock, 13);
+    values.anastomoticName = text(kSsiBlock, 14);
+    values.residualName = text(kSsiBlock, 15);
+    values.cause = text(kSsiBlock, 16);
+    values.ssiFree = freeItemValuesAt(row, kSsiFreeBlock);
+    return values;
+}
+
+} // namespace
+
+const ListOutputTexts& listOutputTexts(ListOutputKind kind)
+{
+    return kTexts[static_cast<int>(kind)];
+}
+
+QString defaultFileName(ListOutputKind kind, const QDate& today)
+{
+    return listOutputTexts(kind).fileNamePrefix + today.toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".xlsx");
+}
+
+ListOutputOutcome sub_output_ichiran_outputting(db::Connection& data, const SearchConditions& conditions,
+                                                const QString& templatePath, const QString& target,
+                                                const ListOutputProgress& progress)
+{
+    const MatchSet matches(data, conditions);
+    if (matches.isEmpty())
+        return noMatch();
+    Workbook workbook(templatePath);
+    Sheet& sheet = workbook.sheet(0);
+
+    QSqlQuery rows = data.exec(QStringLiteral("SELECT F.* FROM ") + MatchSet::kTable +
+                               QStringLiteral(" M JOIN Q_T_OPE_FULL F ON F.OPE_NO = M.OPE_NO ORDER BY M.SEQ"));
+    const int columns = rows.record().count();
+    qint64 written = 0;
+    while (rows.next()) {
+        const int row = int(written) + 2;
+        for (int column = 0; column < columns; ++column)
+            writeValue(sheet, CellRef(row, column + 1), rows.value(column));
+        if (!progress(++written, matches.size()))
+            return cancelled(written);
+    }
+
+    const int lastRow = int(written) + 1;
+    for (const FreeItemSwitch& item : readFreeItemsHighestFirst(data)) {
+        const auto code = std::find(kFreeItemCodes.begin(), kFreeItemCodes.end(), item.code);
+        if (code == kFreeItemCodes.end())
+            continue;
+        const int column = kFirstFreeItemColumn + int(code - kFreeItemCodes.begin());
+        if (item.switchedOff)
+            sheet.deleteShiftLeft(Range(CellRef(1, column), CellRef(lastRow, column)));
+        else
+            sheet.setText(CellRef(1, column), item.name);
+    }
+    workbook.save(target);
+    return completed(written);
+}
+
+ListOutputOutcome sub_output_kanjya_outputting(db::Connection& data, const SearchConditions& conditions,
+                                               const QString& templatePath, const QString& target,
+                                               const ListOutputProgress& progress)
+{
+    const MatchSet matches(data, conditions);
+    if (matches.isEmpty())
+        return noMatch();
+    const ope_sheet::FreeItemHeadings headings = readFreeItemHeadings(data);
+    Workbook workbook(templatePath);
+    const int form = formSheetIndex(workbook);
+
+    QSqlQuery rows = data.exec(kPatientDataStatement.arg(MatchSet::kTable));
+    qint64 written = 0;
+    while (rows.next()) {
+        const ope_sheet::OpeSheetValues values = patientDataValuesAt(rows);
+        ope_sheet::fillOpeSheet(workbook.copySheet(form, form + 1 + int(written), values.opeNo), values, headings);
+        if (!progress(++written, matches.size()))
+            return cancelled(written);
+    }
+    workbook.deleteSheet(form);
+    workbook.activateSheet(form);
+    workbook.save(target);
+    return completed(written);
+}
+
+ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const SearchConditions& conditions,
+                                                 const QString& templatePath, const QString& target,
+                                                 const ListOutputProgress& progress)
+{
+    const MatchSet matches(data, conditions);
+    if (matches.isEmpty())
+        return noMatch();
+    const QString view = QStringLiteral("Q_T_OPE_SSI_WK_PREF");
+    const qint64 total = countListed(data, view);
+    if (total == 0)
+        return nothingToWrite(QStringLiteral("ワークシート（患者別）の対象となる手術情報がありません。\n"
+                                             "（術後３０日以内で、感染の登録がない手術が対象です）"));
+    Workbook workbook(templatePath);
+    const int form = formSheetIndex(workbook);
+
+    QSqlQuery rows = data.exec(QStringLiteral("SELECT * FROM ") + view +
+                               QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
+    qint64 written = 0;
+    while (rows.next()) {
+        const QString name = rows.value(1).toString() + u'_' + rows.value(0).toString();
+        Sheet& sheet = workbook.copySheet(form, form + 1 + int(written), name);
+        sheet.setText(CellRef::fromA1(u"B3"), rows.value(1).toString());
+        for (const FormCell& cell : kPatientWorksheetCells)
+            writeValue(sheet, CellRef::fromA1(QString::fromLatin1(cell.cell)), rows.value(cell.column));
+        if (!progress(++written, total))
+            return cancelled(written);
+    }
+    workbook.deleteSheet(form);
+    workbook.activateSheet(form);
+    workbook.save(target);
+    return completed(written);
+}
+
+ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const SearchConditions& conditions,
+                                                   const QString& templatePath, const QString& target,
+                                                   const QDate& today, const ListOutputProgress& progress)
+{
+    const MatchSet matches(data, conditions);
+    if (matches.isEmpty())
+        return noMatch();
+    const QString view = QStringLiteral("Q_T_OPE_SSI_WK_DEV");
+    const qint64 total = countListed(data, view);
+    if (total == 0)
+        return nothingToWrite(QStringLiteral("ワークシート（病棟別）の対象となる手術情報がありません。\n"
+                                             "（退院日が空白で、術後３０日以内の手術が対象です）"));
+    Workbook workbook(templatePath);
+    workbook.renameSheet(0, today.toString(QStringLiteral("yyyyMMdd")));
+    Sheet& sheet = workbook.sheet(0);
+    sheet.setText(CellRef::fromA1(u"L1"),
+                  QStringLiteral("対象日：") + today.toString(QStringLiteral("yyyy/MM/dd")));
+
+    QSqlQuery rows = data.exec(QStringLiteral("SELECT \"病棟名\", PREF_CD, \"患者名\", \"術後日数\" FROM ") + view +
+                               QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
+    qint64 written = 0;
+    while (rows.next()) {
+        const int row = kWardFirstRow + int(written);
+        writeValue(sheet, CellRef(row, 1), rows.value(0));
+        if (!rows.value(1).isNull())
+            sheet.setText(CellRef(row, 2), rows.value(1).toString());
+        writeValue(sheet, CellRef(row, 3), rows.value(2));
+        // Shown as the search list shows it: the day of the operation is day 1.
+        if (!rows.value(3).isNull())
+            sheet.setNumber(CellRef(row, 4), rows.value(3).toDouble() + 1);
+        if (!progress(++written, total))
+            return cancelled(written);
+    }
+
+    const int lastRow = kWardFirstRow + int(written) - 1;
+    const Range body(CellRef(kWardFirstRow, 1), CellRef(lastRow, 13));
+    sheet.setBorder(body, spreadsheet::kDiagonals, spreadsheet::LineStyle::None);
+    sheet.setBorder(body,
+                    spreadsheet::kOutline | spreadsheet::Edge::InsideVertical |
+                        spreadsheet::Edge::InsideHorizontal,
+                    spreadsheet::LineStyle::Continuous);
+    sheet.setRowHeight(kWardFirstRow, lastRow, kWardRowHeight);
+    workbook.save(target);
+    return completed(written);
+}
+
+ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data, const SearchConditions& conditions,
+                                  const QString& templatePath, const QString& target, const QDate& today,
+                                  const ListOutputProgress& progress)
+{
+    switch (kind) {
+    case ListOutputKind::List:
+        return sub_output_ichiran_outputting(data, conditions, templatePath, target, progress);
+    case ListOutputKind::PatientData:
+        return sub_output_kanjya_outputting(data, conditions, templatePath, target, progress);
+    case ListOutputKind::PatientWorksheet:
+        return sub_output_kanbetsu_outputting(data, conditions, templatePath, target, progress);
+    case ListOutputKind::WardWorksheet:
+        return sub_output_byotobetsu_outputting(data, conditions, templatePath, target, today, progress);
+    }
+    throw std::logic_error("unknown list output kind");
+}
+
+} // namespace kovra::search_ope
