@@ -98,19 +98,48 @@ Package::~Package() = default;
 
 bool Package::contains(const QString& part) const
 {
-    return m_bytes.contains(part) || m_documents.count(part) > 0;
+    return m_bytes.contains(part) || m_documents.count(part) > 0 || m_released.contains(part);
 }
 
 pugi::xml_document& Package::xml(const QString& part)
 {
     if (const auto found = m_documents.find(part); found != m_documents.end())
         return *found->second;
+    if (m_released.contains(part)) {
+        m_bytes.insert(part, readReleased(part));
+        m_released.remove(part);
+    }
     if (!m_bytes.contains(part))
         throw Error(QStringLiteral("%1 がありません").arg(part));
     auto document = std::make_unique<pugi::xml_document>();
     xml::parse(*document, m_bytes.value(part), part);
     m_bytes.remove(part);
     return *m_documents.emplace(part, std::move(document)).first->second;
+}
+
+void Package::release(const QString& part)
+{
+    if (m_released.contains(part))
+        return;
+    if (!contains(part))
+        throw Error(QStringLiteral("%1 がありません").arg(part));
+    if (!m_releasedParts) {
+        m_releasedParts = std::make_unique<QFile>(scratchPath(QStringLiteral("parts")));
+        if (!m_releasedParts->open(QIODevice::ReadWrite | QIODevice::Truncate))
+            throw Error(QStringLiteral("一時ファイルを作れません (%1)").arg(m_releasedParts->errorString()));
+    }
+    QFile& file = *m_releasedParts;
+    const qint64 offset = file.size();
+    bool written = file.seek(offset);
+    if (const auto document = m_documents.find(part); document != m_documents.end())
+        written = written && xml::save(*document->second, file);
+    else
+        written = written && file.write(m_bytes.value(part)) == m_bytes.value(part).size();
+    if (!written)
+        throw Error(QStringLiteral("一時ファイルに書けません (%1)").arg(file.errorString()));
+    m_released.insert(part, Released{offset, file.pos() - offset});
+    m_documents.erase(part);
+    m_bytes.remove(part);
 }
 
 QList<Relationship> Package::relationships(const QString& source)
@@ -164,10 +193,7 @@ QString Package::duplicate(const QString& part, QHash<QString, QString>& copies)
         return *done;
     const QString copy = freeNameLike(part);
     copies.insert(part, copy);
-    if (const auto document = m_documents.find(part); document != m_documents.end())
-        addPart(copy, xml::saved(*document->second));
-    else
-        addPart(copy, m_bytes.value(part));
+    addPart(copy, bytesOf(part));
     if (const pugi::xml_node contentType = contentOverride(part)) {
         pugi::xml_node copied = contentType.parent().insert_copy_after(contentType, contentType);
         xml::setAttribute(copied, "PartName", u'/' + copy);
@@ -212,18 +238,19 @@ void Package::dropUnreachableParts()
     }
 }
 
-QByteArray Package::archive() const
+void Package::writeArchive(const QString& path)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    SourcePointer buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!buffer)
+    int code = ZIP_ER_OK;
+    ArchivePointer zip(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!zip) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
         throw zipError(&error, QStringLiteral("ZIP形式で書けません"));
-    ArchivePointer zip(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
-    if (!zip)
-        throw zipError(&error, QStringLiteral("ZIP形式で書けません"));
-    zip_source_keep(buffer.get()); // read back after the archive is closed
-    zip_error_fini(&error);
+    }
+    if (m_releasedParts && !m_releasedParts->flush())
+        throw Error(QStringLiteral("一時ファイルに書けません (%1)").arg(m_releasedParts->errorString()));
+    const QByteArray releasedPartsName =
+        m_releasedParts ? QFile::encodeName(m_releasedParts->fileName()) : QByteArray();
 
     // The content types part first, as every writer does; the entries keep the archive's data
     // until it is closed.
@@ -233,11 +260,17 @@ QByteArray Package::archive() const
     std::vector<QByteArray> contents;
     contents.reserve(order.size());
     for (const QString& part : order) {
-        const auto document = m_documents.find(part);
-        contents.push_back(document != m_documents.end() ? xml::saved(*document->second)
-                                                         : m_bytes.value(part));
-        zip_source_t* entry = zip_source_buffer(zip.get(), contents.back().constData(),
-                                                zip_uint64_t(contents.back().size()), 0);
+        zip_source_t* entry = nullptr;
+        if (const auto released = m_released.constFind(part); released != m_released.constEnd()) {
+            entry = zip_source_file(zip.get(), releasedPartsName.constData(), zip_uint64_t(released->offset),
+                                    zip_int64_t(released->size));
+        } else {
+            const auto document = m_documents.find(part);
+            contents.push_back(document != m_documents.end() ? xml::saved(*document->second)
+                                                             : m_bytes.value(part));
+            entry = zip_source_buffer(zip.get(), contents.back().constData(),
+                                      zip_uint64_t(contents.back().size()), 0);
+        }
         const zip_int64_t index =
             entry ? zip_file_add(zip.get(), part.toUtf8().constData(), entry, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
@@ -252,17 +285,16 @@ QByteArray Package::archive() const
         throw Error(
             QStringLiteral("ZIP形式で書けません (%1)").arg(QString::fromLocal8Bit(zip_strerror(zip.get()))));
     zip.release(); // closed
+}
 
-    zip_stat_t stat;
-    if (zip_source_stat(buffer.get(), &stat) < 0 || zip_source_open(buffer.get()) < 0)
-        throw Error(QStringLiteral("ZIP形式で書けません (%1)")
-                        .arg(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(buffer.get())))));
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
-    zip_source_close(buffer.get());
-    if (read < 0 || zip_uint64_t(read) != stat.size)
-        throw Error(QStringLiteral("ZIP形式で書けません"));
-    return bytes;
+QString Package::scratchPath(const QString& name)
+{
+    if (!m_scratch) {
+        m_scratch = std::make_unique<QTemporaryDir>();
+        if (!m_scratch->isValid())
+            throw Error(QStringLiteral("一時フォルダを作れません (%1)").arg(m_scratch->errorString()));
+    }
+    return m_scratch->filePath(name);
 }
 
 QString Package::relationshipsPart(const QString& source)
@@ -294,11 +326,33 @@ QString Package::freeNameLike(const QString& part) const
     }
 }
 
+QByteArray Package::bytesOf(const QString& part)
+{
+    if (const auto document = m_documents.find(part); document != m_documents.end())
+        return xml::saved(*document->second);
+    if (m_released.contains(part))
+        return readReleased(part);
+    return m_bytes.value(part);
+}
+
+QByteArray Package::readReleased(const QString& part)
+{
+    const Released released = m_released.value(part);
+    QByteArray bytes;
+    if (m_releasedParts->seek(released.offset))
+        bytes = m_releasedParts->read(released.size);
+    if (bytes.size() != released.size)
+        throw Error(
+            QStringLiteral("%1 を一時ファイルから読めません (%2)").arg(part, m_releasedParts->errorString()));
+    return bytes;
+}
+
 void Package::addPart(const QString& part, const QByteArray& bytes)
 {
     if (!contains(part))
         m_order.push_back(part);
     m_documents.erase(part);
+    m_released.remove(part);
     m_bytes.insert(part, bytes);
 }
 
@@ -307,6 +361,7 @@ void Package::removePart(const QString& part)
     m_order.erase(std::remove(m_order.begin(), m_order.end(), part), m_order.end());
     m_bytes.remove(part);
     m_documents.erase(part);
+    m_released.remove(part);
     if (const pugi::xml_node contentType = contentOverride(part))
         contentType.parent().remove_child(contentType);
 }

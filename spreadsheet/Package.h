@@ -3,9 +3,11 @@
 #include "spreadsheet/Relationship.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -14,8 +16,9 @@
 namespace kovra::spreadsheet {
 
 // The parts of an Open Packaging zip archive, held in memory: raw bytes, or a parsed XML document
-// once a part has been asked for as XML. Part names are written without the leading "/"
-// ("xl/workbook.xml"); the package itself is the source "" of the root relationships.
+// once a part has been asked for as XML; a part released as finished waits in a scratch file
+// instead. Part names are written without the leading "/" ("xl/workbook.xml"); the package itself
+// is the source "" of the root relationships.
 class Package {
 public:
     // Reads every entry of the archive; throws Error when it isn't a readable zip archive with a
@@ -30,6 +33,11 @@ public:
     // part is missing or isn't well-formed XML.
     pugi::xml_document& xml(const QString& part);
 
+    // The part is complete for now: its bytes go to the scratch file and leave memory, so that a
+    // package of many large parts needs no more memory than one of them. Asking for it again reads it
+    // back.
+    void release(const QString& part);
+
     // The relationships that start at a part (empty when it has none).
     QList<Relationship> relationships(const QString& source);
     // Returns the new relationship's id.
@@ -42,8 +50,12 @@ public:
 
     // Removes the parts that no relationship chain from the package reaches any more.
     void dropUnreachableParts();
-    // The package as a zip archive.
-    QByteArray archive() const;
+    // Writes the package as a zip archive into the file at `path`, which it replaces; the released
+    // parts are read from the scratch file as they are compressed, so that the whole never sits in
+    // memory.
+    void writeArchive(const QString& path);
+    // A folder of the package's own, removed with it, for the files written on its way.
+    QString scratchPath(const QString& name);
 
     // "xl/_rels/workbook.xml.rels" for "xl/workbook.xml".
     static QString relationshipsPart(const QString& source);
@@ -51,7 +63,15 @@ public:
     static QString siblingTarget(const QString& target, const QString& part);
 
 private:
+    // Where a released part's bytes lie in the scratch file.
+    struct Released {
+        qint64 offset;
+        qint64 size;
+    };
+
     QString duplicate(const QString& part, QHash<QString, QString>& copies);
+    QByteArray bytesOf(const QString& part);
+    QByteArray readReleased(const QString& part);
     QString freeNameLike(const QString& part) const;
     void addPart(const QString& part, const QByteArray& bytes);
     void removePart(const QString& part);
@@ -60,6 +80,9 @@ private:
     std::vector<QString> m_order;
     QHash<QString, QByteArray> m_bytes;
     std::map<QString, std::unique_ptr<pugi::xml_document>> m_documents;
+    QHash<QString, Released> m_released;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    std::unique_ptr<QFile> m_releasedParts;
 };
 
 } // namespace kovra::spreadsheet

@@ -319,6 +319,11 @@ void Sheet::setSelected(bool selected)
         view.append_attribute("tabSelected").set_value("1");
 }
 
+bool Sheet::isSelected() const
+{
+    return m_worksheet.child("sheetViews").child("sheetView").attribute("tabSelected").as_bool();
+}
+
 void Sheet::updateDimension()
 {
     pugi::xml_node dimension = m_worksheet.child("dimension");

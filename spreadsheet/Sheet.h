@@ -48,6 +48,7 @@ public:
 
     // Whether the sheet's tab is selected (workbook views select the active sheet's tab).
     void setSelected(bool selected);
+    bool isSelected() const;
     // Brings the sheet's stated used area up to date; done before saving.
     void updateDimension();
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -162,7 +163,11 @@ int Workbook::sheetIndex(const QString& name) const
 Sheet& Workbook::sheet(int index)
 {
     checkIndex(index);
-    return *m_sheets[size_t(index)].sheet;
+    SheetEntry& entry = m_sheets[size_t(index)];
+    if (!entry.sheet)
+        entry.sheet =
+            std::make_unique<Sheet>(m_package->xml(entry.relationship.part), *m_styles, m_sharedStrings);
+    return *entry.sheet;
 }
 
 Sheet& Workbook::sheet(const QString& name)
@@ -287,8 +292,24 @@ void Workbook::activateSheet(int index)
         if (view.attribute("firstSheet").as_int() > index)
             xml::setAttribute(view, "firstSheet", index);
     }
-    for (size_t other = 0; other < m_sheets.size(); ++other)
-        m_sheets[other].sheet->setSelected(int(other) == index);
+    for (size_t other = 0; other < m_sheets.size(); ++other) {
+        const bool selected = int(other) == index;
+        // A finished sheet is read back only when its tab changes.
+        if (m_sheets[other].sheet || m_sheets[other].selectedWhenFinished != selected)
+            sheet(int(other)).setSelected(selected);
+    }
+}
+
+void Workbook::finishSheet(int index)
+{
+    checkIndex(index);
+    SheetEntry& entry = m_sheets[size_t(index)];
+    if (!entry.sheet)
+        return;
+    entry.sheet->updateDimension();
+    entry.selectedWhenFinished = entry.sheet->isSelected();
+    entry.sheet.reset();
+    m_package->release(entry.relationship.part);
 }
 
 void Workbook::save(const QString& path)
@@ -297,21 +318,36 @@ void Workbook::save(const QString& path)
         return Error(
             QStringLiteral("ブックを保存できません: %1\n%2").arg(QDir::toNativeSeparators(path), reason));
     };
-    QByteArray archive;
+    QFile archive;
     try {
-        for (SheetEntry& entry : m_sheets)
-            entry.sheet->updateDimension();
+        for (SheetEntry& entry : m_sheets) {
+            if (entry.sheet)
+                entry.sheet->updateDimension();
+        }
         m_package->dropUnreachableParts();
-        archive = m_package->archive();
+        archive.setFileName(m_package->scratchPath(QStringLiteral("saved.xlsx")));
+        m_package->writeArchive(archive.fileName());
     } catch (const Error& error) {
         throw failure(error.message());
     }
+    // The archive is copied in pieces, so that a workbook of many sheets never sits in memory whole.
+    const auto removeArchive = qScopeGuard([&] { archive.remove(); });
+    if (!archive.open(QIODevice::ReadOnly))
+        throw failure(archive.errorString());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw failure(file.errorString());
-    // Flushed here rather than by commit(), which doesn't report a short last write (a full disk):
-    // the target is replaced only by a file known to be complete.
-    if (file.write(archive) != archive.size() || !file.flush())
+    constexpr qint64 kPiece = 1 << 20;
+    while (!archive.atEnd()) {
+        const QByteArray piece = archive.read(kPiece);
+        if (piece.isEmpty())
+            throw failure(archive.errorString());
+        // Flushed here rather than by commit(), which doesn't report a short last write (a full
+        // disk): the target is replaced only by a file known to be complete.
+        if (file.write(piece) != piece.size())
+            throw failure(QStringLiteral("書き込みが途中で止まりました (%1)").arg(file.errorString()));
+    }
+    if (!file.flush())
         throw failure(QStringLiteral("書き込みが途中で止まりました (%1)").arg(file.errorString()));
     if (!file.commit())
         throw failure(file.errorString());

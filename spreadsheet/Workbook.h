@@ -17,7 +17,11 @@ class Styles;
 
 // A workbook opened from a template file (.xlsx), changed in memory and saved under another name.
 // Sheets are counted from 0 in workbook order; a Sheet reference stays valid until that sheet is
-// deleted or the workbook is gone. Every failure is an Error.
+// deleted or finished, or the workbook is gone. Every failure is an Error.
+//
+// A workbook of one sheet per record hands each sheet over with finishSheet() once it is filled:
+// its XML leaves memory for a scratch file of the workbook, so that memory stays the same whatever
+// the number of sheets. The scratch file goes with the workbook.
 class Workbook {
 public:
     // Reads the whole template; throws Error naming the file when it is missing, unreadable or not a
@@ -45,6 +49,10 @@ public:
     void deleteSheet(int index);
     // The sheet shown when the workbook is opened, and the only one whose tab is selected.
     void activateSheet(int index);
+    // The sheet is complete: its XML is written out of memory now instead of at the save. Renaming,
+    // moving past, copying or deleting it stay cheap; sheet() reads it back in when it is asked for
+    // again.
+    void finishSheet(int index);
 
     // Writes a temporary file beside `path` and puts it in place of `path` only once it is complete:
     // a failed save leaves whatever was there untouched. Throws Error naming the file.
@@ -55,7 +63,8 @@ private:
         QString name;
         pugi::xml_node node; // in workbook.xml
         Relationship relationship;
-        std::unique_ptr<Sheet> sheet;
+        std::unique_ptr<Sheet> sheet; // none while the sheet is finished
+        bool selectedWhenFinished = false;
     };
 
     void load(const QByteArray& archive);

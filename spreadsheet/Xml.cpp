@@ -18,6 +18,24 @@ public:
 private:
     QByteArray& m_bytes;
 };
+
+class DeviceWriter : public pugi::xml_writer {
+public:
+    explicit DeviceWriter(QIODevice& device)
+        : m_device(device)
+    {}
+    void write(const void* data, size_t size) override
+    {
+        m_failed = m_failed || m_device.write(static_cast<const char*>(data), qint64(size)) != qint64(size);
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    QIODevice& m_device;
+    bool m_failed = false;
+};
+
+constexpr unsigned kSaveFormat = pugi::format_raw;
 } // namespace
 
 void parse(pugi::xml_document& document, const QByteArray& bytes, const QString& partName)
@@ -37,8 +55,15 @@ QByteArray saved(const pugi::xml_document& document)
 {
     QByteArray bytes;
     ByteArrayWriter writer(bytes);
-    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    document.save(writer, "", kSaveFormat, pugi::encoding_utf8);
     return bytes;
+}
+
+bool save(const pugi::xml_document& document, QIODevice& device)
+{
+    DeviceWriter writer(device);
+    document.save(writer, "", kSaveFormat, pugi::encoding_utf8);
+    return !writer.failed();
 }
 
 QByteArray printed(const pugi::xml_node& node)

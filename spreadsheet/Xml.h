@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <pugixml.hpp>
 
@@ -11,6 +12,8 @@ namespace kovra::spreadsheet::xml {
 void parse(pugi::xml_document& document, const QByteArray& bytes, const QString& partName);
 // The document as stored in the package: UTF-8, its own declaration kept, no indentation added.
 QByteArray saved(const pugi::xml_document& document);
+// The same, written into a device; false when the device refused a write.
+bool save(const pugi::xml_document& document, QIODevice& device);
 // A node's markup without indentation: identical formats print identically.
 QByteArray printed(const pugi::xml_node& node);
 

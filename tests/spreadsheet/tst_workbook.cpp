@@ -5,6 +5,9 @@
 #include "spreadsheet/Workbook.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -88,6 +91,11 @@ private slots:
     void deleteShiftLeftRefusals_data();
     void deleteShiftLeftRefusals();
     void sheetPerRecord();
+    void finishedSheets_data();
+    void finishedSheets();
+    void finishedSheetsLeaveNothingBehind_data();
+    void finishedSheetsLeaveNothingBehind();
+    void finishedSheetsOpenInLibreOffice();
     void copyBeforeTheActiveSheet();
     void renameSheet();
     void calculationChainDropped();
@@ -482,6 +490,152 @@ void WorkbookTest::sheetPerRecord()
     QVERIFY(dump.sheet(QStringLiteral("101")).value(QLatin1String("selected")).toBool());
     QVERIFY(!dump.sheet(QStringLiteral("102")).value(QLatin1String("selected")).toBool());
     QVERIFY(!dump.sheet(QStringLiteral("Data")).value(QLatin1String("selected")).toBool());
+}
+
+void WorkbookTest::finishedSheets_data()
+{
+    QTest::addColumn<QList<int>>("finished"); // the records whose copy is handed over once filled
+    QTest::addColumn<bool>("writtenAfterFinishing");
+    QTest::addColumn<bool>("savedBeforeDeletingTheForm");
+
+    QTest::newRow("each copy finished once filled") << QList<int>{0, 1, 2} << false << false;
+    QTest::newRow("one copy of three finished") << QList<int>{1} << false << false;
+    QTest::newRow("finished copies written to again") << QList<int>{0, 1, 2} << true << false;
+    QTest::newRow("saved, form deleted, saved again") << QList<int>{0, 1, 2} << false << true;
+}
+
+void WorkbookTest::finishedSheets()
+{
+    QFETCH(QList<int>, finished);
+    QFETCH(bool, writtenAfterFinishing);
+    QFETCH(bool, savedBeforeDeletingTheForm);
+
+    const QStringList records{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")};
+    TemplateFolder folder;
+    {
+        Workbook workbook(folder.templatePath());
+        const int form = workbook.sheetIndex(QStringLiteral("Sheet1"));
+        int position = form;
+        for (int record = 0; record < records.size(); ++record) {
+            Sheet& copy = workbook.copySheet(form, ++position, records[record]);
+            copy.setText(at(u"B3"), QStringLiteral("000") + records[record]);
+            copy.setNumber(at(u"D5"), record + 0.5);
+            if (finished.contains(record))
+                workbook.finishSheet(position);
+        }
+        if (writtenAfterFinishing) {
+            for (int record = 0; record < records.size(); ++record) {
+                Sheet& copy = workbook.sheet(records[record]);
+                QCOMPARE(copy.value(at(u"B3")), QVariant(QStringLiteral("000") + records[record]));
+                copy.setText(at(u"B4"), QStringLiteral("追記 ") + records[record]);
+            }
+        }
+        if (savedBeforeDeletingTheForm)
+            workbook.save(folder.outputPath());
+        workbook.deleteSheet(workbook.sheetIndex(QStringLiteral("Sheet1")));
+        workbook.save(folder.outputPath());
+    }
+
+    const WorkbookDump dump(folder.outputPath());
+    QCOMPARE(dump.problems(), QStringList());
+    QCOMPARE(dump.sheetNames(), records + QStringList{QStringLiteral("Data")});
+    for (int record = 0; record < records.size(); ++record) {
+        const QString& name = records[record];
+        QCOMPARE(dump.value(name, QStringLiteral("B3")), QVariant(QStringLiteral("000") + name));
+        QCOMPARE(dump.value(name, QStringLiteral("D5")), QVariant(record + 0.5));
+        QCOMPARE(dump.cell(name, QStringLiteral("D5")).value(QLatin1String("numberFormat")).toString(),
+                 QStringLiteral("0.0"));
+        QCOMPARE(dump.value(name, QStringLiteral("B4")),
+                 writtenAfterFinishing ? QVariant(QStringLiteral("追記 ") + name) : QVariant());
+        QVERIFY(dump.cell(name, QStringLiteral("A1")).value(QLatin1String("bold")).toBool());
+        QCOMPARE(dump.sheet(name).value(QLatin1String("merged")).toArray().size(), 2);
+        // The form was the active sheet: the first copy takes over, and it alone is selected.
+        QCOMPARE(dump.sheet(name).value(QLatin1String("selected")).toBool(), record == 0);
+    }
+    QCOMPARE(dump.activeSheet(), 0);
+    QCOMPARE(dump.value(QStringLiteral("Data"), QStringLiteral("A3")), QVariant(QStringLiteral("x")));
+    QCOMPARE(dump.definedNames(), (QStringList{QStringLiteral("Total=#REF!$C$1"),
+                                               QStringLiteral("_xlnm.Print_Area@0='101'!$A$1:$H$10"),
+                                               QStringLiteral("_xlnm.Print_Area@1='102'!$A$1:$H$10"),
+                                               QStringLiteral("_xlnm.Print_Area@2='103'!$A$1:$H$10")}));
+    QCOMPARE(dump.parts().filter(QStringLiteral("xl/worksheets/sheet")).size(), 4);
+    QCOMPARE(dump.parts().filter(QStringLiteral("xl/drawings/drawing")).size(), 3);
+}
+
+void WorkbookTest::finishedSheetsLeaveNothingBehind_data()
+{
+    QTest::addColumn<QString>("target"); // empty: never saved, as when the user cancels
+
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("save into a missing folder") << QStringLiteral("missing/出力.xlsx");
+    QTest::newRow("save onto a folder") << QStringLiteral("folder");
+}
+
+void WorkbookTest::finishedSheetsLeaveNothingBehind()
+{
+    QFETCH(QString, target);
+
+    TemplateFolder folder;
+    QVERIFY(QDir(folder.path(QString())).mkdir(QStringLiteral("folder")));
+    QVERIFY(QDir(folder.path(QString())).mkdir(QStringLiteral("temp")));
+    const QDir temp(folder.path(QStringLiteral("temp")));
+    const QByteArray systemTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto restoreTemp = qScopeGuard([&] {
+        if (systemTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", systemTemp);
+    });
+    const QStringList filesBefore = folder.files();
+    {
+        Workbook workbook(folder.templatePath());
+        for (int record = 1; record <= 3; ++record) {
+            workbook.copySheet(0, record, QString::number(record)).setText(at(u"B3"), QStringLiteral("記録"));
+            workbook.finishSheet(record);
+        }
+        // The finished sheets wait outside memory.
+        QCOMPARE(temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        if (!target.isEmpty()) {
+            const QString path = folder.path(target);
+            QVERIFY_THROWS_EXCEPTION(Error, workbook.save(path));
+        }
+    }
+    QCOMPARE(folder.files(), filesBefore);
+    QVERIFY(temp.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QVERIFY(QDir(folder.path(QStringLiteral("folder"))).isEmpty());
+    QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("missing"))));
+}
+
+void WorkbookTest::finishedSheetsOpenInLibreOffice()
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    TemplateFolder folder;
+    {
+        Workbook workbook(folder.templatePath());
+        for (int record = 1; record <= 20; ++record) {
+            workbook.copySheet(0, record, QString::number(record))
+                .setText(at(u"B3"), QStringLiteral("記録%1").arg(record));
+            workbook.finishSheet(record);
+        }
+        workbook.deleteSheet(0);
+        workbook.save(folder.outputPath());
+    }
+    // LibreOffice writes the active sheet, the first copy, as UTF-8 text; a workbook it can't read
+    // converts to nothing.
+    QProcess conversion;
+    conversion.start(
+        office, {QStringLiteral("-env:UserInstallation=file://") + folder.path(QStringLiteral("profile")),
+                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                 folder.path(QStringLiteral("csv")), folder.outputPath()});
+    QVERIFY(conversion.waitForFinished(180000));
+    QFile csv(folder.path(QStringLiteral("csv/出力.csv")));
+    QVERIFY2(csv.open(QIODevice::ReadOnly),
+             qPrintable(QString::fromLocal8Bit(conversion.readAllStandardError())));
+    QVERIFY(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("記録1")));
 }
 
 void WorkbookTest::copyBeforeTheActiveSheet()
