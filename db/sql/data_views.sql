@@ -494,3 +494,24 @@ CREATE VIEW Q_T_OPE_SSI_WK_DEV AS
     WHERE T.DISCHARGE_DATE IS NULL
       AND T.OPE_DATE BETWEEN date('now', 'localtime', '-29 days') AND date('now', 'localtime')
     ORDER BY W.WARD_ORDER, T.WARD_CD, T.PREF_CD, T.OPE_DATE, T.OPE_NO;
+
+-- The information categories of the free items: a category's code is the first digit of its
+-- items' codes and of their lists' kinds. Fixed by the program, so no code list holds them.
+CREATE VIEW Q_M_INFO_CD AS
+    SELECT '1' AS CODE, '手術情報' AS CODE_NAME
+    UNION ALL
+    SELECT '2', '感染情報';
+
+-- Every choice of the six free lists with its category and item; a choice's key is コード区分
+-- with コード.
+CREATE VIEW Q_M_FREE_KMK_LST_ALL AS
+    SELECT I.CODE_NAME AS "情報",
+           COALESCE(C.KBN_NAME, '') AS "項目名",
+           C.CODE AS "コード",
+           COALESCE(C.CODE_NAME, '') AS "名称",
+           C.ORDER_NO AS "表示順",
+           C.KBN_CD AS "コード区分"
+    FROM M_CODE C
+    JOIN Q_M_INFO_CD I ON I.CODE = SUBSTR(CAST(C.KBN_CD AS VARCHAR(3)), 1, 1)
+    WHERE C.KBN_CD IN (111, 112, 113, 211, 212, 213)
+    ORDER BY C.KBN_CD, C.ORDER_NO, C.CODE;

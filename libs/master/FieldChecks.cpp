@@ -43,6 +43,20 @@ bool check_numcnt(const QString& text, int places)
     return text.section(u'.', 1, 1).size() <= places;
 }
 
+std::optional<QString> check_display_order(const QString& order)
+{
+    if (order.isEmpty())
+        return QStringLiteral("表示順を入力して下さい。");
+    if (!check_number(order))
+        return QStringLiteral("表示順を数値で入力して下さい。");
+    // A run of digits too long for the column is no display order either.
+    bool fits = false;
+    order.toInt(&fits);
+    if (!check_integer(order) || !fits)
+        return QStringLiteral("表示順を整数値で入力して下さい。");
+    return std::nullopt;
+}
+
 qsizetype characterCount(const QString& text)
 {
     return text.toUcs4().size();

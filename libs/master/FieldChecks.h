@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The field checks that the master dialogs share: numeric, integer, decimal places, character count
-// and ASCII letters and digits. Each answers whether the text passes.
+// and ASCII letters and digits answer whether the text passes; the display order checks give the
+// message of the first that fails.
 namespace kovra::master {
 
 // Every character half-width (ASCII) and the whole text a floating-point number: surrounding
@@ -15,6 +17,10 @@ bool check_integer(const QString& text);
 
 // At most `places` characters after the first ".", when there is one.
 bool check_numcnt(const QString& text, int places);
+
+// The checks of a display order in their order ("表示順" empty, not numeric, not a whole number
+// that fits the column): the message of the first that fails.
+std::optional<QString> check_display_order(const QString& order);
 
 // Characters as the user sees them: a character outside the basic plane counts once.
 qsizetype characterCount(const QString& text);

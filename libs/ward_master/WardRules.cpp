@@ -33,16 +33,7 @@ std::optional<QString> check_ward(const WardForm& form)
         return QStringLiteral("病棟名を入力して下さい。");
     if (master::characterCount(form.name) > kMaxLength)
         return QStringLiteral("病棟名は５０文字以内で入力して下さい。");
-    if (form.order.isEmpty())
-        return QStringLiteral("表示順を入力して下さい。");
-    if (!master::check_number(form.order))
-        return QStringLiteral("表示順を数値で入力して下さい。");
-    // A run of digits too long for the column is no display order either.
-    bool fits = false;
-    form.order.toInt(&fits);
-    if (!master::check_integer(form.order) || !fits)
-        return QStringLiteral("表示順を整数値で入力して下さい。");
-    return std::nullopt;
+    return master::check_display_order(form.order);
 }
 
 QString sub_change_mark_str(bool flag)
