@@ -62,7 +62,7 @@ QVariant valueOf(int columnType, const char* text, int length)
     case MDB_NUMERIC:
         return QVariant(bytes.toDouble());
     case MDB_DATETIME:
-        return QVariant(QDateTime::fromString(QString::fromLatin1(bytes), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return QVariant(dateTimeWithoutZone(QString::fromLatin1(bytes)));
     case MDB_TEXT:
     case MDB_MEMO:
         return QVariant(QString::fromUtf8(bytes));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -26,5 +27,14 @@ public:
     // Calls `visit` with each row of `table` in stored order, values in the order of columnNames().
     virtual void readRows(const QString& table, const std::function<void(const QVariantList& values)>& visit) = 0;
 };
+
+// A value as the text that names it in messages and keys: a whole number without decimals, a
+// date-time as "yyyy/MM/dd HH:mm:ss", yes/no as "True" or "False", bytes by their size.
+QString valueText(const QVariant& value);
+
+// A date written "yyyy-MM-dd", optionally followed by " HH:mm:ss" (or "T…"), as a date-time without a
+// zone: kept in UTC, which needs no time zone lookup for each of the many dates an import reads.
+// Invalid for anything else, or a day that does not exist.
+QDateTime dateTimeWithoutZone(QStringView text);
 
 } // namespace kovra::system_setting

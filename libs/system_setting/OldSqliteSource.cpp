@@ -21,9 +21,10 @@ Declared declaredKind(const QString& declaredType)
     if (type.contains(QLatin1String("INT")) || type == QLatin1String("LONG") || type == QLatin1String("SHORT") ||
         type == QLatin1String("BYTE"))
         return Declared::Integer;
-    if (type == QLatin1String("DOUBLE") || type == QLatin1String("REAL") || type == QLatin1String("CURRENCY"))
+    if (type.startsWith(QLatin1String("DOUBLE")) || type == QLatin1String("REAL") ||
+        type == QLatin1String("CURRENCY") || type == QLatin1String("NUMERIC"))
         return Declared::Real;
-    if (type.startsWith(QLatin1String("DATE")))
+    if (type.startsWith(QLatin1String("DATE")) || type == QLatin1String("TIMESTAMP"))
         return Declared::DateTime;
     if (type == QLatin1String("YESNO") || type == QLatin1String("BOOLEAN"))
         return Declared::YesNo;
@@ -48,9 +49,7 @@ QVariant valueOf(Declared kind, const QVariant& stored)
         return isNumber ? QVariant(number) : stored;
     }
     case Declared::DateTime: {
-        QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
-        if (!dateTime.isValid())
-            dateTime = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+        const QDateTime dateTime = dateTimeWithoutZone(text);
         return dateTime.isValid() ? QVariant(dateTime) : QVariant(text);
     }
     case Declared::YesNo: {

@@ -6,8 +6,9 @@ namespace kovra::system_setting {
 
 // A SQLite file holding the previous generation's tables under their old names, read-only: what the
 // import's own tests build, since nothing here writes Access files. The declared type of a column
-// stands for its Access type: INTEGER / LONG / SHORT / BYTE, DOUBLE / REAL / CURRENCY, DATETIME /
-// DATE (ISO text), YESNO / BOOLEAN, anything else text.
+// stands for its Access type: INTEGER / LONG / SHORT / BYTE, DOUBLE / REAL / CURRENCY / NUMERIC,
+// DATETIME / DATE / TIMESTAMP (ISO text), YESNO / BOOLEAN, anything else text; so a file made by our
+// own schema script reads as an Access file of our tables would.
 class OldSqliteSource final : public OldSource {
 public:
     // Throws Failure, naming the file, when it is missing or can't be opened.

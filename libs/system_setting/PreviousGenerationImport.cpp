@@ -15,12 +15,10 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace kovra::system_setting {
@@ -29,9 +27,6 @@ namespace {
 
 // Rows read between two progress reports.
 constexpr qint64 kProgressEvery = 500;
-
-// Free items: three lists, three checks and three texts for each of the two sections.
-constexpr int kFreeItemCount = 18;
 
 const QString kSettingsTable = QStringLiteral("M_ｺﾝﾄﾛｰﾙ");
 const QString kFreeItemDefinitionTable = QStringLiteral("S_任意項目");
@@ -45,6 +40,12 @@ const QString kItemType = QStringLiteral("項目区分");
 const QString kItemSerial = QStringLiteral("項目連番");
 
 const QString kSystemUser = QStringLiteral("system");
+
+// The temporary tables the surgery records are staged in, and the old record number that joins them.
+const QString kStagedRecords = QStringLiteral("PREVIOUS_RECORD");
+const QString kStagedWards = QStringLiteral("PREVIOUS_RECORD_WARD");
+const QString kStagedFreeItems = QStringLiteral("PREVIOUS_RECORD_FREE_ITEM");
+const QString kStagedNumber = QStringLiteral("NUMBER");
 
 // Widths of the M_CODE columns the import writes.
 constexpr int kCodeWidth = 10;
@@ -66,25 +67,6 @@ QString emptyText()
     return QStringLiteral("");
 }
 
-// A value as the text that names it in messages and keys.
-QString textOf(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        return number == std::trunc(number) ? QString::number(qlonglong(number)) : QString::number(number);
-    }
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QByteArray:
-        return QStringLiteral("(%1 バイト)").arg(value.toByteArray().size());
-    default:
-        return value.toString();
-    }
-}
-
 bool isNumber(const QVariant& value)
 {
     return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double;
@@ -97,7 +79,7 @@ bool keyBefore(const QVariant& left, const QVariant& right)
         return !left.isValid() && right.isValid();
     if (isNumber(left) && isNumber(right))
         return left.toDouble() < right.toDouble();
-    return textOf(left) < textOf(right);
+    return valueText(left) < valueText(right);
 }
 
 // What one old table looks like: where each column sits.
@@ -126,8 +108,8 @@ public:
         if (!found.isValid())
             return noValue();
         if (found.typeId() != QMetaType::QString && !(isNumber(found) && isWhole(found)))
-            refuse(column, QStringLiteral("型の違う値「%1」").arg(textOf(found)));
-        const QString text = textOf(found);
+            refuse(column, QStringLiteral("型の違う値「%1」").arg(valueText(found)));
+        const QString text = valueText(found);
         if (text.size() > width)
             refuse(column, QStringLiteral("%1 文字を超える値「%2」").arg(width).arg(text));
         return text;
@@ -170,7 +152,7 @@ public:
         default:
             break;
         }
-        refuse(column, QStringLiteral("整数ではない値「%1」").arg(textOf(found)));
+        refuse(column, QStringLiteral("整数ではない値「%1」").arg(valueText(found)));
     }
 
     // A yes/no value; a number is true unless 0 (Access stores true as -1); no value is false.
@@ -182,7 +164,7 @@ public:
         if (found.typeId() == QMetaType::Bool)
             return found.toBool();
         if (!isNumber(found))
-            refuse(column, QStringLiteral("はい／いいえではない値「%1」").arg(textOf(found)));
+            refuse(column, QStringLiteral("はい／いいえではない値「%1」").arg(valueText(found)));
         return found.toDouble() != 0;
     }
 
@@ -193,14 +175,14 @@ public:
         if (!found.isValid())
             return {};
         if (found.typeId() != QMetaType::QDateTime || !found.toDateTime().isValid())
-            refuse(column, QStringLiteral("日付ではない値「%1」").arg(textOf(found)));
+            refuse(column, QStringLiteral("日付ではない値「%1」").arg(valueText(found)));
         return found.toDateTime();
     }
 
     [[noreturn]] void refuse(const QString& column, const QString& what) const
     {
         throw Failure(QStringLiteral("旧データの表「%1」の [%2] %3 の行、列 [%4]: %5は取り込めません。")
-                          .arg(m_shape->table, m_shape->keyColumn, textOf(key()), column, what));
+                          .arg(m_shape->table, m_shape->keyColumn, valueText(key()), column, what));
     }
 
 private:
@@ -224,7 +206,7 @@ QString freeItemCode(const OldRow& row)
     if (!addressed)
         row.refuse(kItemType,
                    QStringLiteral("項目の指定が正しくない値（%1 %2、%3 %4、%5 %6）")
-                       .arg(kSection, textOf(section), kItemType, textOf(type), kItemSerial, textOf(serial)));
+                       .arg(kSection, valueText(section), kItemType, valueText(type), kItemSerial, valueText(serial)));
     return QStringLiteral("%1%2%3")
         .arg(section.toLongLong())
         .arg(kTypeDigit.value(type.toLongLong()))
@@ -237,8 +219,6 @@ int freeItemIndex(const QString& code)
     return (code[0].digitValue() - 1) * 9 + (code[1].digitValue() - 1) * 3 + code[2].digitValue() - 1;
 }
 
-// INSERT of `columns`; a row whose key is stored already is updated instead, except `keys` and
-// `insertOnly`.
 // A code list of the old file and the M_CODE fields its columns fill; an empty column name leaves
 // the field without a value (POINT: 0).
 struct CodeListSource {
@@ -575,7 +555,6 @@ public:
     const QList<TakenRows>& taken() const { return m_taken; }
 
 private:
-    // Every row of `table` in stored order, after checking that it has the `needed` columns.
     // Calls `take` with every row of `table` in stored order, after checking that it has the `needed`
     // columns; returns the number of rows.
     int scan(const QString& table, const QString& keyColumn, const QStringList& needed,
@@ -652,7 +631,7 @@ private:
         for (const OldRow& row :
              read(kSettingsTable, keyColumn,
                   {keyColumn, hospitalName, janisId, orvenId, staffIdLength, patientIdLength})) {
-            if (textOf(row.key()) != QLatin1String("1"))
+            if (valueText(row.key()) != QLatin1String("1"))
                 continue;
             set(db::system_key::kHospitalName, row.textOrEmpty(hospitalName, kSettingWidth));
             set(db::system_key::kJanisCd,
@@ -780,14 +759,15 @@ private:
         }
         db::PreparedStatement store(
             m_data, db::sql::upsertInto(master.newTable, newColumns, {newColumns.first()}, insertOnly));
-        const std::vector<OldRow> rows = readByKey(master.oldTable, oldColumns.first(), oldColumns);
+        // Read as stored rather than in key order: each row is merged by its key, so the order changes
+        // nothing but which of two rows of one key is stored last, and both orders keep them as stored.
         int taken = 0;
-        for (const OldRow& row : rows) {
+        scan(master.oldTable, oldColumns.first(), oldColumns, [&](OldRow&& row) {
             const QString key =
                 row.requiredText(master.fields.front().oldColumn, master.fields.front().width);
             // The built-in administrator's row is the installation's own.
             if (master.newTable == QLatin1String("M_USER") && key == kSystemUser)
-                continue;
+                return;
             QVariantList values;
             for (const MasterField& field : master.fields)
                 values << masterValue(row, field);
@@ -795,7 +775,7 @@ private:
                 values << emptyText();
             store.run(values);
             ++taken;
-        }
+        });
         count(master.oldTable, taken);
     }
 
@@ -820,86 +800,136 @@ private:
         return {};
     }
 
+    // The old records and their ward and free item rows are staged in temporary tables of the data
+    // connection, which the engine keeps on disk beyond a small cache, and joined there: memory stays
+    // the same however many records the old file holds.
+
     // The ward of each old record: the last T_病棟 row of its number.
-    QHash<QString, QString> recordWards()
+    void stageWards()
     {
         const QString ward = QStringLiteral("病棟ID");
         const int width = db::ope_columns::named(u"WARD_CD").length;
-        QHash<QString, QString> wards;
+        m_data.exec(QStringLiteral("CREATE TEMP TABLE %1 (NUMBER TEXT PRIMARY KEY, WARD_CD TEXT)").arg(kStagedWards));
+        db::PreparedStatement stage(m_data, db::sql::upsertInto(kStagedWards, {kStagedNumber, QStringLiteral("WARD_CD")},
+                                                                {kStagedNumber}));
         const int rows = scan(kRecordWardTable, kRegistrationNo, {kRegistrationNo, ward}, [&](OldRow&& row) {
-            wards.insert(textOf(row.key()), row.textOrEmpty(ward, width));
+            stage.run({valueText(row.key()), row.textOrEmpty(ward, width)});
         });
         count(kRecordWardTable, rows);
-        return wards;
     }
 
-    // The free item contents of each old record by item position; an empty content is the empty text.
-    using FreeItemContents = std::array<std::optional<QString>, kFreeItemCount>;
-    QHash<QString, FreeItemContents> recordFreeItems()
+    // The free item contents of each old record, one column per item: the last row of each item; an
+    // empty content is the empty text, an item without a row has no value.
+    void stageFreeItems()
     {
         const QString content = QStringLiteral("入力内容");
-        QHash<QString, FreeItemContents> items;
+        QStringList columns;
+        std::vector<const db::OpeColumn*> items;
+        for (const db::OpeColumn& column : db::ope_columns::all()) {
+            if (column.name.startsWith(QLatin1String("UNIQUE_"))) {
+                columns << column.name + QStringLiteral(" TEXT");
+                items.push_back(&column);
+            }
+        }
+        m_data.exec(QStringLiteral("CREATE TEMP TABLE %1 (NUMBER TEXT PRIMARY KEY, %2)")
+                        .arg(kStagedFreeItems, columns.join(QStringLiteral(", "))));
+        std::vector<db::PreparedStatement> stages;
+        for (const db::OpeColumn* item : items)
+            stages.emplace_back(m_data, db::sql::upsertInto(kStagedFreeItems, {kStagedNumber, item->name},
+                                                            {kStagedNumber}));
         const QStringList needed{kRegistrationNo, kSection, kItemType, kItemSerial, content};
         const int rows = scan(kRecordFreeItemTable, kRegistrationNo, needed, [&](OldRow&& row) {
             const QString code = freeItemCode(row);
-            const int width = db::ope_columns::named(db::ope_columns::freeItemColumn(code)).length;
+            const size_t item = size_t(freeItemIndex(code));
             QString value = row.textOrEmpty(content, INT_MAX);
             if (code[1] == u'2' && value == QLatin1String("-1"))
                 value = db::ope_columns::kChecked;
+            const int width = items[item]->length;
             if (value.size() > width)
                 row.refuse(content, QStringLiteral("%1 文字を超える値「%2」").arg(width).arg(value));
-            items[textOf(row.key())][size_t(freeItemIndex(code))] = value;
+            stages[item].run({valueText(row.key()), value});
         });
         count(kRecordFreeItemTable, rows);
-        return items;
+    }
+
+    // The old records with their values as T_OPE takes them, the ward and free items aside, and what
+    // orders them: the key (no value first, then numbers by value, then texts) and the stored order.
+    void stageRecords(const QStringList& columns)
+    {
+        QStringList needed{kRegistrationNo};
+        QStringList staged{QStringLiteral("KEY_KIND"), QStringLiteral("KEY_NUMBER"), QStringLiteral("KEY_TEXT"),
+                           QStringLiteral("SEQ"), kStagedNumber};
+        std::vector<const db::OpeColumn*> taken;
+        for (const QString& name : columns) {
+            if (recordColumnSources().contains(name))
+                needed << recordColumnSources().value(name);
+            if (isJoined(name))
+                continue;
+            staged << name;
+            taken.push_back(&db::ope_columns::named(name));
+        }
+        // Columns without a type keep each value as it is bound.
+        m_data.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kStagedRecords, staged.join(QStringLiteral(", "))));
+        db::PreparedStatement stage(m_data, db::sql::insertInto(kStagedRecords, staged));
+        qint64 sequence = 0;
+        QVariantList values;
+        const int rows = scan(kRecordTable, kRegistrationNo, needed, [&](OldRow&& row) {
+            const QVariant key = row.key();
+            const bool isNumber = key.typeId() == QMetaType::LongLong || key.typeId() == QMetaType::Double;
+            values.clear();
+            values << (!key.isValid() ? 0 : isNumber ? 1 : 2) << (isNumber ? key : QVariant())
+                   << (isNumber ? QVariant() : QVariant(valueText(key))) << ++sequence << valueText(key);
+            for (const db::OpeColumn* column : taken)
+                values << recordValue(row, *column);
+            stage.run(values);
+        });
+        count(kRecordTable, rows);
+    }
+
+    // Ward and free items come from their own staged tables.
+    static bool isJoined(const QString& column)
+    {
+        return column == QLatin1String("WARD_CD") || column.startsWith(QLatin1String("UNIQUE_"));
     }
 
     void takeRecords()
     {
-        const QHash<QString, QString> wards = recordWards();
-        const QHash<QString, FreeItemContents> freeItems = recordFreeItems();
-
+        stageWards();
+        stageFreeItems();
         QStringList columns;
         for (const db::OpeColumn& column : db::ope_columns::all()) {
             // The number is drawn by the table's counter; robot assistance postdates the old file.
             if (column.name != QLatin1String("OPE_NO") && column.name != QLatin1String("ROBOT"))
                 columns << column.name;
         }
-        QStringList needed{kRegistrationNo};
-        for (const QString& column : columns) {
-            if (recordColumnSources().contains(column))
-                needed << recordColumnSources().value(column);
-        }
-        const std::vector<OldRow> rows = readByKey(kRecordTable, kRegistrationNo, needed);
+        stageRecords(columns);
 
+        QStringList selected;
+        for (const QString& name : columns) {
+            if (name == QLatin1String("WARD_CD"))
+                selected << QStringLiteral("COALESCE(w.WARD_CD, '')");
+            else if (name.startsWith(QLatin1String("UNIQUE_")))
+                selected << QStringLiteral("COALESCE(f.%1, %2)")
+                                .arg(name, db::ope_columns::emptyLiteral(db::ope_columns::named(name)));
+            else
+                selected << QStringLiteral("r.") + name;
+        }
         m_data.exec(QStringLiteral("DELETE FROM T_OPE"));
         m_data.exec(db::dialect::restartKeyNumbering(), {QStringLiteral("T_OPE")});
-        db::PreparedStatement store(m_data, db::sql::insertInto(QStringLiteral("T_OPE"), columns));
-        for (const OldRow& row : rows) {
-            const QString number = textOf(row.key());
-            const FreeItemContents contents = freeItems.value(number);
-            QVariantList values;
-            values.reserve(columns.size());
-            for (const QString& name : columns)
-                values << recordValue(row, db::ope_columns::named(name), wards.value(number, emptyText()),
-                                      contents);
-            store.run(values);
-        }
-        count(kRecordTable, int(rows.size()));
+        // Rows are numbered in the order they are inserted.
+        m_data.exec(QStringLiteral("INSERT INTO T_OPE (%1) SELECT %2 FROM %3 r LEFT JOIN %4 w ON w.NUMBER = r.NUMBER"
+                                   " LEFT JOIN %5 f ON f.NUMBER = r.NUMBER"
+                                   " ORDER BY r.KEY_KIND, r.KEY_NUMBER, r.KEY_TEXT, r.SEQ")
+                        .arg(columns.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")), kStagedRecords,
+                             kStagedWards, kStagedFreeItems));
+        for (const QString& staged : {kStagedRecords, kStagedWards, kStagedFreeItems})
+            m_data.exec(QStringLiteral("DROP TABLE ") + staged);
         report();
     }
 
-    static QVariant recordValue(const OldRow& row, const db::OpeColumn& column, const QString& ward,
-                                const FreeItemContents& contents)
+    static QVariant recordValue(const OldRow& row, const db::OpeColumn& column)
     {
         const QString& name = column.name;
-        if (name.startsWith(QLatin1String("UNIQUE_"))) {
-            const QString code = name.mid(7);
-            const std::optional<QString>& content = contents[size_t(freeItemIndex(code))];
-            return content ? *content : code[1] == u'2' ? db::ope_columns::kUnchecked : emptyText();
-        }
-        if (name == QLatin1String("WARD_CD"))
-            return ward;
         if (name == QLatin1String("OPE_TIME")) {
             // Without both parts there is no operation time; the record is taken all the same.
             const QVariant hours = row.integer(recordColumnSources().value(QStringLiteral("OPE_H")));

@@ -54,9 +54,9 @@ void PreviousGenerationAccessTest::readsEveryGeneration()
     source.readRows(QStringLiteral("Table1"), [&](const QVariantList& values) { rows.insert(values[0].toString(), values); });
     const QVariantList expected[] = {
         {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), qlonglong(2), qlonglong(222), qlonglong(333333333),
-         444.555, QDateTime(QDate(1974, 9, 21), QTime(0, 0)), 3.5, true},
+         444.555, QDateTime(QDate(1974, 9, 21), QTime(0, 0), Qt::UTC), 3.5, true},
         {QStringLiteral("a"), QStringLiteral("b"), qlonglong(0), qlonglong(0), qlonglong(0), 0.0,
-         QDateTime(QDate(1981, 12, 12), QTime(0, 0)), 0.0, false},
+         QDateTime(QDate(1981, 12, 12), QTime(0, 0), Qt::UTC), 0.0, false},
     };
     QCOMPARE(rows.size(), 2);
     for (const QVariantList& row : expected) {
