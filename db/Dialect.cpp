@@ -43,6 +43,11 @@ QString restartKeyNumbering()
     return QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?");
 }
 
+QString tableColumns()
+{
+    return QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?) ORDER BY cid");
+}
+
 QVariant dateValue(const QDate& date)
 {
     return date.isValid() ? QVariant(date.toString(kDateFormat)) : QVariant(QMetaType(QMetaType::QString));

@@ -22,6 +22,9 @@ QString setBusyTimeout(int milliseconds);
 // Statement that makes the generated keys of an emptied table (its name bound as the one value)
 // start again at 1.
 QString restartKeyNumbering();
+// Statement that lists a table's columns (its name bound as the one value) in stored order: name,
+// declared type and default value as statement text (null when there is none).
+QString tableColumns();
 
 // Statement values for dates (stored as ISO dates) and date-times (ISO, second precision).
 // An invalid date or date-time becomes null.

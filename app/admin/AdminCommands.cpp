@@ -24,6 +24,7 @@ constexpr Subcommand kSubcommands[] = {
     {"backup", backup},
     {"restore", restore},
     {"migrate-v3", migrateV3},
+    {"migrate-access", migrateAccess},
 };
 
 const char* const kUsage =
@@ -38,7 +39,9 @@ const char* const kUsage =
     "        kovra-admin backup 退避先フォルダ\n"
     "        kovra-admin restore 復元元ファイル.dmp --backup-folder 事前退避先フォルダ\n"
     "        kovra-admin migrate-v3 旧データファイル.mdb\n"
-    "        （migrate-v3 は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、手術データを置き換えます）\n";
+    "        （migrate-v3 は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、手術データを置き換えます）\n"
+    "        kovra-admin migrate-access データファイル.accdb|.mdb [--replace]\n"
+    "        （migrate-access は、このシステムのデータベースを Access に置いていた病院のデータを、退避してから一括で取り込みます。手術データがあるときは --replace で置き換えます）\n";
 
 } // namespace
 

@@ -39,5 +39,6 @@ int import(const Invocation& invocation);
 int backup(const Invocation& invocation);
 int restore(const Invocation& invocation);
 int migrateV3(const Invocation& invocation);
+int migrateAccess(const Invocation& invocation);
 
 } // namespace kovra::admin

@@ -38,6 +38,18 @@ void PreviousGenerationCommandTest::refusals_data()
     QTest::newRow("Access file of another program")
         << QStringList{QStringLiteral("migrate-v3"), old} << QStringLiteral(KOVRA_ACCESS_SAMPLES "/jet3_access97.mdb")
         << 1 << "には表「M_ｺﾝﾄﾛｰﾙ」がありません。前の世代のデータファイルを選んでください。";
+
+    // migrate-access reads the same files through the same reader, and finds none of our tables.
+    const QString refused = QStringLiteral("には取り込める表（M_SYSTEM、M_CODE");
+    QTest::newRow("migrate-access: no file named") << QStringList{QStringLiteral("migrate-access")} << QString() << 2
+                                                   << "使い方";
+    QTest::newRow("migrate-access: not an Access file")
+        << QStringList{QStringLiteral("migrate-access"), old, QStringLiteral("--replace")} << "text" << 1
+        << "は Access のデータベースではありません。";
+    for (const char* sample : {"jet3_access97.mdb", "jet4_access2003.mdb", "ace_access2010.accdb"})
+        QTest::addRow("migrate-access: %s", sample)
+            << QStringList{QStringLiteral("migrate-access"), old, QStringLiteral("--replace")}
+            << QStringLiteral(KOVRA_ACCESS_SAMPLES "/") + QLatin1String(sample) << 1 << refused;
 }
 
 void PreviousGenerationCommandTest::refusals()
