@@ -1,10 +1,12 @@
 #include "libs/input_ope/InputOpeScreen.h"
 
 #include "db/BusyError.h"
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Locks.h"
 #include "db/OpeColumns.h"
 #include "db/ProgramFolder.h"
+#include "db/Settings.h"
 #include "db/Workstation.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
@@ -14,17 +16,24 @@
 #include "libs/common/FormDate.h"
 #include "libs/common/ShowDocument.h"
 #include "libs/common/WindowPosition.h"
+#include "libs/common/WorkbookOutputError.h"
 #include "libs/input_ope/FormFields.h"
 #include "libs/input_ope/HospitalIds.h"
 #include "libs/input_ope/InfectionSection.h"
+#include "libs/input_ope/OpeSheetFromForm.h"
 #include "libs/input_ope/OpeStore.h"
 #include "libs/input_ope/OpeValidation.h"
 #include "libs/input_ope/PatientLookup.h"
 #include "libs/input_ope/RobotRequirement.h"
 #include "libs/input_ope/StomaQuestion.h"
 #include "libs/common/ScreenCatalog.h"
+#include "libs/ope_sheet/OpeSheet.h"
+#include "libs/ope_sheet/OpeSheetFileName.h"
 #include "libs/patient_master/PatientAddOpening.h"
+#include "spreadsheet/Error.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,7 +88,12 @@ common::ScreenFrame frameFor(Mode mode)
 } // namespace
 
 InputOpeScreen::InputOpeScreen(const common::ScreenParams& params)
+    : InputOpeScreen(params, db::ProgramFolder::ofApplication())
+{}
+
+InputOpeScreen::InputOpeScreen(const common::ScreenParams& params, const db::ProgramFolder& folder)
     : Screen(params, frameFor(modeOf(params)))
+    , m_folder(folder)
     , m_mode(modeOf(params))
 {
     if (params.owner) {
@@ -300,13 +314,12 @@ void InputOpeScreen::buildButtonBar()
     QPushButton* back = button(u"前画面へ戻る", "returnButton");
     body()->addLayout(bar);
 
-    // The one-record worksheet comes with the workbook output.
-    m_output->setEnabled(false);
     on(definition, &QPushButton::clicked, [this] { sub_teigi_open(); });
     on(m_addPatient, &QPushButton::clicked, [this] { sub_Add_pref(); });
     on(m_save, &QPushButton::clicked, [this] { sub_UPD(); });
     on(m_delete, &QPushButton::clicked, [this] { sub_DEL(); });
     on(m_cancel, &QPushButton::clicked, [this] { sub_Cancel(); });
+    on(m_output, &QPushButton::clicked, [this] { sub_open_excel(); });
     on(back, &QPushButton::clicked, [this] { returnStep(); });
 }
 
@@ -488,7 +501,7 @@ void InputOpeScreen::showDuplicateMessage()
 
 void InputOpeScreen::sub_teigi_open()
 {
-    common::showDocument(db::ProgramFolder::ofApplication().file(QStringLiteral("files/SSI定義.htm")));
+    common::showDocument(m_folder.file(QStringLiteral("files/SSI定義.htm")));
 }
 
 void InputOpeScreen::sub_Add_pref()
@@ -573,6 +586,49 @@ void InputOpeScreen::clearForm()
 {
     showForm(OpeForm{});
     m_infection->sub_Crea_kansen();
+}
+
+void InputOpeScreen::sub_open_excel()
+{
+    // The sheet is named after the record number, which only a stored record has.
+    if (m_mode == Mode::NewRecord) {
+        common::prompter().warning(QStringLiteral("警告"), QStringLiteral("未登録のため出力できません"));
+        return;
+    }
+    if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("出力します。よろしいですか?"),
+                                common::Answers::YesNo))
+        return;
+    // As shown, unsaved changes included; the record itself stays as it is.
+    const OpeForm form = readForm();
+    const QString target = chooseWorksheetTarget(form);
+    if (target.isEmpty())
+        return;
+    try {
+        ope_sheet::writeOpeWorkbook(m_folder.file(QStringLiteral("files/") + ope_sheet::kTemplateFileName),
+                                    sheetValuesOf(form, m_record, m_lists), freeItemHeadingsOf(m_definitions),
+                                    target);
+    } catch (const spreadsheet::Error&) {
+        common::showWorkbookOutputError();
+        return;
+    }
+    db::Connection workstation(m_folder.workstationDatabase());
+    if (db::opensFinishedOutputs(workstation))
+        common::showDocument(target);
+    common::prompter().information(QStringLiteral("手術情報出力完了"), QStringLiteral("手術情報出力が完了しました。"));
+}
+
+QString InputOpeScreen::chooseWorksheetTarget(const OpeForm& form) const
+{
+    const QString folder = m_folder.file(QStringLiteral("excel"));
+    QDir().mkpath(folder);
+    QString target = common::prompter().saveFile(
+        QStringLiteral("名前を付けて保存"),
+        folder + u'/' + ope_sheet::defaultFileName(form.prefCd, form.opeDate, form.opeCd),
+        QStringLiteral("Excel (*.xlsx)"));
+    // The dialog's default extension.
+    if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".xlsx");
+    return target;
 }
 
 void InputOpeScreen::returnConfirmed()

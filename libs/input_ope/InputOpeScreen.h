@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ProgramFolder.h"
 #include "libs/common/Screen.h"
 #include "libs/input_ope/CodeLists.h"
 #include "libs/input_ope/FreeItemDefinitions.h"
@@ -32,6 +33,8 @@ class InputOpeScreen : public common::Screen {
 
 public:
     explicit InputOpeScreen(const common::ScreenParams& params);
+    // With the program folder whose files/ and excel/ the screen uses (tests use their own).
+    InputOpeScreen(const common::ScreenParams& params, const db::ProgramFolder& folder);
     ~InputOpeScreen() override;
 
     Mode mode() const { return m_mode; }
@@ -47,6 +50,7 @@ public:
     void sub_UPD();
     void sub_DEL();
     void sub_Cancel();
+    void sub_open_excel();
 
     // The form as it stands.
     OpeForm readForm() const;
@@ -72,7 +76,11 @@ private:
     // Runs the save or delete; false, after saying so, when other workstations kept the database.
     bool changeUnlessBusy(const QString& action, const QString& button, const std::function<void()>& change);
     void finishAfterChange(const QString& done);
+    // The save dialog in excel/ of the program folder, offering the record's default name; empty when
+    // cancelled.
+    QString chooseWorksheetTarget(const OpeForm& form) const;
 
+    db::ProgramFolder m_folder;
     Mode m_mode;
     RecordContext m_record;
     CodeLists m_lists;

@@ -47,8 +47,9 @@ void ScriptedPrompter::information(const QString& title, const QString& text)
     record(Shown{QStringLiteral("information"), title, text});
 }
 
-QString ScriptedPrompter::nextFile(const QString& caption)
+QString ScriptedPrompter::nextFile(const QString& caption, const FileOffer& offer)
 {
+    offered << offer;
     record(Shown{QStringLiteral("file"), caption, QString()});
     if (files.isEmpty()) {
         ++unanswered;
@@ -57,19 +58,19 @@ QString ScriptedPrompter::nextFile(const QString& caption)
     return files.takeFirst();
 }
 
-QString ScriptedPrompter::openFile(const QString& caption, const QString&, const QString&)
+QString ScriptedPrompter::openFile(const QString& caption, const QString& folder, const QString& filter)
 {
-    return nextFile(caption);
+    return nextFile(caption, {folder, filter});
 }
 
-QString ScriptedPrompter::saveFile(const QString& caption, const QString&, const QString&)
+QString ScriptedPrompter::saveFile(const QString& caption, const QString& path, const QString& filter)
 {
-    return nextFile(caption);
+    return nextFile(caption, {path, filter});
 }
 
-QString ScriptedPrompter::chooseFolder(const QString& caption, const QString&)
+QString ScriptedPrompter::chooseFolder(const QString& caption, const QString& folder)
 {
-    return nextFile(caption);
+    return nextFile(caption, {folder, QString()});
 }
 
 std::optional<QString> ScriptedPrompter::askSecret(const QString& title, const QString& label)

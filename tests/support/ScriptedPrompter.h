@@ -28,6 +28,12 @@ public:
     QList<std::optional<QString>> secrets;
     QStringList files;
     QList<Shown> shown;
+    // What each file dialog offered: its starting folder or file, and its filter.
+    struct FileOffer {
+        QString path;
+        QString filter;
+    };
+    QList<FileOffer> offered;
     int unanswered = 0;
     // Whether the workstation has a program that opens the documents asked for.
     bool documentsOpen = true;
@@ -50,7 +56,7 @@ public:
 
 private:
     void record(const Shown& entry);
-    QString nextFile(const QString& caption);
+    QString nextFile(const QString& caption, const FileOffer& offer);
 };
 
 } // namespace kovra::test
