@@ -59,6 +59,26 @@ QVariant dateTimeValue(const QDateTime& dateTime)
                               : QVariant(QMetaType(QMetaType::QString));
 }
 
+bool writeDateText(const QDate& date, char (&out)[kDateTextLength])
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return false;
+    const auto writeDigits = [&out](qsizetype at, qsizetype count, int value) {
+        for (qsizetype i = at + count - 1; i >= at; --i, value /= 10)
+            out[i] = char('0' + value % 10);
+    };
+    writeDigits(0, 4, year);
+    out[4] = '-';
+    writeDigits(5, 2, month);
+    out[7] = '-';
+    writeDigits(8, 2, day);
+    return true;
+}
+
 QDate toDate(const QVariant& value)
 {
     if (value.isNull())

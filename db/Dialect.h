@@ -30,6 +30,10 @@ QString tableColumns();
 // An invalid date or date-time becomes null.
 QVariant dateValue(const QDate& date);
 QVariant dateTimeValue(const QDateTime& dateTime);
+// The text of dateValue written into `out` without allocating, for writes of many rows; false (and
+// nothing written) for an invalid date or one outside the years 1 to 9999.
+constexpr qsizetype kDateTextLength = 10;
+bool writeDateText(const QDate& date, char (&out)[kDateTextLength]);
 
 // Reading them back; null or unreadable values give an invalid date.
 QDate toDate(const QVariant& value);

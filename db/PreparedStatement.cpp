@@ -2,8 +2,10 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Dialect.h"
 #include "db/SqliteHandle.h"
 
+#include <QStringEncoder>
 #include <sqlite3.h>
 #include <utility>
 
@@ -40,38 +42,60 @@ PreparedStatement& PreparedStatement::operator=(PreparedStatement&& other) noexc
 
 void PreparedStatement::bind(int index, const QVariant& value)
 {
-    const int position = index + 1;
-    int status = SQLITE_OK;
     if (value.isNull()) {
-        status = sqlite3_bind_null(m_statement, position);
-    } else {
-        switch (value.metaType().id()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            status = sqlite3_bind_int64(m_statement, position, value.toLongLong());
-            break;
-        case QMetaType::Double:
-            status = sqlite3_bind_double(m_statement, position, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            status = sqlite3_bind_blob64(m_statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                         SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            status = sqlite3_bind_text64(m_statement, position, text.constData(), sqlite3_uint64(text.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
+        bindNull(index);
+        return;
     }
-    if (status != SQLITE_OK)
-        fail(status);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        bindWholeNumber(index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+        check(sqlite3_bind_double(m_statement, index + 1, value.toDouble()));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        check(sqlite3_bind_blob64(m_statement, index + 1, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                  SQLITE_TRANSIENT));
+        return;
+    }
+    default:
+        bindText(index, value.toString());
+        return;
+    }
+}
+
+void PreparedStatement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_statement, index + 1));
+}
+
+void PreparedStatement::bindWholeNumber(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_statement, index + 1, value));
+}
+
+void PreparedStatement::bindText(int index, QStringView text)
+{
+    // Into a buffer kept between calls: most texts of a row are short, and a new byte array each
+    // would cost more than the copy the engine takes. Never without data: a null pointer would bind null.
+    m_utf8.resize(text.size() * 3 + 1);
+    char* const end = QStringEncoder(QStringConverter::Utf8).appendToBuffer(m_utf8.data(), text);
+    check(sqlite3_bind_text64(m_statement, index + 1, m_utf8.constData(), sqlite3_uint64(end - m_utf8.constData()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+void PreparedStatement::bindDate(int index, const QDate& date)
+{
+    char text[dialect::kDateTextLength];
+    if (dialect::writeDateText(date, text))
+        check(sqlite3_bind_text64(m_statement, index + 1, text, sizeof text, SQLITE_TRANSIENT, SQLITE_UTF8));
+    else
+        bind(index, dialect::dateValue(date));
 }
 
 void PreparedStatement::run(const QVariantList& values)
@@ -86,6 +110,12 @@ void PreparedStatement::run(const QVariantList& values)
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_database));
     sqlite3_reset(m_statement);
     throw DbError(message + QStringLiteral(" (%1)\n").arg(status) + m_sql);
+}
+
+void PreparedStatement::check(int status) const
+{
+    if (status != SQLITE_OK)
+        fail(status);
 }
 
 void PreparedStatement::fail(int status) const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 
@@ -27,15 +30,23 @@ public:
     // Binds the value of placeholder `index` (from 0) for the next run: null, a whole number, a yes/no
     // (1 or 0), a decimal, bytes, or text (anything else is bound as its text).
     void bind(int index, const QVariant& value);
+    // The same without a QVariant, for rows whose columns are known by type.
+    void bindNull(int index);
+    void bindWholeNumber(int index, qint64 value);
+    void bindText(int index, QStringView text);
+    // A date as the data database stores dates (db/Dialect); null for an invalid date.
+    void bindDate(int index, const QDate& date);
     // Binds `values` in order (none: the values bound before stay) and runs the statement once.
     void run(const QVariantList& values = {});
 
 private:
+    void check(int status) const;
     [[noreturn]] void fail(int status) const;
 
     sqlite3* m_database = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     QString m_sql;
+    QByteArray m_utf8; // the text being bound; the engine takes a copy
 };
 
 } // namespace kovra::db

@@ -98,17 +98,22 @@ qsizetype CsvReader::readRecord(QStringList& fields, qsizetype keep)
     enum class State { RecordStart, FieldStart, Unquoted, Quoted, AfterClosingQuote };
     State state = State::RecordStart;
     qsizetype fieldCount = 0;
-    fields.clear();
+    // The strings of the previous row are written over (see endField); those it had beyond this one's
+    // go at the end.
+    const auto finished = [&fields, keep](qsizetype count) {
+        fields.resize(std::min(count, keep));
+        return count;
+    };
     for (;;) {
         if (m_position == m_chunk.size() && !readChunk()) {
             switch (state) {
             case State::RecordStart:
-                return 0;
+                return finished(0);
             case State::Quoted:
                 fail(m_fieldLine, QStringLiteral("引用符で始まる項目が閉じられていません。"));
             default:
                 endField(fields, keep, fieldCount);
-                return fieldCount;
+                return finished(fieldCount);
             }
         }
         const char* const bytes = m_chunk.constData();
@@ -143,7 +148,7 @@ qsizetype CsvReader::readRecord(QStringList& fields, qsizetype keep)
                     ++m_position;
                     endField(fields, keep, fieldCount);
                     if (lineBreak)
-                        return fieldCount;
+                        return finished(fieldCount);
                     state = State::FieldStart;
                     continue;
                 }
@@ -179,7 +184,7 @@ qsizetype CsvReader::readRecord(QStringList& fields, qsizetype keep)
                 if (byte == ',' || lineBreak) {
                     endField(fields, keep, fieldCount);
                     if (lineBreak)
-                        return fieldCount;
+                        return finished(fieldCount);
                     state = State::FieldStart;
                     continue;
                 }
@@ -211,11 +216,20 @@ void CsvReader::appendToField(const char* bytes, qsizetype count)
 void CsvReader::endField(QStringList& fields, qsizetype keep, qsizetype& fieldCount)
 {
     if (fieldCount < keep) {
-        QString text = isPlainAscii(m_field) ? QString::fromLatin1(m_field) : QString(m_decoder.decode(m_field));
-        if (m_decoder.hasError())
-            fail(undecodableLine(m_field, m_fieldLine),
-                 QStringLiteral("Shift_JIS (CP932) として読めないバイトがあります。"));
-        fields.append(std::move(text));
+        // Decoded into the string that held this field of the previous row, whose memory is kept:
+        // a new string per field cost more than decoding it.
+        QString& text = fieldCount < fields.size() ? fields[fieldCount] : fields.emplaceBack();
+        if (isPlainAscii(m_field)) {
+            text.resize(0);
+            text.append(QLatin1String(m_field));
+        } else {
+            text.resize(m_decoder.requiredSpace(m_field.size()));
+            const QChar* const end = m_decoder.appendToBuffer(text.data(), m_field);
+            text.resize(end - text.constData());
+            if (m_decoder.hasError())
+                fail(undecodableLine(m_field, m_fieldLine),
+                     QStringLiteral("Shift_JIS (CP932) として読めないバイトがあります。"));
+        }
     }
     ++fieldCount;
     m_field.resize(0);

@@ -8,7 +8,7 @@ namespace kovra::common {
 
 // Reads a form date: a calendar date written year/month/day with "/", a four-digit year and a
 // month and day of one or two digits; text after the first blank is ignored. Invalid otherwise.
-QDate parseFormDate(const QString& text);
+QDate parseFormDate(QStringView text);
 
 // A date as the form shows it, "yyyy/MM/dd"; the empty text for an invalid date.
 QString formatFormDate(const QDate& date);

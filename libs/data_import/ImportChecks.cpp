@@ -3,15 +3,16 @@
 #include "libs/common/FormDate.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kovra::data_import {
 
 namespace {
 
-bool onlyDigits(const QString& text)
+// Half-width decimal digits, at least one.
+bool onlyDigits(QStringView text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return digits.match(text).hasMatch();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // Required text with a length limit, counted in characters. The limit's digits are written

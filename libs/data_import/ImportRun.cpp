@@ -45,7 +45,7 @@ QVariant null()
     return QVariant(QMetaType(QMetaType::QString));
 }
 
-bool isTrue(const QString& value)
+bool isTrue(QStringView value)
 {
     return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }
@@ -141,7 +141,8 @@ public:
             return true;
         case ImportKind::SurgeriesWithoutRobot:
         case ImportKind::SurgeriesWithRobot:
-            m_statement->run(surgeryValues(fields, row));
+            bindSurgery(fields, row);
+            m_statement->run();
             return true;
         case ImportKind::Staff:
             if (fields.first() == kSystemUser)
@@ -185,57 +186,62 @@ private:
         }
     }
 
-    QVariantList surgeryValues(const QStringList& fields, qsizetype row) const
+    // Binds the row's value of every column it fills, converted as the layout says. Bound one by one
+    // by type: a list of variants per row cost more than the rest of the conversion.
+    void bindSurgery(const QStringList& fields, qsizetype row)
     {
-        QVariantList values;
-        values.reserve(qsizetype(m_surgeryColumns.size()));
-        for (size_t index = 0; index < m_surgeryColumns.size(); ++index) {
-            const SurgeryColumn& column = m_surgeryColumns[index];
+        for (int index = 0; index < int(m_surgeryColumns.size()); ++index) {
+            const SurgeryColumn& column = m_surgeryColumns[size_t(index)];
             // A 56-column file has no robot assistance: it is stored empty.
-            const QString value =
-                qsizetype(index) < fields.size() ? fields[qsizetype(index)] : QStringLiteral("");
+            const QStringView value = index < fields.size() ? QStringView(fields[index]) : QStringView();
             switch (column.filling) {
             case Filling::ImportDay:
-                values << m_importDay;
+                m_statement->bind(index, m_importDay);
                 break;
             case Filling::ImportTime:
-                values << m_importTime;
+                m_statement->bind(index, m_importTime);
                 break;
             case Filling::Ssi:
                 // No infection date, no infection.
-                values << (fields[m_ssiDateColumn].isEmpty() ? QVariant(0)
-                                                             : wholeNumber(value, column.name, row));
+                if (fields[m_ssiDateColumn].isEmpty())
+                    m_statement->bindWholeNumber(index, 0);
+                else
+                    bindWholeNumber(index, value, column.name, row);
                 break;
             case Filling::WholeNumber:
-                values << wholeNumber(value, column.name, row);
+                bindWholeNumber(index, value, column.name, row);
                 break;
             case Filling::Check:
-                values << (isTrue(value) ? db::ope_columns::kChecked : db::ope_columns::kUnchecked);
+                m_statement->bindText(index,
+                                      isTrue(value) ? db::ope_columns::kChecked : db::ope_columns::kUnchecked);
                 break;
             case Filling::Date:
-                values << dateOrNull(value);
+                // Empty is no value, and so is a malformed date in the one date column the layout does not
+                // check (the SSI date).
+                m_statement->bindDate(index, common::parseFormDate(value));
                 break;
             case Filling::Text:
-                values << value;
+                m_statement->bindText(index, value);
                 break;
             }
         }
-        return values;
     }
 
     // A whole-number column: empty is no value; anything else must be a whole number, which the
     // database would otherwise keep as text.
-    static QVariant wholeNumber(const QString& value, const QString& column, qsizetype row)
+    void bindWholeNumber(int index, QStringView value, const QString& column, qsizetype row)
     {
-        if (value.isEmpty())
-            return null();
+        if (value.isEmpty()) {
+            m_statement->bindNull(index);
+            return;
+        }
         bool isNumber = false;
         const qlonglong number = value.trimmed().toLongLong(&isNumber);
         if (!isNumber)
             throw Failure(QStringLiteral("Line:%1\n%2 に整数でない値「%3」は登録できません。")
                               .arg(row)
                               .arg(column, value));
-        return number;
+        m_statement->bindWholeNumber(index, number);
     }
 
     ImportKind m_kind;

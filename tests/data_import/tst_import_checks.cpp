@@ -52,6 +52,10 @@ private slots:
         QTest::newRow("date with time after a blank") << "2025/04/01 09:30:00" << false << true;
         QTest::newRow("no such day") << "2025/02/30" << false << false;
         QTest::newRow("dashes") << "2025-04-01" << false << false;
+        QTest::newRow("full-width date") << "２０２５/4/1" << false << false;
+        QTest::newRow("three-digit month") << "2025/004/1" << false << false;
+        QTest::newRow("year zero") << "0000/1/1" << false << false;
+        QTest::newRow("line feed after the date") << "2025/4/1\n" << false << false;
     }
     void numbersAndDates()
     {
