@@ -1,17 +1,24 @@
 #include "libs/search_ope/SearchOpeScreen.h"
 
+#include "db/Connection.h"
+#include "db/Settings.h"
 #include "libs/common/Clock.h"
 #include "libs/common/DateField.h"
+#include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
+#include "libs/common/ShowDocument.h"
 #include "libs/input_ope/StoredRecordOpening.h"
 #include "libs/search_ope/Paging.h"
 #include "libs/search_ope/ResultModel.h"
 #include "libs/search_ope/WardChange.h"
 #include "libs/search_ope/WardChangeDialog.h"
+#include "spreadsheet/Error.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +28,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <memory>
 
 namespace kovra::search_ope {
 
@@ -49,7 +57,12 @@ QLabel* makeConditionLabel(const QString& objectName, QWidget* parent)
 } // namespace
 
 SearchOpeScreen::SearchOpeScreen(const common::ScreenParams& params)
+    : SearchOpeScreen(params, db::ProgramFolder::ofApplication())
+{}
+
+SearchOpeScreen::SearchOpeScreen(const common::ScreenParams& params, const db::ProgramFolder& folder)
     : Screen(params, common::catalogEntry(common::ScreenId::SearchOpe).frame)
+    , m_folder(folder)
     , m_lists(readSearchLists(data()))
 {
     // The list is 450 pixels high; everything else shares what is left of 697.
@@ -191,12 +204,18 @@ QWidget* SearchOpeScreen::buildButtonBar()
     auto* wardChange = common::makeButton(QStringLiteral("病棟一括変更"), QStringLiteral("wardChange"), bar);
     layout->addWidget(change);
     layout->addWidget(wardChange);
-    // The list outputs come with their own screens' work; until then they stand disabled.
-    for (const QString& caption : {QStringLiteral("一覧出力"), QStringLiteral("患者ﾃﾞｰﾀ出力"),
-                                   QStringLiteral("ﾜｰｸｼｰﾄ(患者別)"), QStringLiteral("ﾜｰｸｼｰﾄ(病棟別)")}) {
-        auto* output = new QPushButton(caption, bar);
-        output->setEnabled(false);
-        layout->addWidget(output);
+    const struct {
+        const char* caption;
+        const char* name;
+        void (SearchOpeScreen::*output)();
+    } outputs[] = {{"一覧出力", "outputList", &SearchOpeScreen::sub_output_ichiran},
+                   {"患者ﾃﾞｰﾀ出力", "outputPatientData", &SearchOpeScreen::sub_output_kanjya},
+                   {"ﾜｰｸｼｰﾄ(患者別)", "outputPatientWorksheet", &SearchOpeScreen::sub_output_kanbetsu},
+                   {"ﾜｰｸｼｰﾄ(病棟別)", "outputWardWorksheet", &SearchOpeScreen::sub_output_byotobetsu}};
+    for (const auto& output : outputs) {
+        auto* button = common::makeButton(QString::fromUtf8(output.caption), QString::fromLatin1(output.name), bar);
+        layout->addWidget(button);
+        on(button, &QPushButton::clicked, [this, run = output.output] { (this->*run)(); });
     }
     layout->addStretch();
     auto* back = common::makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("back"), bar);
@@ -383,6 +402,90 @@ void SearchOpeScreen::changeWard(QDialog* dialog, const QList<qint64>& opeNos, c
     sub_UPD_WARD(data(), opeNos, m_lists.wardCode(wardName));
     dialog->accept();
     sub_search();
+}
+
+void SearchOpeScreen::sub_output_ichiran()
+{
+    outputList(ListOutputKind::List);
+}
+
+void SearchOpeScreen::sub_output_kanjya()
+{
+    outputList(ListOutputKind::PatientData);
+}
+
+void SearchOpeScreen::sub_output_kanbetsu()
+{
+    outputList(ListOutputKind::PatientWorksheet);
+}
+
+void SearchOpeScreen::sub_output_byotobetsu()
+{
+    outputList(ListOutputKind::WardWorksheet);
+}
+
+QString SearchOpeScreen::chooseTarget(ListOutputKind kind) const
+{
+    const QString folder = m_folder.file(QStringLiteral("excel"));
+    QDir().mkpath(folder);
+    QString target = common::prompter().saveFile(QStringLiteral("名前を付けて保存"),
+                                                 folder + u'/' + defaultFileName(kind, common::today()),
+                                                 QStringLiteral("Excel (*.xlsx)"));
+    // The dialog's default extension.
+    if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".xlsx");
+    return target;
+}
+
+void SearchOpeScreen::outputList(ListOutputKind kind)
+{
+    const std::optional<SearchConditions> conditions = readConditions();
+    if (!conditions) {
+        common::prompter().error(QStringLiteral("入力エラー"),
+                                 QStringLiteral("手術日を正しく入力してください。"));
+        return;
+    }
+    if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("出力します。よろしいですか?"),
+                                common::Answers::YesNo))
+        return;
+    const QString target = chooseTarget(kind);
+    if (target.isEmpty())
+        return;
+
+    const ListOutputTexts& texts = listOutputTexts(kind);
+    auto progress = std::make_unique<common::ProgressWindow>(
+        this, texts.progressTitle + QStringLiteral("\n出力中　しばらくお待ちください。"));
+    ListOutputOutcome outcome;
+    try {
+        outcome = writeListOutput(kind, data(), *conditions,
+                                  m_folder.file(QStringLiteral("files/") + texts.templateName), target,
+                                  common::today(), [&progress](qint64 done, qint64 total) {
+                                      return progress->report(done, total);
+                                  });
+    } catch (const spreadsheet::Error&) {
+        progress.reset();
+        common::prompter().error(
+            QStringLiteral("出力エラー"),
+            QStringLiteral(
+                "Excel画面を開けませんでした。Excelを編集中の場合は閉じてからもう一度お試しください。"));
+        return;
+    }
+    // The window shows only while the work runs; the closing message stands on its own.
+    progress.reset();
+    switch (outcome.status) {
+    case ListOutputOutcome::Status::NothingToWrite:
+        common::prompter().information(QStringLiteral("情報"), outcome.notice);
+        return;
+    case ListOutputOutcome::Status::Cancelled:
+        common::prompter().information(QStringLiteral("情報"), QStringLiteral("出力を中止しました。"));
+        return;
+    case ListOutputOutcome::Status::Written:
+        break;
+    }
+    db::Connection workstation(m_folder.workstationDatabase());
+    if (db::opensFinishedOutputs(workstation))
+        common::showDocument(target);
+    common::prompter().information(texts.completionTitle, texts.completionMessage);
 }
 
 SearchOpeScreen* main(const common::ScreenParams& params)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "libs/common/ConditionPicker.h"
+#include "db/ProgramFolder.h"
 #include "libs/common/Screen.h"
+#include "libs/search_ope/ListOutput.h"
 #include "libs/search_ope/SearchConditions.h"
 #include "libs/search_ope/SearchLists.h"
 
@@ -29,6 +31,8 @@ class SearchOpeScreen : public common::Screen {
     Q_OBJECT
 
 public:
+    // The folder holds the templates (files/) and the folder offered for the workbooks (excel/).
+    SearchOpeScreen(const common::ScreenParams& params, const db::ProgramFolder& folder);
     explicit SearchOpeScreen(const common::ScreenParams& params);
 
     // "検索", the next and previous buttons, and the search itself on the current page. A date that
@@ -48,6 +52,11 @@ public:
     void sub_dev_upd_open();
     void sub_ope_upd_open();
     void sub_ward_upd_open();
+    // The list outputs: every match of the conditions in the fields, searched or not.
+    void sub_output_ichiran();
+    void sub_output_kanjya();
+    void sub_output_kanbetsu();
+    void sub_output_byotobetsu();
 
     ResultModel* model() const { return m_model; }
     int page() const { return m_page; }
@@ -71,7 +80,11 @@ private:
     void openPicker(QLabel* label, const QString& title, const QStringList& entries,
                     common::ConditionPicker::Placement placement);
     void changeWard(QDialog* dialog, const QList<qint64>& opeNos, const QString& wardName);
+    // The course every list output takes: question, file, progress, the writer, the closing message.
+    void outputList(ListOutputKind kind);
+    QString chooseTarget(ListOutputKind kind) const;
 
+    db::ProgramFolder m_folder;
     SearchLists m_lists;
     QVariantList m_lastSearchedFields;
     int m_page = 0;
