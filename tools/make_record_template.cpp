@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint8_t kPaperA4 = 9;
-constexpr double kColumnWidths[] = {16, 13, 11, 13, 6, 13, 12, 16, 13, 11, 13, 14}; // A to L
+constexpr double kColumnWidths[] = {20, 13, 11, 13, 6, 13, 12, 20, 13, 11, 13, 14}; // A to L
 
 // A caption and the cells of its value: one cell, or a merged range where the value needs room.
 struct Field {
