@@ -25,6 +25,7 @@ constexpr Subcommand kSubcommands[] = {
     {"restore", restore},
     {"migrate-v3", migrateV3},
     {"migrate-access", migrateAccess},
+    {"list-output", listOutput},
 };
 
 const char* const kUsage =
@@ -41,7 +42,11 @@ const char* const kUsage =
     "        kovra-admin migrate-v3 旧データファイル.mdb\n"
     "        （migrate-v3 は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、手術データを置き換えます）\n"
     "        kovra-admin migrate-access データファイル.accdb|.mdb [--replace]\n"
-    "        （migrate-access は、このシステムのデータベースを Access に置いていた病院のデータを、退避してから一括で取り込みます。手術データがあるときは --replace で置き換えます）\n";
+    "        （migrate-access は、このシステムのデータベースを Access に置いていた病院のデータを、退避してから一括で取り込みます。手術データがあるときは --replace で置き換えます）\n"
+    "        kovra-admin list-output --kind list|patients|worksheet-patient|worksheet-ward ファイル.xlsx\n"
+    "            [--from 年/月/日] [--to 年/月/日] [--patient 患者ID] [--record-id 管理ID] [--surgeon 職員ID,…]\n"
+    "            [--ward 病棟コード,…] [--procedure 手術手技コード,…] [--in-hospital]\n"
+    "        （list-output は、手術情報検索の条件に該当する全件から、一覧・患者データ・ワークシートを出力します）\n";
 
 } // namespace
 
