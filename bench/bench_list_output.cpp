@@ -168,13 +168,16 @@ bool formCellIsNumber(int index)
     return index == 7 || index == 21 || index == 22; // age, hours, minutes
 }
 
+// Numbers, IDs, the name, the dates and the cause text are the record's own; the rest are chosen
+// from short code lists, and the free item captions are the same on every sheet.
 QString formText(int record, int index)
 {
-    if (index == 4)
-        return QStringLiteral("%1").arg(record * 13 % 1000000, 10, 10, QLatin1Char('0'));
+    static const QList<int> ownValues{0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 37, 51};
     if (index >= 61)
         return QStringLiteral("任意項目%1").arg(index - 60);
-    return QStringLiteral("記録%1の値 %2").arg(record % 200).arg(index);
+    if (ownValues.contains(index))
+        return QStringLiteral("%1-%2").arg(record + 1, 8, 10, QLatin1Char('0')).arg(index);
+    return QStringLiteral("選択肢%1-%2").arg(index).arg(record % 7);
 }
 
 // A form as the record worksheet's: captions in columns A and H, bordered value cells, a few merged

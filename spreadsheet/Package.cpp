@@ -117,6 +117,14 @@ pugi::xml_document& Package::xml(const QString& part)
     return *m_documents.emplace(part, std::move(document)).first->second;
 }
 
+void Package::addXmlPart(const QString& part, const QString& contentType, const QByteArray& bytes)
+{
+    addPart(part, bytes);
+    pugi::xml_node type = xml(kContentTypes).child("Types").append_child("Override");
+    xml::setAttribute(type, "PartName", u'/' + part);
+    xml::setAttribute(type, "ContentType", contentType);
+}
+
 void Package::release(const QString& part)
 {
     if (m_released.contains(part))
@@ -161,11 +169,14 @@ QList<Relationship> Package::relationships(const QString& source)
 QString Package::addRelationship(const QString& source, const QString& type, const QString& target)
 {
     pugi::xml_node list = xml(relationshipsPart(source)).child("Relationships");
-    QSet<QString> ids;
-    for (const pugi::xml_node node : list.children("Relationship"))
-        ids.insert(xml::attributeText(node, "Id"));
-    int number = int(ids.size()) + 1;
-    while (ids.contains(QStringLiteral("rId%1").arg(number)))
+    const auto taken = [&](const QByteArray& id) {
+        return bool(list.find_child_by_attribute("Relationship", "Id", id.constData()));
+    };
+    // Numbered after the count, the first try is free unless ids were removed.
+    const auto count =
+        std::distance(list.children("Relationship").begin(), list.children("Relationship").end());
+    int number = int(count) + 1;
+    while (taken("rId" + QByteArray::number(number)))
         ++number;
     const QString id = QStringLiteral("rId%1").arg(number);
     pugi::xml_node node = list.append_child("Relationship");
@@ -307,7 +318,7 @@ QString Package::siblingTarget(const QString& target, const QString& part)
     return folderOf(target) + fileNameOf(part);
 }
 
-QString Package::freeNameLike(const QString& part) const
+QString Package::freeNameLike(const QString& part)
 {
     // "xl/worksheets/sheet1.xml" → "xl/worksheets/sheet2.xml", the first number not taken.
     const QString folder = folderOf(part);
@@ -319,7 +330,10 @@ QString Package::freeNameLike(const QString& part) const
     }
     while (!stem.isEmpty() && stem.back().isDigit())
         stem.chop(1);
-    for (int number = 1;; ++number) {
+    // Numbers below the last one given are taken or were taken: a sheet copied once per record
+    // doesn't try them all again.
+    int& number = m_lastNumbers[folder + stem + extension];
+    for (++number;; ++number) {
         const QString candidate = folder + stem + QString::number(number) + extension;
         if (!contains(candidate))
             return candidate;

@@ -38,6 +38,9 @@ public:
     // back.
     void release(const QString& part);
 
+    // Adds an XML part that the package doesn't have yet, with its content type.
+    void addXmlPart(const QString& part, const QString& contentType, const QByteArray& bytes);
+
     // The relationships that start at a part (empty when it has none).
     QList<Relationship> relationships(const QString& source);
     // Returns the new relationship's id.
@@ -72,7 +75,7 @@ private:
     QString duplicate(const QString& part, QHash<QString, QString>& copies);
     QByteArray bytesOf(const QString& part);
     QByteArray readReleased(const QString& part);
-    QString freeNameLike(const QString& part) const;
+    QString freeNameLike(const QString& part);
     void addPart(const QString& part, const QByteArray& bytes);
     void removePart(const QString& part);
     pugi::xml_node contentOverride(const QString& part);
@@ -81,6 +84,7 @@ private:
     QHash<QString, QByteArray> m_bytes;
     std::map<QString, std::unique_ptr<pugi::xml_document>> m_documents;
     QHash<QString, Released> m_released;
+    QHash<QString, int> m_lastNumbers; // by part name without its number, for freeNameLike()
     std::unique_ptr<QTemporaryDir> m_scratch;
     std::unique_ptr<QFile> m_releasedParts;
 };

@@ -7,6 +7,8 @@
 #include "spreadsheet/Xml.h"
 
 #include <QLocale>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -22,6 +24,21 @@ constexpr double kMaxRowHeight = 409;
 QByteArray shortestText(double value)
 {
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// "AB12" without going through a QString: a list writes hundreds of thousands of cells.
+std::array<char, 12> a1Address(const CellRef& ref)
+{
+    std::array<char, 12> address{};
+    char letters[3];
+    int count = 0;
+    for (int column = ref.column(); column > 0; column = (column - 1) / 26)
+        letters[count++] = char('A' + (column - 1) % 26);
+    char* at = address.data();
+    while (count > 0)
+        *at++ = letters[--count];
+    std::to_chars(at, address.data() + address.size() - 1, ref.row());
+    return address;
 }
 
 int formatOf(const pugi::xml_node& cell)
@@ -82,7 +99,7 @@ CellSides sidesOf(const Range& range, int row, int column, Edges edges)
 }
 } // namespace
 
-Sheet::Sheet(pugi::xml_document& document, Styles& styles, const SharedStrings& sharedStrings)
+Sheet::Sheet(pugi::xml_document& document, Styles& styles, SharedStrings& sharedStrings)
     : m_worksheet(document.child("worksheet"))
     , m_sheetData(m_worksheet.child("sheetData"))
     , m_styles(styles)
@@ -152,11 +169,8 @@ void Sheet::setText(const CellRef& ref, const QString& text)
     }
     pugi::xml_node node = cell(ref);
     clearValue(node);
-    node.append_attribute("t").set_value("inlineStr");
-    pugi::xml_node textNode = node.append_child("is").append_child("t");
-    if (text.front().isSpace() || text.back().isSpace())
-        textNode.append_attribute("xml:space").set_value("preserve");
-    textNode.text().set(cell_text::escaped(text).toUtf8().constData());
+    node.append_attribute("t").set_value("s");
+    node.append_child("v").text().set(m_sharedStrings.indexOf(text));
 }
 
 QVariant Sheet::value(const CellRef& ref) const
@@ -367,7 +381,7 @@ pugi::xml_node Sheet::cell(const CellRef& ref)
         return next->second;
     pugi::xml_node node = next == entry.cells.end() ? entry.node.append_child("c")
                                                     : entry.node.insert_child_before("c", next->second);
-    node.append_attribute("r").set_value(ref.toA1().toLatin1().constData());
+    node.append_attribute("r").set_value(a1Address(ref).data());
     setFormat(node, formatForNewCell(entry, ref.column()));
     entry.cells.emplace_hint(next, ref.column(), node);
     return node;

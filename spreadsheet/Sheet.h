@@ -21,7 +21,7 @@ class Styles;
 class Sheet {
 public:
     // Throws Error when the document isn't a worksheet or its rows and cells are out of order.
-    Sheet(pugi::xml_document& document, Styles& styles, const SharedStrings& sharedStrings);
+    Sheet(pugi::xml_document& document, Styles& styles, SharedStrings& sharedStrings);
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
 
@@ -75,7 +75,7 @@ private:
     pugi::xml_node m_worksheet;
     pugi::xml_node m_sheetData;
     Styles& m_styles;
-    const SharedStrings& m_sharedStrings;
+    SharedStrings& m_sharedStrings;
     std::map<int, Row> m_rows;                 // by row number
     std::vector<ColumnFormat> m_columnFormats; // from the column definitions
 };

@@ -19,6 +19,8 @@
 namespace kovra::spreadsheet {
 
 namespace {
+const QString kSharedStringsContentType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
 const char* const kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -111,8 +113,7 @@ void Workbook::load(const QByteArray& archive)
     if (!styles)
         throw Error(QStringLiteral("書式の部品 (styles.xml) がありません"));
     m_styles = std::make_unique<Styles>(m_package->xml(styles->part));
-    if (const Relationship* strings = firstOfType(relationships, relationship_type::kSharedStrings))
-        m_sharedStrings = SharedStrings(m_package->xml(strings->part));
+    m_sharedStrings = SharedStrings(m_package->xml(sharedStringsPart(relationships)));
     // The calculation chain lists formula cells by sheet; rather than keep it in step with every
     // change, let the spreadsheet program rebuild it and recalculate on opening.
     if (const Relationship* chain = firstOfType(relationships, relationship_type::kCalcChain)) {
@@ -136,7 +137,7 @@ void Workbook::loadSheets(const QList<Relationship>& relationships)
         try {
             auto sheet =
                 std::make_unique<Sheet>(m_package->xml(relationship.part), *m_styles, m_sharedStrings);
-            m_sheets.push_back({name, node, relationship, std::move(sheet)});
+            m_sheets.push_back({name, name.toCaseFolded(), node, relationship, std::move(sheet)});
         } catch (const Error& error) {
             throw Error(QStringLiteral("%1 (シート %2): %3").arg(relationship.part, name, error.message()));
         }
@@ -153,8 +154,9 @@ QString Workbook::sheetName(int index) const
 
 int Workbook::sheetIndex(const QString& name) const
 {
+    const QString folded = name.toCaseFolded();
     for (size_t index = 0; index < m_sheets.size(); ++index) {
-        if (m_sheets[index].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_sheets[index].foldedName == folded)
             return int(index);
     }
     return -1;
@@ -186,6 +188,7 @@ void Workbook::renameSheet(int index, const QString& name)
     replaceInDefinedNames(entry.name, sheet_names::quotedReference(name));
     xml::setAttribute(entry.node, "name", name);
     entry.name = name;
+    entry.foldedName = name.toCaseFolded();
     dropSheetTitles();
 }
 
@@ -241,7 +244,8 @@ Sheet& Workbook::copySheet(int source, int position, const QString& name)
     shiftSheetIndex(bookView(), "activeTab", position, 1, 0);
     shiftSheetIndex(bookView(), "firstSheet", position, 1, 0);
 
-    m_sheets.insert(m_sheets.begin() + position, SheetEntry{name, node, relationship, std::move(sheet)});
+    m_sheets.insert(m_sheets.begin() + position,
+                    SheetEntry{name, name.toCaseFolded(), node, relationship, std::move(sheet)});
     dropSheetTitles();
     return *m_sheets[size_t(position)].sheet;
 }
@@ -351,6 +355,21 @@ void Workbook::save(const QString& path)
         throw failure(QStringLiteral("書き込みが途中で止まりました (%1)").arg(file.errorString()));
     if (!file.commit())
         throw failure(file.errorString());
+}
+
+QString Workbook::sharedStringsPart(const QList<Relationship>& relationships)
+{
+    if (const Relationship* strings = firstOfType(relationships, relationship_type::kSharedStrings))
+        return strings->part;
+    // Written texts go into the table, which a template without texts doesn't have yet.
+    const QString part = QDir::cleanPath(m_workbookPart + QStringLiteral("/../sharedStrings.xml"));
+    m_package->addXmlPart(part, kSharedStringsContentType,
+                          QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                                            "2006/main\"/>"));
+    m_package->addRelationship(m_workbookPart, relationship_type::kSharedStrings,
+                               Package::siblingTarget(QString(), part));
+    return part;
 }
 
 pugi::xml_node Workbook::workbookElement() const

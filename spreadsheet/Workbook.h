@@ -61,6 +61,7 @@ public:
 private:
     struct SheetEntry {
         QString name;
+        QString foldedName;  // names compare ignoring case
         pugi::xml_node node; // in workbook.xml
         Relationship relationship;
         std::unique_ptr<Sheet> sheet; // none while the sheet is finished
@@ -69,6 +70,7 @@ private:
 
     void load(const QByteArray& archive);
     void loadSheets(const QList<Relationship>& relationships);
+    QString sharedStringsPart(const QList<Relationship>& relationships);
     pugi::xml_node workbookElement() const;
     pugi::xml_node bookView() const;
     void checkIndex(int index) const;

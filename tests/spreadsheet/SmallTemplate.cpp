@@ -52,6 +52,14 @@ void writeSmallTemplate(const QString& path)
         throw std::runtime_error(lxw_strerror(error));
 }
 
+void writeTemplateWithoutTexts(const QString& path)
+{
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    worksheet_write_number(workbook_add_worksheet(workbook, "Sheet1"), 0, 0, 1, nullptr);
+    if (const lxw_error error = workbook_close(workbook); error != LXW_NO_ERROR)
+        throw std::runtime_error(lxw_strerror(error));
+}
+
 QByteArray readEntry(const QString& archivePath, const QString& entry)
 {
     int error = 0;

@@ -13,6 +13,9 @@ namespace kovra::spreadsheet::test {
 // the workbook-level name "Total" = Sheet1!$C$1.
 void writeSmallTemplate(const QString& path);
 
+// A template without any text, which therefore has no shared string table: "Sheet1" with A1 = 1.
+void writeTemplateWithoutTexts(const QString& path);
+
 // One entry of a zip archive.
 QByteArray readEntry(const QString& archivePath, const QString& entry);
 // Replaces (or adds) one entry of a zip archive.

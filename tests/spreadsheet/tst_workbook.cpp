@@ -82,6 +82,7 @@ private slots:
     void writtenValues_data();
     void writtenValues();
     void textsAndNumbersReadBack();
+    void textsIntoATemplateWithoutTexts();
     void lastUsedRow();
     void formats_data();
     void formats();
@@ -214,6 +215,32 @@ void WorkbookTest::textsAndNumbersReadBack()
     QCOMPARE(saved.sheet(0).value(at(u"B9")), QVariant(QStringLiteral("_x0041_")));
     QCOMPARE(saved.sheet(0).value(at(u"B10")), QVariant(-1.5e-7));
     QCOMPARE(saved.sheet(0).value(at(u"B11")), QVariant());
+}
+
+void WorkbookTest::textsIntoATemplateWithoutTexts()
+{
+    // Written texts go into the shared string table, which such a template doesn't have.
+    TemplateFolder folder;
+    const QString templatePath = folder.path(QStringLiteral("numbers.xlsx"));
+    test::writeTemplateWithoutTexts(templatePath);
+    QVERIFY(!test::readEntry(templatePath, QStringLiteral("[Content_Types].xml")).contains("sharedStrings"));
+    {
+        Workbook workbook(templatePath);
+        workbook.sheet(0).setText(at(u"B2"), QStringLiteral("記録"));
+        workbook.sheet(0).setText(at(u"B3"), QStringLiteral("記録"));
+        workbook.sheet(0).setText(at(u"B4"), QStringLiteral(" 前後に空白 "));
+        workbook.save(folder.outputPath());
+    }
+    const WorkbookDump dump(folder.outputPath());
+    QCOMPARE(dump.problems(), QStringList());
+    QCOMPARE(dump.value(QStringLiteral("Sheet1"), QStringLiteral("A1")), QVariant(1));
+    QCOMPARE(dump.value(QStringLiteral("Sheet1"), QStringLiteral("B3")), QVariant(QStringLiteral("記録")));
+    QCOMPARE(dump.value(QStringLiteral("Sheet1"), QStringLiteral("B4")),
+             QVariant(QStringLiteral(" 前後に空白 ")));
+    // One item however many cells hold the text.
+    QCOMPARE(test::readEntry(folder.outputPath(), QStringLiteral("xl/sharedStrings.xml")).count("<si>"), 2);
+    Workbook saved(folder.outputPath());
+    QCOMPARE(saved.sheet(0).value(at(u"B2")), QVariant(QStringLiteral("記録")));
 }
 
 void WorkbookTest::lastUsedRow()
