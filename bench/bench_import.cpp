@@ -4,8 +4,8 @@
 // 57 TEXT columns created beforehand. Both sides are child processes timed from spawn to exit; before
 // every round the data database is put back to the freshly initialised one and the shell gets a new
 // database with the empty table. Goal: the import takes at most 1.5 times the shell. Also shown, as a
-// guide to where the difference lies: the shell's .import into a table with T_OPE's column types and
-// indexes. Medians of alternating rounds.
+// guide to where the difference lies: the shell's .import into a table with T_OPE's column types, key
+// and indexes, which the import has to keep up to date. Medians of alternating rounds.
 // The machine may be shared: the children's CPU times (from wait4) are shown beside the wall times.
 // With a second argument the peak memory (the child's VmHWM) of one import of that many rows is
 // measured too; goal for 1,000,000 rows: under 100 MB. Those rows are the demo rows repeated with the
@@ -243,8 +243,14 @@ void createShellDatabase(const QString& path, const QString& installedData,
         types.insert(info.value(0).toString(), info.value(1).toString());
     for (const db::OpeColumn& column : columns)
         definitions << column.name + u' ' + (likeTOpe ? types.value(column.name) : QStringLiteral("TEXT"));
+    // The record number is T_OPE's key, generated (AUTOINCREMENT, which keeps a counter row up to date
+    // on every insert) as T_OPE's is.
     if (likeTOpe)
-        definitions.first() += QStringLiteral(" PRIMARY KEY");
+        definitions.first() += installed.scalar(QStringLiteral("SELECT sql LIKE '%AUTOINCREMENT%' FROM sqlite_master "
+                                                               "WHERE type = 'table' AND name = 'T_OPE'"))
+                                       .toBool()
+                                   ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
+                                   : QStringLiteral(" PRIMARY KEY");
     QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)").arg(kShellTable, definitions.join(u','))};
     if (likeTOpe) {
         QSqlQuery indexes = installed.exec(QStringLiteral(
@@ -355,29 +361,37 @@ int main(int argc, char* argv[])
                 countRows(indexedDatabase, kShellTable) != rows)
                 throw std::runtime_error("sqlite3 .import stored a different number of rows");
         }
+        // Each ratio is the ratio of the medians; the range of the rounds' own ratios shows the noise of
+        // a shared machine.
+        const auto ratioLine = [&](const QString& against, const std::vector<double>& theirs,
+                                   const std::vector<double>& theirsCpu) {
+            std::vector<double> perRound;
+            for (size_t round = 0; round < ours.size(); ++round)
+                perRound.push_back(ours[round] / theirs[round]);
+            return QStringLiteral("  ours / sqlite3 into %1: %2 (CPU %3; rounds %4 to %5)")
+                .arg(against)
+                .arg(median(ours) / median(theirs), 0, 'f', 2)
+                .arg(median(oursCpu) / median(theirsCpu), 0, 'f', 2)
+                .arg(*std::min_element(perRound.begin(), perRound.end()), 0, 'f', 2)
+                .arg(*std::max_element(perRound.begin(), perRound.end()), 0, 'f', 2);
+        };
         const double ratio = median(ours) / median(plain);
-        out << QStringLiteral("\n%1 rows, medians of %2 alternating rounds:\n").arg(rows).arg(kRounds);
-        out << QStringLiteral(
-                   "  kovra-admin import --kind 2 (code page 932): %1 ms (CPU %2 ms), peak memory %3 MB\n")
+        out << QStringLiteral("\n%1 rows, medians of %2 alternating rounds (wall time, and CPU time of the child):\n")
+                   .arg(rows)
+                   .arg(kRounds);
+        out << QStringLiteral("  kovra-admin import --kind 2 (code page 932): %1 ms (CPU %2 ms), peak memory %3 MB\n")
                    .arg(median(ours), 0, 'f', 0)
                    .arg(median(oursCpu), 0, 'f', 0)
                    .arg(median(peaks), 0, 'f', 1);
-        out << QStringLiteral(
-                   "  sqlite3 .import (UTF-8) into 57 TEXT columns: %1 ms (CPU %2 ms); ours/sqlite3 %3 "
-                   "(CPU %4) (goal ≤ %5): %6\n")
+        out << QStringLiteral("  sqlite3 .import (UTF-8) into 57 TEXT columns: %1 ms (CPU %2 ms)\n")
                    .arg(median(plain), 0, 'f', 0)
-                   .arg(median(plainCpu), 0, 'f', 0)
-                   .arg(ratio, 0, 'f', 2)
-                   .arg(median(oursCpu) / median(plainCpu), 0, 'f', 2)
-                   .arg(kGoalRatio)
-                   .arg(QLatin1String(verdict(ratio <= kGoalRatio)));
-        out << QStringLiteral(
-                   "  for comparison, sqlite3 .import into T_OPE's column types and indexes: %1 ms "
-                   "(CPU %2 ms); ours/that %3 (CPU %4)\n")
+                   .arg(median(plainCpu), 0, 'f', 0);
+        out << QStringLiteral("  sqlite3 .import (UTF-8) into T_OPE's column types, key and indexes: %1 ms (CPU %2 ms)\n")
                    .arg(median(indexed), 0, 'f', 0)
-                   .arg(median(indexedCpu), 0, 'f', 0)
-                   .arg(median(ours) / median(indexed), 0, 'f', 2)
-                   .arg(median(oursCpu) / median(indexedCpu), 0, 'f', 2);
+                   .arg(median(indexedCpu), 0, 'f', 0);
+        out << ratioLine(QStringLiteral("57 TEXT columns"), plain, plainCpu)
+            << QStringLiteral(" (goal ≤ %1): %2\n").arg(kGoalRatio).arg(QLatin1String(verdict(ratio <= kGoalRatio)));
+        out << ratioLine(QStringLiteral("T_OPE's shape"), indexed, indexedCpu) << u'\n';
         out.flush();
 
         if (peakRows > 0) {
