@@ -60,6 +60,11 @@ bool MasterDialog::change(db::Connection& connection, const QString& key)
     return true;
 }
 
+Review MasterDialog::reviewSave(db::Connection& connection, const KeyedMaster& master) const
+{
+    return master::reviewSave(connection, master, m_storedKey, enteredKey());
+}
+
 void MasterDialog::addField(const QString& name, const QString& caption, QWidget* entry)
 {
     const int row = m_grid->rowCount();

@@ -41,6 +41,9 @@ public:
     virtual QString enteredKey() const = 0;
     // The entry checks in the screen's order: the message of the first that fails.
     virtual std::optional<QString> check(db::Connection& connection) const = 0;
+    // Why saving is refused, or the question before it: the steps of a keyed master unless a
+    // dialog's master keys and words its rows otherwise.
+    virtual Review reviewSave(db::Connection& connection, const KeyedMaster& master) const;
     // Inserts the new row or updates the stored one, in one commit.
     virtual Refusal save(db::Connection& connection) const = 0;
 
@@ -48,6 +51,8 @@ protected:
     // A field row: caption, stored value (named "stored_" + name, empty until a stored row is read)
     // and the entry (named `name`). The first entry added takes the focus when the dialog opens.
     void addField(const QString& name, const QString& caption, QWidget* entry);
+    // The widget that takes the focus when the dialog opens, instead of the first entry.
+    void focusFirstOn(QWidget* widget) { m_first = widget; }
 
     // Reads the row stored under `key` into the stored-value labels and the entries; false when
     // there is none.

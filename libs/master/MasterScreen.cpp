@@ -71,7 +71,7 @@ void MasterScreen::open()
     show();
     guard([this] {
         loadInitialList();
-        common::refuseWhileInUse(data(), params().userId, frame().band, m_refusable);
+        common::refuseWhileInUse(data(), params().userId, inUseName(), m_refusable);
     });
 }
 
@@ -96,10 +96,15 @@ void MasterScreen::loadList(const ListQuery& query)
 
 QString MasterScreen::selectedKey() const
 {
+    return selectedRow().value(0);
+}
+
+QStringList MasterScreen::selectedRow() const
+{
     const QModelIndexList rows = m_view->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return {};
-    return m_model->list().rows.at(rows.first().row()).value(0);
+    return m_model->list().rows.at(rows.first().row());
 }
 
 void MasterScreen::changeSelected()
@@ -114,7 +119,7 @@ void MasterScreen::changeSelected()
 void MasterScreen::showDialog(std::unique_ptr<MasterDialog> dialog, DialogMode mode)
 {
     if (mode == DialogMode::Change && !dialog->change(data(), selectedKey())) {
-        common::prompter().error(kErrorTitle, m_master.goneOnChange(selectedKey()));
+        common::prompter().error(kErrorTitle, selectedGone());
         return;
     }
     MasterDialog* shown = dialog.release();
@@ -129,25 +134,13 @@ void MasterScreen::sub_insert_update(MasterDialog& dialog)
         prompter.error(QStringLiteral("入力エラー"), *failure);
         return;
     }
-    const QString key = dialog.enteredKey();
-    const QString& stored = dialog.storedKey();
-    if (stored.isEmpty()) {
-        if (const Refusal refusal = addRefusal(data(), m_master, key)) {
-            prompter.error(kErrorTitle, *refusal);
-            return;
-        }
-        if (!prompter.ask(kQuestionTitle, m_master.addQuestion(key), common::Answers::YesNo))
-            return;
-    } else {
-        const ChangeReview review = reviewChange(data(), m_master, stored, key);
-        if (review.refusal) {
-            prompter.error(kErrorTitle, *review.refusal);
-            return;
-        }
-        if (!prompter.ask(kQuestionTitle, m_master.changeQuestion(stored, review.referenced),
-                          common::Answers::YesNo))
-            return;
+    const Review review = dialog.reviewSave(data(), m_master);
+    if (review.refusal) {
+        prompter.error(kErrorTitle, *review.refusal);
+        return;
     }
+    if (!prompter.ask(kQuestionTitle, review.question, common::Answers::YesNo))
+        return;
     if (const Refusal refusal = dialog.save(data())) {
         prompter.error(kErrorTitle, *refusal);
         return;
@@ -164,18 +157,28 @@ void MasterScreen::sub_delete()
         prompter.error(kErrorTitle, m_master.notSelectedForDelete());
         return;
     }
-    std::optional<QString> refusal = deleteRefusal(key);
-    if (!refusal)
-        refusal = master::deleteRefusal(data(), m_master, key);
-    if (refusal) {
-        prompter.error(kErrorTitle, *refusal);
+    const Review review = reviewDelete(key);
+    if (review.refusal) {
+        prompter.error(kErrorTitle, *review.refusal);
         return;
     }
-    if (prompter.ask(kQuestionTitle, m_master.deleteQuestion(key), common::Answers::YesNo)) {
-        if (const Refusal late = deleteRow(data(), m_master, key))
+    if (prompter.ask(kQuestionTitle, review.question, common::Answers::YesNo)) {
+        if (const Refusal late = deleteSelected(key))
             prompter.error(kErrorTitle, *late);
     }
     sub_search();
+}
+
+Review MasterScreen::reviewDelete(const QString& key)
+{
+    if (Refusal refusal = deleteRefusal(key))
+        return {refusal};
+    return master::reviewDelete(data(), m_master, key);
+}
+
+Refusal MasterScreen::deleteSelected(const QString& key)
+{
+    return deleteRow(data(), m_master, key);
 }
 
 } // namespace kovra::master

@@ -4,6 +4,7 @@
 #include "libs/master/DialogMode.h"
 #include "libs/master/KeyedMaster.h"
 #include "libs/master/ListQuery.h"
+#include "libs/master/MasterStore.h"
 
 #include <QList>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     MasterListModel* listModel() const { return m_model; }
     // The key (first column) of the selected row; empty when no row is selected.
     QString selectedKey() const;
+    // Every list column of the selected row; empty when no row is selected.
+    QStringList selectedRow() const;
 
 protected:
     const KeyedMaster& master() const { return m_master; }
@@ -63,6 +66,14 @@ protected:
     virtual void openDialog(DialogMode mode) = 0;
     // A refusal of deleting the selected row that comes before the common ones.
     virtual std::optional<QString> deleteRefusal(const QString&) const { return std::nullopt; }
+    // Why the selected row may not be deleted, or the question before it is; then the delete
+    // itself. A keyed master's steps unless a screen keys its rows otherwise.
+    virtual Review reviewDelete(const QString& key);
+    virtual Refusal deleteSelected(const QString& key);
+    // The refusal of "訂正" when the selected row is no longer stored.
+    virtual QString selectedGone() const { return m_master.goneOnChange(selectedKey()); }
+    // How the in-use refusal names the screen: its title band unless the screen has a name of its own.
+    virtual QString inUseName() const { return frame().band; }
     // Width of a list column, widened where its heading or values need more.
     virtual int columnWidth(const QString&) const { return 100; }
 

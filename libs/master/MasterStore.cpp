@@ -65,6 +65,27 @@ Refusal deleteRefusal(db::Connection& data, const KeyedMaster& master, const QSt
     return std::nullopt;
 }
 
+Review reviewSave(db::Connection& data, const KeyedMaster& master, const QString& storedKey,
+                  const QString& newKey)
+{
+    if (storedKey.isEmpty()) {
+        if (Refusal refusal = addRefusal(data, master, newKey))
+            return {refusal};
+        return {std::nullopt, master.addQuestion(newKey)};
+    }
+    const ChangeReview review = reviewChange(data, master, storedKey, newKey);
+    if (review.refusal)
+        return {review.refusal};
+    return {std::nullopt, master.changeQuestion(storedKey, review.referenced)};
+}
+
+Review reviewDelete(db::Connection& data, const KeyedMaster& master, const QString& key)
+{
+    if (Refusal refusal = deleteRefusal(data, master, key))
+        return {refusal};
+    return {std::nullopt, master.deleteQuestion(key)};
+}
+
 Refusal insertRow(db::Connection& data, const KeyedMaster& master, const MasterRow& row)
 {
     Refusal refusal;

@@ -32,10 +32,21 @@ struct ChangeReview {
     bool referenced = false; // surgery records refer to the stored key
 };
 
+// What saving or deleting a row asks before it writes, or why it is refused.
+struct Review {
+    Refusal refusal;
+    QString question; // when not refused
+};
+
 Refusal addRefusal(db::Connection& data, const KeyedMaster& master, const QString& key);
 ChangeReview reviewChange(db::Connection& data, const KeyedMaster& master, const QString& storedKey,
                           const QString& newKey);
 Refusal deleteRefusal(db::Connection& data, const KeyedMaster& master, const QString& key);
+
+// The steps before the question of a save (a new row when `storedKey` is empty) and of a delete.
+Review reviewSave(db::Connection& data, const KeyedMaster& master, const QString& storedKey,
+                  const QString& newKey);
+Review reviewDelete(db::Connection& data, const KeyedMaster& master, const QString& key);
 
 // Inserts the row and commits.
 Refusal insertRow(db::Connection& data, const KeyedMaster& master, const MasterRow& row);
