@@ -290,7 +290,10 @@ ListOutputOutcome sub_output_kanjya_outputting(db::Connection& data, const Searc
     qint64 written = 0;
     while (rows.next()) {
         const ope_sheet::OpeSheetValues values = patientDataValuesAt(rows);
-        ope_sheet::fillOpeSheet(workbook.copySheet(form, form + 1 + int(written), values.opeNo), values, headings);
+        const int position = form + 1 + int(written);
+        ope_sheet::fillOpeSheet(workbook.copySheet(form, position, values.opeNo), values, headings);
+        // Out of memory until the save, so that many records don't need many sheets' worth of it.
+        workbook.finishSheet(position);
         if (!progress(++written, matches.size()))
             return cancelled(written);
     }
@@ -320,10 +323,12 @@ ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const Sea
     qint64 written = 0;
     while (rows.next()) {
         const QString name = rows.value(1).toString() + u'_' + rows.value(0).toString();
-        Sheet& sheet = workbook.copySheet(form, form + 1 + int(written), name);
+        const int position = form + 1 + int(written);
+        Sheet& sheet = workbook.copySheet(form, position, name);
         sheet.setText(CellRef::fromA1(u"B3"), rows.value(1).toString());
         for (const FormCell& cell : kPatientWorksheetCells)
             writeValue(sheet, CellRef::fromA1(QString::fromLatin1(cell.cell)), rows.value(cell.column));
+        workbook.finishSheet(position);
         if (!progress(++written, total))
             return cancelled(written);
     }

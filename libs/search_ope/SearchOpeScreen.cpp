@@ -8,6 +8,7 @@
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/ShowDocument.h"
+#include "libs/common/WorkbookOutputError.h"
 #include "libs/input_ope/StoredRecordOpening.h"
 #include "libs/search_ope/Paging.h"
 #include "libs/search_ope/ResultModel.h"
@@ -464,10 +465,7 @@ void SearchOpeScreen::outputList(ListOutputKind kind)
                                   });
     } catch (const spreadsheet::Error&) {
         progress.reset();
-        common::prompter().error(
-            QStringLiteral("出力エラー"),
-            QStringLiteral(
-                "Excel画面を開けませんでした。Excelを編集中の場合は閉じてからもう一度お試しください。"));
+        common::showWorkbookOutputError();
         return;
     }
     // The window shows only while the work runs; the closing message stands on its own.

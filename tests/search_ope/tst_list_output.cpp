@@ -1,12 +1,14 @@
 #include "WorkbookDump.h"
 #include "db/Dialect.h"
 #include "libs/search_ope/ListOutput.h"
+#include "spreadsheet/CellRef.h"
 #include "spreadsheet/Error.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +61,9 @@ class ListOutputTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void defaultFileNames_data();
+    void defaultFileNames();
+    void listTemplateCaptionsEveryViewColumn();
     void listTakesEveryMatchInListOrder_data();
     void listTakesEveryMatchInListOrder();
     void listFreeItemColumns_data();
@@ -124,6 +129,36 @@ ListOutputOutcome ListOutputTest::write(ListOutputKind kind, const SearchConditi
     const QString templatePath =
         QStringLiteral(LIST_TEMPLATES) + u'/' + search_ope::listOutputTexts(kind).templateName;
     return search_ope::writeListOutput(kind, *m_data, conditions, templatePath, target(kind), kToday, progress);
+}
+
+void ListOutputTest::defaultFileNames_data()
+{
+    QTest::addColumn<ListOutputKind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("list") << ListOutputKind::List << "手術情報一覧_20250601.xlsx";
+    QTest::newRow("patient data") << ListOutputKind::PatientData << "患者データ一覧_20250601.xlsx";
+    QTest::newRow("patient worksheet") << ListOutputKind::PatientWorksheet << "worksheet_pref_20250601.xlsx";
+    QTest::newRow("ward worksheet") << ListOutputKind::WardWorksheet << "worksheet_dev_20250601.xlsx";
+}
+
+void ListOutputTest::defaultFileNames()
+{
+    QFETCH(ListOutputKind, kind);
+    QFETCH(QString, name);
+    QCOMPARE(search_ope::defaultFileName(kind, QDate(2025, 6, 1)), name);
+}
+
+// The list writes the view's n-th column under the template's n-th caption.
+void ListOutputTest::listTemplateCaptionsEveryViewColumn()
+{
+    const int columns = m_data->exec(QStringLiteral("SELECT * FROM Q_T_OPE_FULL LIMIT 0")).record().count();
+    QCOMPARE(columns, 62);
+    const WorkbookDump dump(QStringLiteral(LIST_TEMPLATES "/手術一覧出力.xlsx"));
+    const QString sheet = dump.sheetNames().value(0);
+    QCOMPARE(dump.value(sheet, QStringLiteral("AQ1")).toString(), QStringLiteral("手術任意リスト１"));
+    QCOMPARE(dump.value(sheet, QStringLiteral("BH1")).toString(), QStringLiteral("感染任意入力３"));
+    QVERIFY(dump.value(sheet, spreadsheet::CellRef(1, columns).toA1()).isValid());
+    QVERIFY(!dump.value(sheet, spreadsheet::CellRef(1, columns + 1).toA1()).isValid());
 }
 
 void ListOutputTest::listTakesEveryMatchInListOrder_data()
