@@ -5,6 +5,7 @@
 #include "libs/create_report/CreateReportScreen.h"
 #include "libs/data_import/DataImportScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
+#include "libs/orven_master/OrvenMasterScreen.h"
 #include "libs/output_analyze/OutputAnalyzeScreen.h"
 #include "libs/patient_master/PatientMasterScreen.h"
 #include "libs/search_ope/SearchOpeScreen.h"
@@ -49,6 +50,8 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
         system_setting::main(params);
         return;
     case ScreenId::OrvenMaster:
+        orven_master::main(params);
+        return;
     case ScreenId::JanisMaster:
     case ScreenId::ListMaintenance:
         break;

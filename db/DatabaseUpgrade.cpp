@@ -26,6 +26,8 @@ struct TableCopy {
     // The present columns of a table with a catalogue: those the previous layout lacks are written empty.
     const std::vector<OpeColumn>* presentColumns = nullptr;
     QList<QVariantList> addedRows = {}; // written right after the copied rows
+    // A table that older files lack: copied when the old file has it.
+    bool optional = false;
 };
 
 const QList<TableCopy>& tableCopies()
@@ -43,6 +45,10 @@ const QList<TableCopy>& tableCopies()
          .columns =
              "INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, \"INDEX-1\", INDEX0, INDEX1, INDEX2, "
              "INDEX3, SUM_OPE_CD, ENDOSCOPE_FLG, ENDOSCOPE_INDEX"},
+        {.table = "M_INDEX_LOAD",
+         .columns = "LOAD_NO, INDEX_KIND, SOURCE, VERSION, LOADED_AT, ROW_COUNT",
+         .orderBy = "LOAD_NO",
+         .optional = true},
         {.table = "M_OPE", .columns = "OPE_CD, OPE_NAME, OPE_DEF, ORDER_NO, ENT_FLG, COLOSTOMY_FLG, OPE_KBN"},
         {.table = "M_PREF", .columns = "PREF_CD, PREF_NAME, PREF_KANA, BIRTH_YMD, SEX_CD"},
         {.table = "M_SYSTEM", .columns = "SYS_KBN, SYS_NAME, SYS_KEY, SYS_VALUES, EXPLANATION"},
@@ -131,6 +137,9 @@ private:
 
 void copyTable(Connection& source, Connection& target, const TableCopy& copy)
 {
+    const QString table = QString::fromLatin1(copy.table);
+    if (copy.optional && !source.database().tables().contains(table, Qt::CaseInsensitive))
+        return;
     RowInsert insert(target, copy);
     QString select = QStringLiteral("SELECT %1 FROM %2")
                          .arg(QString::fromLatin1(copy.columns), QString::fromLatin1(copy.table));

@@ -79,11 +79,21 @@ CsvReader::CsvReader(const QString& path)
 
 bool CsvReader::next(QStringList& row)
 {
+    return nextRow(row, false);
+}
+
+bool CsvReader::nextAllowingFewer(QStringList& row)
+{
+    return nextRow(row, true);
+}
+
+bool CsvReader::nextRow(QStringList& row, bool fewerAllowed)
+{
     const qsizetype fieldCount = readRecord(row, m_header.size());
     if (fieldCount == 0)
         return false;
     ++m_rowNumber;
-    if (fieldCount != m_header.size())
+    if (fieldCount > m_header.size() || (fieldCount < m_header.size() && !fewerAllowed))
         throw Error(QStringLiteral("データ %1 行目: 項目の数が %2 ではなく %3 です。")
                         .arg(m_rowNumber)
                         .arg(m_header.size())

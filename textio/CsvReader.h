@@ -43,6 +43,9 @@ public:
     const QStringList& header() const { return m_header; }
     // Replaces row with the next data row; false at the end of the file.
     bool next(QStringList& row);
+    // The same, but a row may end early: it then holds only the fields written (a row with more
+    // fields than the header is still an Error).
+    bool nextAllowingFewer(QStringList& row);
 
     // Line of the file where the last row read (or the header) starts.
     qsizetype lineNumber() const { return m_recordLine; }
@@ -53,6 +56,7 @@ public:
     qint64 size() const { return m_fileSize; }
 
 private:
+    bool nextRow(QStringList& row, bool fewerAllowed);
     qsizetype readRecord(QStringList& fields, qsizetype keep);
     bool readChunk();
     void appendToField(const char* bytes, qsizetype count);

@@ -25,6 +25,7 @@ constexpr Subcommand kSubcommands[] = {
     {"restore", restore},
     {"migrate-v3", migrateV3},
     {"migrate-access", migrateAccess},
+    {"load-benchmark", loadBenchmark},
     {"list-output", listOutput},
 };
 
@@ -43,6 +44,8 @@ const char* const kUsage =
     "        （migrate-v3 は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、手術データを置き換えます）\n"
     "        kovra-admin migrate-access データファイル.accdb|.mdb [--replace]\n"
     "        （migrate-access は、このシステムのデータベースを Access に置いていた病院のデータを、退避してから一括で取り込みます。手術データがあるときは --replace で置き換えます）\n"
+    "        kovra-admin load-benchmark --kind ORVEN|NHSN|JANIS 指標ファイル.csv --source 出典 [--version 版]\n"
+    "        （load-benchmark は、その指標の指標マスタ（M_INDEX）を公式の指標表ファイルの内容で置き換え、出典と版を記録します）\n"
     "        kovra-admin list-output --kind list|patients|worksheet-patient|worksheet-ward ファイル.xlsx\n"
     "            [--from 年/月/日] [--to 年/月/日] [--patient 患者ID] [--record-id 管理ID] [--surgeon 職員ID,…]\n"
     "            [--ward 病棟コード,…] [--procedure 手術手技コード,…] [--in-hospital]\n"

@@ -28,15 +28,6 @@ const OptionNames kOptions{
     {QStringLiteral("--surgeon"), QStringLiteral("--ward"), QStringLiteral("--procedure")},
     {}};
 
-std::optional<BenchmarkKind> benchmarkNamed(const QString& name)
-{
-    for (BenchmarkKind kind : {BenchmarkKind::Orven, BenchmarkKind::Nhsn, BenchmarkKind::Janis}) {
-        if (output_analyze::benchmarkName(kind) == name)
-            return kind;
-    }
-    return std::nullopt;
-}
-
 std::optional<CountingMode> modeNamed(const QString& name)
 {
     if (name == QLatin1String("index"))
@@ -50,7 +41,8 @@ std::optional<CountingMode> modeNamed(const QString& name)
 std::optional<output_analyze::StatisticsConditions> readRun(const QHash<QString, QString>& options,
                                                             QString& error)
 {
-    const std::optional<BenchmarkKind> kind = benchmarkNamed(options.value(QStringLiteral("--benchmark")));
+    const std::optional<BenchmarkKind> kind =
+        output_analyze::benchmarkNamed(options.value(QStringLiteral("--benchmark")));
     if (!kind) {
         error = QStringLiteral("--benchmark は ORVEN、NHSN、JANIS のいずれかです。");
         return std::nullopt;

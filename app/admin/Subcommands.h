@@ -40,6 +40,7 @@ int backup(const Invocation& invocation);
 int restore(const Invocation& invocation);
 int migrateV3(const Invocation& invocation);
 int migrateAccess(const Invocation& invocation);
+int loadBenchmark(const Invocation& invocation);
 int listOutput(const Invocation& invocation);
 
 } // namespace kovra::admin

@@ -249,3 +249,16 @@ CREATE TABLE T_OPE_ANALYZE_WK2 (
     SIR_NOTE     VARCHAR(5)
 );
 CREATE INDEX IX_T_OPE_ANALYZE_WK2_KIND ON T_OPE_ANALYZE_WK2 (INDEX_KIND);
+
+-- Where the benchmark rows of each kind came from: one row per load of an index file (the
+-- hospital's official table), written in the same transaction as the rows it loaded. The program
+-- ships no benchmark figures, so the statistics can say whose figures they compare against.
+CREATE TABLE M_INDEX_LOAD (
+    LOAD_NO     INTEGER PRIMARY KEY AUTOINCREMENT,
+    INDEX_KIND  INTEGER NOT NULL,
+    SOURCE      VARCHAR(255) NOT NULL,
+    VERSION     VARCHAR(100),
+    LOADED_AT   TIMESTAMP NOT NULL,
+    ROW_COUNT   INTEGER NOT NULL
+);
+CREATE INDEX IX_M_INDEX_LOAD_KIND ON M_INDEX_LOAD (INDEX_KIND, LOAD_NO);

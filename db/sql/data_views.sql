@@ -515,3 +515,22 @@ CREATE VIEW Q_M_FREE_KMK_LST_ALL AS
     JOIN Q_M_INFO_CD I ON I.CODE = SUBSTR(CAST(C.KBN_CD AS VARCHAR(3)), 1, 1)
     WHERE C.KBN_CD IN (111, 112, 113, 211, 212, 213)
     ORDER BY C.KBN_CD, C.ORDER_NO, C.CODE;
+
+-- The ORVEN index list: the base row of every procedure, in the procedures' order. The dialog reads
+-- the first seven columns by position: procedure, T-time, and the rates for -1, 0, 1, 2 and 3.
+CREATE VIEW Q_M_ORVEN AS
+    SELECT I.OPE_CD AS "手術手技",
+           I.OPE_TIME AS "手術時間(分)",
+           I."INDEX-1" AS "SSI感染率-1",
+           I.INDEX0 AS "SSI感染率0",
+           I.INDEX1 AS "SSI感染率1",
+           I.INDEX2 AS "SSI感染率2",
+           I.INDEX3 AS "SSI感染率3",
+           COALESCE(O.OPE_NAME, '') AS "手術手技名",
+           COALESCE(I.SUM_OPE_CD, '') AS "集計手技",
+           CASE WHEN I.ENDOSCOPE_FLG THEN '○' ELSE '' END AS "内視鏡",
+           COALESCE(I.ENDOSCOPE_INDEX, '') AS "内視鏡区分"
+    FROM M_INDEX I
+    LEFT JOIN M_OPE O ON O.OPE_CD = I.OPE_CD
+    WHERE I.INDEX_KIND = 0 AND I.INDEX_DETAIL = '99'
+    ORDER BY O.ORDER_NO, I.OPE_CD;

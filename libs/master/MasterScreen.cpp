@@ -25,7 +25,7 @@ const QString kQuestionTitle = QStringLiteral("確認");
 } // namespace
 
 MasterScreen::MasterScreen(const common::ScreenParams& params, common::ScreenId screen,
-                           const KeyedMaster& master)
+                           const KeyedMaster& master, RowActions actions)
     : Screen(params, common::catalogEntry(screen).frame)
     , m_master(master)
 {
@@ -45,25 +45,31 @@ MasterScreen::MasterScreen(const common::ScreenParams& params, common::ScreenId 
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     body()->addWidget(m_view, 1);
 
-    auto* bar = new QHBoxLayout;
-    auto* add = makeButton(QStringLiteral("追加"), ButtonKind::Action, QStringLiteral("addButton"), this);
+    m_bar = new QHBoxLayout;
+    const bool addsAndDeletes = actions == RowActions::AddChangeDelete;
+    if (addsAndDeletes) {
+        auto* add = makeButton(QStringLiteral("追加"), ButtonKind::Action, QStringLiteral("addButton"), this);
+        on(add, &QPushButton::clicked, [this] { openDialog(DialogMode::Add); });
+        m_refusable << add;
+    }
     auto* change =
         makeButton(QStringLiteral("訂正"), ButtonKind::Action, QStringLiteral("changeButton"), this);
-    auto* remove =
-        makeButton(QStringLiteral("削除"), ButtonKind::Delete, QStringLiteral("deleteButton"), this);
+    on(change, &QPushButton::clicked, [this] { changeSelected(); });
+    m_refusable << change;
+    if (addsAndDeletes) {
+        auto* remove =
+            makeButton(QStringLiteral("削除"), ButtonKind::Delete, QStringLiteral("deleteButton"), this);
+        on(remove, &QPushButton::clicked, [this] { sub_delete(); });
+        m_refusable << remove;
+    }
+    for (QWidget* button : std::as_const(m_refusable))
+        m_bar->addWidget(button);
     auto* back =
         makeButton(QStringLiteral("前画面へ戻る"), ButtonKind::Plain, QStringLiteral("returnButton"), this);
-    for (QPushButton* button : {add, change, remove})
-        bar->addWidget(button);
-    bar->addStretch(1);
-    bar->addWidget(back);
-    body()->addLayout(bar);
-    m_refusable = {add, change, remove};
-
-    on(add, &QPushButton::clicked, [this] { openDialog(DialogMode::Add); });
-    on(change, &QPushButton::clicked, [this] { changeSelected(); });
-    on(remove, &QPushButton::clicked, [this] { sub_delete(); });
     on(back, &QPushButton::clicked, [this] { returnStep(); });
+    m_bar->addStretch(1);
+    m_bar->addWidget(back);
+    body()->addLayout(m_bar);
 }
 
 void MasterScreen::open()
@@ -80,6 +86,12 @@ void MasterScreen::addSearchArea(SearchArea* area)
     m_top->addWidget(area);
     m_refusable.prepend(area->searchButton());
     on(area->searchButton(), &QPushButton::clicked, [this] { sub_search(); });
+}
+
+void MasterScreen::addWorkingButton(QPushButton* button)
+{
+    m_bar->insertWidget(0, button);
+    m_refusable.prepend(button);
 }
 
 void MasterScreen::loadList(const ListQuery& query)

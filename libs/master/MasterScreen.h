@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QPushButton;
 class QTableView;
 
@@ -30,8 +31,12 @@ class MasterScreen : public common::Screen {
     Q_OBJECT
 
 public:
+    // The row actions of the bar: the ORVEN index only changes rows.
+    enum class RowActions { AddChangeDelete, ChangeOnly };
+
     // The catalogue holds the screen's frame.
-    MasterScreen(const common::ScreenParams& params, common::ScreenId screen, const KeyedMaster& master);
+    MasterScreen(const common::ScreenParams& params, common::ScreenId screen, const KeyedMaster& master,
+                 RowActions actions = RowActions::AddChangeDelete);
 
     // Shows the window, then loads the list and makes the in-use refusal through the event wrapper.
     void open();
@@ -39,7 +44,7 @@ public:
     // Reloads the list with the current search conditions.
     virtual void sub_search() = 0;
     // The save action of a dialog opened by this screen.
-    void sub_insert_update(MasterDialog& dialog);
+    virtual void sub_insert_update(MasterDialog& dialog);
     void sub_delete();
 
     QTableView* listView() const { return m_view; }
@@ -54,6 +59,8 @@ protected:
 
     // Puts the search area above the list; its button reloads the list and is refused with the others.
     void addSearchArea(SearchArea* area);
+    // Puts a working button of the screen's own first in the bar; it is refused with the others.
+    void addWorkingButton(QPushButton* button);
     // Empties the list and fills it from the query; no row is selected afterwards.
     void loadList(const ListQuery& query);
     // Shows a dialog of this screen, for a new row or for the selected row read again: a row that
@@ -82,6 +89,7 @@ private:
 
     KeyedMaster m_master;
     QVBoxLayout* m_top = nullptr;
+    QHBoxLayout* m_bar = nullptr;
     QTableView* m_view = nullptr;
     MasterListModel* m_model = nullptr;
     QList<QWidget*> m_refusable;

@@ -15,4 +15,13 @@ QString benchmarkName(BenchmarkKind kind)
     return {};
 }
 
+std::optional<BenchmarkKind> benchmarkNamed(const QString& name)
+{
+    for (BenchmarkKind kind : {BenchmarkKind::Orven, BenchmarkKind::Nhsn, BenchmarkKind::Janis}) {
+        if (benchmarkName(kind) == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
 } // namespace kovra::output_analyze

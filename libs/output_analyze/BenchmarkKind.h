@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace kovra::output_analyze {
 
@@ -9,5 +10,7 @@ enum class BenchmarkKind : int { Orven = 0, Nhsn = 1, Janis = 2 };
 
 // "ORVEN", "NHSN" or "JANIS", as the screen offers them and the template names carry them.
 QString benchmarkName(BenchmarkKind kind);
+// The kind of that name; nothing for another text.
+std::optional<BenchmarkKind> benchmarkNamed(const QString& name);
 
 } // namespace kovra::output_analyze

@@ -1,10 +1,12 @@
 #include "libs/output_analyze/StatisticsWorkbook.h"
 
 #include "db/Connection.h"
+#include "db/IndexLoads.h"
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/Workbook.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <utility>
 
 namespace kovra::output_analyze {
@@ -83,6 +85,19 @@ void writeValue(spreadsheet::Sheet& sheet, const spreadsheet::CellRef& cell, con
         sheet.setText(cell, value.toString());
 }
 
+// Whose figures the rates compare against, as the last load of the kind recorded them; the program
+// ships none of its own.
+QString benchmarkSource(db::Connection& data, BenchmarkKind kind)
+{
+    const std::optional<db::index_loads::IndexLoad> load = db::index_loads::latest(data, static_cast<int>(kind));
+    if (!load)
+        return QStringLiteral("指標（%1）：出典の記録なし（取込によらず登録された指標値です）").arg(benchmarkName(kind));
+    QString text = QStringLiteral("指標（%1）：%2").arg(benchmarkName(kind), load->source);
+    if (!load->version.isEmpty())
+        text += QStringLiteral("　版：") + load->version;
+    return text + QStringLiteral("　取込日：") + load->loadedAt.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
 void drawBorders(spreadsheet::Sheet& sheet, int lastRow, const QList<std::pair<int, int>>& groups)
 {
     using spreadsheet::Edge;
@@ -148,6 +163,9 @@ void writeStatisticsWorkbook(db::Connection& data, const StatisticsConditions& c
         groups << std::pair(lastColumn + 1, writtenColumns);
         drawBorders(sheet, lastRow, groups);
     }
+    // The source stands under the table, as a table's footnote does: the rows above the body are the
+    // headings.
+    sheet.setText({std::max(lastRow, kFirstBodyRow - 1) + 2, 1}, benchmarkSource(data, conditions.kind));
     workbook.save(target);
 }
 

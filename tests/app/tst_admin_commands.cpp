@@ -115,6 +115,8 @@ private slots:
     void reportBadArguments();
     void reportRun_data();
     void reportRun();
+    void loadBenchmark_data();
+    void loadBenchmark();
 };
 
 void AdminCommandsTest::initPreparesTheProgramFolder()
@@ -333,7 +335,7 @@ void AdminCommandsTest::statisticsRun_data()
     QTest::newRow("written") << true << false << true << 0 << 1 << "";
     QTest::newRow("benchmark master empty: written, with the note")
         << false << false << true << 0 << 1
-        << "指標マスタ（ORVEN）にデータがありません。指標マスタを登録してから実行してください。\n";
+        << "指標マスタ（ORVEN）にデータがありません。このプログラムは指標値を同梱していません。病院で公式の指標表を取り込んでください（「指標一括取込」または kovra-admin load-benchmark）。\n";
     QTest::newRow("a surgery record is open: nothing counted")
         << true << true << true << 1 << 0
         << "[看護 花子 ]さんが手術データを操作中のため、[統計解析]は現在使用できません」\n";
@@ -470,6 +472,60 @@ void AdminCommandsTest::reportRun()
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(csv.readAll()), QStringLiteral("登録番号,エラー内容\r\n2,病棟に誤りがあります。\r\n"));
     }
+}
+
+void AdminCommandsTest::loadBenchmark_data()
+{
+    QTest::addColumn<QStringList>("options"); // after the file
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("logged"); // the M_INDEX_LOAD row; empty: none
+
+    const QString heading = QStringLiteral("CD,T,SIR,R-1,R0,R1,R2,R3,SUM,ENDO,ENDO_INDEX");
+    QTest::newRow("NHSN with its source and version")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("NHSN"), QStringLiteral("--source"),
+                       QStringLiteral("試験用の表"), QStringLiteral("--version"), QStringLiteral("2025年版")}
+        << heading << 0 << "1|試験用の表|2025年版|1";
+    QTest::newRow("JANIS without a version")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("JANIS"), QStringLiteral("--source"),
+                       QStringLiteral("試験用の表")}
+        << heading << 0 << "2|試験用の表|~|1";
+    QTest::newRow("heading of 10 fields")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("ORVEN"), QStringLiteral("--source"),
+                       QStringLiteral("試験用の表")}
+        << heading.section(u',', 0, 9) << 1 << "";
+    QTest::newRow("unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("CDC"),
+                                                 QStringLiteral("--source"), QStringLiteral("試験用の表")}
+                                  << heading << 2 << "";
+    QTest::newRow("source missing") << QStringList{QStringLiteral("--kind"), QStringLiteral("NHSN")} << heading << 2
+                                    << "";
+}
+
+// The file of "指標一括取込" loaded for any benchmark; the load is recorded with the rows it wrote.
+void AdminCommandsTest::loadBenchmark()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, heading);
+    QFETCH(int, status);
+    QFETCH(QString, logged);
+    QTemporaryDir dir;
+    const db::ProgramFolder folder(dir.path());
+    QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
+    const QString file = dir.filePath(QStringLiteral("index.csv"));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(heading.toLatin1() + "\r\nAPPY,60,1,,1.5,2.5,3.5,4.5,,0,\r\n");
+    csv.close();
+
+    const Run run = runCommand(folder, QStringList{QStringLiteral("load-benchmark"), file} + options);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
+    const QVariant row = data.scalar(QStringLiteral(
+        "SELECT INDEX_KIND || '|' || SOURCE || '|' || COALESCE(VERSION, '~') || '|' || ROW_COUNT FROM M_INDEX_LOAD"));
+    QCOMPARE(row.toString(), logged);
+    QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM M_INDEX")).toInt(), logged.isEmpty() ? 0 : 1);
+    if (status == 1)
+        QVERIFY2(run.err.startsWith(QStringLiteral("形式が異なります。")), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(AdminCommandsTest)

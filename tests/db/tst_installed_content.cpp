@@ -293,7 +293,7 @@ void InstalledContentTest::hospitalDataNotShipped_data()
     QTest::addColumn<QString>("table");
 
     // Benchmark rates are loaded from official files, never shipped; the rest is the hospital's own.
-    for (const char* table : {"M_INDEX", "M_WARD", "M_PREF", "M_VIRUS", "T_OPE"})
+    for (const char* table : {"M_INDEX", "M_INDEX_LOAD", "M_WARD", "M_PREF", "M_VIRUS", "T_OPE"})
         QTest::newRow(table) << QString::fromLatin1(table);
 }
 

@@ -67,6 +67,8 @@ void SchemaTest::columnsInStoredOrder_data()
         << "M_INDEX"
         << split("INDEX_KIND OPE_CD INDEX_DETAIL OPE_TIME SIR_FLG INDEX-1 INDEX0 INDEX1 INDEX2 "
                  "INDEX3 SUM_OPE_CD ENDOSCOPE_FLG ENDOSCOPE_INDEX");
+    QTest::newRow("M_INDEX_LOAD") << "M_INDEX_LOAD"
+                                  << split("LOAD_NO INDEX_KIND SOURCE VERSION LOADED_AT ROW_COUNT");
     QTest::newRow("M_PREF") << "M_PREF" << split("PREF_CD PREF_NAME PREF_KANA BIRTH_YMD SEX_CD");
     QTest::newRow("M_USER") << "M_USER"
                             << split("USER_ID USER_NAME USER_KANA JOB AUTHORITY_INPUT AUTHORITY_STATICTICS "
@@ -130,7 +132,7 @@ void SchemaTest::templateHasNoRows()
         const QString table = tables.value(0).toString();
         QCOMPARE(templ.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt(), 0);
     }
-    QCOMPARE(count, 13);
+    QCOMPARE(count, 14);
 }
 
 QTEST_GUILESS_MAIN(SchemaTest)

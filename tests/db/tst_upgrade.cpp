@@ -45,8 +45,8 @@ QByteArray bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A data database of the previous layout (no ROBOT, no code list 17, version 4.0.0) with a row in
-// every table the upgrade copies.
+// A data database of the previous layout (no ROBOT, no code list 17, no M_INDEX_LOAD, version 4.0.0)
+// with a row in every table the upgrade copies.
 void buildPreviousLayout(const QString& path)
 {
     db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
@@ -56,6 +56,8 @@ void buildPreviousLayout(const QString& path)
         data.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
         data.exec(QStringLiteral("ALTER TABLE T_OPE DROP COLUMN ROBOT"));
         data.exec(QStringLiteral("DELETE FROM M_CODE WHERE KBN_CD = 17"));
+        // The record of benchmark loads came later: an upgrade from this layout starts it empty.
+        data.exec(QStringLiteral("DROP TABLE M_INDEX_LOAD"));
         data.exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '4.0.0' WHERE SYS_KEY = 'SYS_VERSION'"));
         data.exec(QStringLiteral("INSERT INTO M_SYSTEM VALUES (1, '控え', 'SYS_VERSION', '4.0.0', NULL)"));
         data.exec(QStringLiteral(

@@ -1,4 +1,5 @@
 #include "StatisticsFixture.h"
+#include "db/IndexLoads.h"
 #include "WorkbookDump.h"
 #include "libs/output_analyze/StatisticsRun.h"
 #include "libs/output_analyze/StatisticsWorkbook.h"
@@ -34,6 +35,8 @@ private slots:
     void surgeonModeShadesSubtotalsAndTotal();
     void janisBaseLineBeforeItsBreakdowns();
     void runWithoutLinesWritesOnlyTheLabel();
+    void benchmarkSourceUnderTheTable_data();
+    void benchmarkSourceUnderTheTable();
     void missingTemplateWritesNothing();
     void libreOfficeReadsTheWorkbook();
 
@@ -151,6 +154,36 @@ void StatisticsWorkbookTest::runWithoutLinesWritesOnlyTheLabel()
     QVERIFY(!book.value(kSheet, QStringLiteral("A4")).isValid());
     QVERIFY(book.cell(kSheet, QStringLiteral("A4")).value(QLatin1String("left")).toString().isEmpty());
     QVERIFY(book.sheet(kSheet).value(QLatin1String("rowHeights")).toObject().value(QLatin1String("4")).isUndefined());
+}
+
+void StatisticsWorkbookTest::benchmarkSourceUnderTheTable_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("footnote");
+
+    QTest::newRow("loaded with a version")
+        << true << "第3版" << "指標（ORVEN）：試験用の表　版：第3版　取込日：2025/04/20";
+    QTest::newRow("loaded without one") << true << "" << "指標（ORVEN）：試験用の表　取込日：2025/04/20";
+    QTest::newRow("never loaded") << false << ""
+                                  << "指標（ORVEN）：出典の記録なし（取込によらず登録された指標値です）";
+}
+
+// Whose figures the line compares against stands one row under the table.
+void StatisticsWorkbookTest::benchmarkSourceUnderTheTable()
+{
+    QFETCH(bool, loaded);
+    QFETCH(QString, version);
+    QFETCH(QString, footnote);
+    m_fixture->add(Benchmark{});
+    m_fixture->add(Operation{.infected = true});
+    if (loaded)
+        db::index_loads::record(m_fixture->data(), {0, QStringLiteral("試験用の表"), version,
+                                                    QDateTime(QDate(2025, 4, 20), QTime(10, 0)), 1});
+    const WorkbookDump book = write(BenchmarkKind::Orven, CountingMode::ByIndex);
+    QCOMPARE(book.value(kSheet, QStringLiteral("A5")).toString(), QStringLiteral("総合"));
+    QVERIFY(!book.value(kSheet, QStringLiteral("A6")).isValid());
+    QCOMPARE(book.value(kSheet, QStringLiteral("A7")).toString(), footnote);
 }
 
 void StatisticsWorkbookTest::missingTemplateWritesNothing()

@@ -1,0 +1,91 @@
+#include "libs/orven_master/OrvenMasterScreen.h"
+
+#include "libs/common/Clock.h"
+#include "libs/common/ScreenCatalog.h"
+#include "libs/master/MasterStyle.h"
+#include "libs/orven_master/IndexFile.h"
+#include "libs/orven_master/OrvenDialog.h"
+#include "libs/orven_master/OrvenStore.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace kovra::orven_master {
+
+namespace {
+const QString kInformationTitle = QStringLiteral("情報");
+} // namespace
+
+OrvenMasterScreen::OrvenMasterScreen(const common::ScreenParams& params)
+    : MasterScreen(params, common::ScreenId::OrvenMaster, orvenMaster(), RowActions::ChangeOnly)
+{
+    auto* import = master::makeButton(QStringLiteral("指標一括取込"), master::ButtonKind::Action,
+                                      QStringLiteral("importButton"), this);
+    on(import, &QPushButton::clicked, [this] { sub_csv_imp(); });
+    addWorkingButton(import);
+}
+
+void OrvenMasterScreen::sub_search()
+{
+    loadList(orvenList());
+}
+
+void OrvenMasterScreen::sub_csv_imp()
+{
+    auto& prompter = common::prompter();
+    const QString file =
+        prompter.openFile(QStringLiteral("ﾌｧｲﾙ選択"), QString(), QStringLiteral("Csv (*.csv)"));
+    if (file.isEmpty()) {
+        prompter.information(kInformationTitle, QStringLiteral("選択をキャンセルされました"));
+        sub_search();
+        return;
+    }
+    if (!prompter.ask(QStringLiteral("確認"), QStringLiteral("指標マスタ(ORVEN)情報を上書更新します。よろしいですか?"),
+                      common::Answers::YesNo)) {
+        sub_search();
+        return;
+    }
+    // A line the load refuses throws: the failure step shows it, and the old rows stay.
+    const IndexFileOutcome outcome =
+        loadIndexFile(data(), {kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), common::now()});
+    if (outcome.formatRefused) {
+        prompter.error(QStringLiteral("エラー"), indexFileFormatRefusal());
+        return;
+    }
+    prompter.information(kInformationTitle, QStringLiteral("データ取込が完了しました。"));
+    sub_search();
+}
+
+void OrvenMasterScreen::call_ward_insupd(master::DialogMode mode)
+{
+    showDialog(std::make_unique<OrvenDialog>(this, params().position), mode);
+}
+
+QString OrvenMasterScreen::selectedGone() const
+{
+    return goneMessage(selectedKey());
+}
+
+void OrvenMasterScreen::sub_check(master::MasterDialog& dialog)
+{
+    auto& prompter = common::prompter();
+    if (const auto failure = dialog.check(data())) {
+        prompter.error(QStringLiteral("入力エラー"), *failure);
+        return;
+    }
+    if (prompter.ask(QStringLiteral("確認"), updateQuestion(dialog.enteredKey()), common::Answers::YesNo)) {
+        if (const master::Refusal refusal = dialog.save(data()))
+            prompter.error(QStringLiteral("エラー"), *refusal);
+    }
+    sub_search();
+    dialog.close();
+}
+
+OrvenMasterScreen* main(const common::ScreenParams& params)
+{
+    auto* screen = new OrvenMasterScreen(params);
+    screen->open();
+    return screen;
+}
+
+} // namespace kovra::orven_master

@@ -1,0 +1,208 @@
+#include "db/Failure.h"
+#include "db/IndexLoads.h"
+#include "libs/orven_master/IndexFile.h"
+#include "libs/orven_master/OrvenStore.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kovra;
+using orven_master::kOrvenIndexKind;
+
+namespace {
+
+constexpr int kJanis = 2;
+const QString kHeading = QStringLiteral("OPE_CD,OPE_TIME,SIR_FLG,INDEX-1,INDEX0,INDEX1,INDEX2,INDEX3,SUM_OPE_CD,"
+                                        "ENDOSCOPE_FLG,ENDOSCOPE_INDEX");
+const QDateTime kLoadedAt(QDate(2025, 6, 1), QTime(9, 15));
+
+// Every column of the kind's rows, in key order, "~" for null: what a load must leave.
+const QString kAllRows =
+    QStringLiteral("SELECT INDEX_KIND || '|' || OPE_CD || '|' || INDEX_DETAIL || '|' || COALESCE(OPE_TIME, '~') || "
+                   "'|' || SIR_FLG || '|' || COALESCE(\"INDEX-1\", '~') || '|' || COALESCE(INDEX0, '~') || '|' || "
+                   "COALESCE(INDEX1, '~') || '|' || COALESCE(INDEX2, '~') || '|' || COALESCE(INDEX3, '~') || '|' || "
+                   "COALESCE(SUM_OPE_CD, '~') || '|' || ENDOSCOPE_FLG || '|' || COALESCE(ENDOSCOPE_INDEX, '~') "
+                   "FROM M_INDEX ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL");
+
+} // namespace
+
+// The load behind "指標一括取込" and `kovra-admin load-benchmark`, on small files whose figures are
+// made up for the test.
+class IndexFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void headingOfAnotherWidthIsRefused_data();
+    void headingOfAnotherWidthIsRefused();
+    void fileReplacesEveryRowOfTheKind();
+    void yesNoFields_data();
+    void yesNoFields();
+    void refusedLineKeepsTheOldRows_data();
+    void refusedLineKeepsTheOldRows();
+    void orvenFileReadsBackInTheList();
+
+private:
+    QString writeFile(const QStringList& lines);
+    QStringList rows();
+    orven_master::IndexFileOutcome load(const QString& file, int kind = kOrvenIndexKind);
+
+    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
+    std::unique_ptr<db::Connection> m_data;
+    QTemporaryDir m_dir;
+};
+
+void IndexFileTest::init()
+{
+    m_fixture = std::make_unique<test::ProgramFolderFixture>();
+    m_data = m_fixture->data();
+    // The old table: a base row and a breakdown row of ORVEN, and a JANIS row that no ORVEN load touches.
+    m_data->exec(QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, INDEX0) VALUES "
+                                "(0, 'APPY', '99', 50, 1.5), (0, 'APPY', '1', 50, 0.5), (2, 'CHOL', '99', 70, 2.5)"));
+}
+
+void IndexFileTest::cleanup()
+{
+    m_data.reset();
+    m_fixture.reset();
+}
+
+QString IndexFileTest::writeFile(const QStringList& lines)
+{
+    const QString path = m_dir.filePath(QStringLiteral("index.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write the index file");
+    file.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    return path;
+}
+
+QStringList IndexFileTest::rows()
+{
+    QStringList all;
+    QSqlQuery query = m_data->exec(kAllRows);
+    while (query.next())
+        all << query.value(0).toString();
+    return all;
+}
+
+orven_master::IndexFileOutcome IndexFileTest::load(const QString& file, int kind)
+{
+    return orven_master::loadIndexFile(*m_data, {kind, file, QStringLiteral("試験用の表"), QStringLiteral("v1"), kLoadedAt});
+}
+
+void IndexFileTest::headingOfAnotherWidthIsRefused_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("10 fields") << kHeading.section(u',', 0, 9);
+    QTest::newRow("12 fields") << kHeading + QStringLiteral(",EXTRA");
+}
+
+void IndexFileTest::headingOfAnotherWidthIsRefused()
+{
+    QFETCH(QString, heading);
+    const QStringList before = rows();
+    const auto outcome = load(writeFile({heading, QStringLiteral("CHOL,60,1,,1,2,3,4,,0,")}));
+    QVERIFY(outcome.formatRefused);
+    QCOMPARE(orven_master::indexFileFormatRefusal(), QStringLiteral("形式が異なります。"));
+    QCOMPARE(rows(), before);
+    QVERIFY(!db::index_loads::latest(*m_data, kOrvenIndexKind));
+}
+
+// The kind's rows are exactly the file's lines as base rows; its breakdown rows are gone, other kinds
+// stay. A short line has the rest null, and the usual missing-value markers read as null. The load is
+// recorded with its source.
+void IndexFileTest::fileReplacesEveryRowOfTheKind()
+{
+    const auto outcome = load(writeFile({kHeading, QStringLiteral("COLO,180,1,NA,2.25,4,6.5,NULL,,TRUE,0"),
+                                         QString(), QStringLiteral("\"BILI-L\",300,0,-1.5,3,5,7,9,BILI,0,"),
+                                         QStringLiteral("CHOL,60")}));
+    QVERIFY(!outcome.formatRefused);
+    QCOMPARE(outcome.rows, 3);
+    QCOMPARE(rows(), (QStringList{QStringLiteral("0|BILI-L|99|300|0|-1.5|3.0|5.0|7.0|9.0|BILI|0|~"),
+                                  QStringLiteral("0|CHOL|99|60|0|~|~|~|~|~|~|0|~"),
+                                  QStringLiteral("0|COLO|99|180|1|~|2.25|4.0|6.5|~|~|1|0"),
+                                  QStringLiteral("2|CHOL|99|70|0|~|2.5|~|~|~|~|0|~")}));
+    const auto recorded = db::index_loads::latest(*m_data, kOrvenIndexKind);
+    QVERIFY(recorded);
+    QCOMPARE(recorded->source, QStringLiteral("試験用の表"));
+    QCOMPARE(recorded->version, QStringLiteral("v1"));
+    QCOMPARE(recorded->loadedAt, kLoadedAt);
+    QCOMPARE(recorded->rows, 3);
+    QVERIFY(!db::index_loads::latest(*m_data, kJanis));
+}
+
+void IndexFileTest::yesNoFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("TRUE") << "TRUE" << 1;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("true") << "true" << 0;
+    QTest::newRow("Yes") << "Yes" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void IndexFileTest::yesNoFields()
+{
+    QFETCH(QString, field);
+    QFETCH(int, stored);
+    load(writeFile({kHeading, QStringLiteral("CHOL,60,%1,,1,2,3,4,,%1,").arg(field)}));
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT ENDOSCOPE_FLG FROM M_INDEX WHERE INDEX_KIND = 0")).toInt(),
+             stored);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT SIR_FLG FROM M_INDEX WHERE INDEX_KIND = 0")).toInt(), stored);
+}
+
+void IndexFileTest::refusedLineKeepsTheOldRows_data()
+{
+    QTest::addColumn<QString>("line"); // the second data line
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("more fields") << "CHOL,60,1,,1,2,3,4,,0,,9" << "データ 2 行目: 項目の数が 11 ではなく 12 です。";
+    QTest::newRow("rate not a number") << "CHOL,60,1,,abc,2,3,4,,0,"
+                                       << "データ 2 行目の 5 項目目（INDEX0）: 数値でない値「abc」は登録できません。";
+    QTest::newRow("T-time not whole minutes")
+        << "CHOL,60.5,1,,1,2,3,4,,0," << "データ 2 行目の 2 項目目（OPE_TIME）: 分の整数でない値「60.5」は登録できません。";
+    QTest::newRow("procedure not in M_OPE")
+        << "XXXX,60,1,,1,2,3,4,,0,"
+        << "データ 2 行目の 1 項目目（OPE_CD）: 手術手技コード「XXXX」は手術手技マスタ（M_OPE）にありません。";
+    QTest::newRow("summary procedure not in M_OPE")
+        << "CHOL,60,1,,1,2,3,4,ZZ,0,"
+        << "データ 2 行目の 9 項目目（SUM_OPE_CD）: 手術手技コード「ZZ」は手術手技マスタ（M_OPE）にありません。";
+    QTest::newRow("procedure twice") << "COLO,60,1,,1,2,3,4,,0,"
+                                     << "データ 2 行目の 1 項目目（OPE_CD）: 手術手技コード「COLO」はデータ 1 行目にもあります。";
+}
+
+void IndexFileTest::refusedLineKeepsTheOldRows()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    const QStringList before = rows();
+    const QString file = writeFile({kHeading, QStringLiteral("COLO,180,1,,2,4,6,8,,0,"), line});
+    try {
+        load(file);
+        QFAIL("the file was loaded");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.message().section(u'\n', 0, 0), message);
+    }
+    QCOMPARE(rows(), before);
+    QVERIFY(!db::index_loads::latest(*m_data, kOrvenIndexKind));
+}
+
+// What the ORVEN screen lists and its dialog starts with, after a load: the rates as written.
+void IndexFileTest::orvenFileReadsBackInTheList()
+{
+    load(writeFile({kHeading, QStringLiteral("COLO,180,1,0.75,2.25,4,6.5,,,TRUE,0")}));
+    const std::optional<orven_master::OrvenForm> read = orven_master::readOrven(*m_data, QStringLiteral("COLO"));
+    QVERIFY(read);
+    QCOMPARE(read->time, QStringLiteral("180"));
+    QCOMPARE(QStringList(read->rates.begin(), read->rates.end()),
+             (QStringList{QStringLiteral("0.75"), QStringLiteral("2.25"), QStringLiteral("4"), QStringLiteral("6.5"),
+                          QString()}));
+    QVERIFY(!orven_master::readOrven(*m_data, QStringLiteral("APPY")));
+}
+
+QTEST_GUILESS_MAIN(IndexFileTest)
+#include "tst_index_file.moc"

@@ -1,0 +1,158 @@
+#include "db/IndexLoads.h"
+#include "libs/orven_master/OrvenMasterScreen.h"
+#include "master/MasterDriver.h"
+#include "support/ProgramFolderFixture.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace kovra;
+using namespace kovra::test;
+using namespace kovra::test::master_driver;
+
+namespace {
+const QString kUser = QStringLiteral("U01");
+const QString kRates = QStringLiteral("SELECT COALESCE(OPE_TIME, '~') || '|' || COALESCE(\"INDEX-1\", '~') || '|' || "
+                                      "COALESCE(INDEX0, '~') || '|' || COALESCE(INDEX1, '~') || '|' || "
+                                      "COALESCE(INDEX2, '~') || '|' || COALESCE(INDEX3, '~') || '|' || SIR_FLG || '|' "
+                                      "|| SUM_OPE_CD FROM M_INDEX WHERE INDEX_KIND = 0 AND OPE_CD = 'GAST-D'");
+} // namespace
+
+// "指標マスタ(ORVEN)保守" driven as a user drives it: the bulk import from a file, then corrections in
+// its dialog, every box answered through the scripted prompter. The figures are made up for the test.
+class OrvenMasterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void importThenCorrect();
+    void inUseRefusal();
+
+private:
+    orven_master::OrvenMasterScreen* openScreen();
+
+    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
+    std::unique_ptr<db::Connection> m_data;
+    std::unique_ptr<test::ScriptedPrompter> m_prompter;
+    QTemporaryDir m_dir;
+    QWidget m_menu;
+};
+
+void OrvenMasterTest::init()
+{
+    m_fixture = std::make_unique<test::ProgramFolderFixture>();
+    m_data = m_fixture->data();
+    m_prompter = std::make_unique<test::ScriptedPrompter>();
+}
+
+void OrvenMasterTest::cleanup()
+{
+    deleteWindows(&m_menu);
+    m_prompter.reset();
+    m_data.reset();
+    m_fixture.reset();
+}
+
+orven_master::OrvenMasterScreen* OrvenMasterTest::openScreen()
+{
+    return orven_master::main({.connectionString = m_fixture->connectionString(),
+                               .userId = kUser,
+                               .userName = QStringLiteral("利用者"),
+                               .position = QStringLiteral("+40+30"),
+                               .parent = &m_menu});
+}
+
+void OrvenMasterTest::importThenCorrect()
+{
+    const QString file = m_dir.filePath(QStringLiteral("orven_2025.csv"));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("OPE_CD,OPE_TIME,SIR_FLG,INDEX-1,INDEX0,INDEX1,INDEX2,INDEX3,SUM_OPE_CD,ENDOSCOPE_FLG,ENDOSCOPE_INDEX\r\n"
+              "GAST-D,240,1,0.5,1.5,2.5,3.5,4.5,GAST,TRUE,0\r\n"
+              "APPY,60,0,,1,2,3,,,0,\r\n");
+    csv.close();
+
+    auto* screen = openScreen();
+    QCOMPARE(screen->size(), QSize(725, 300));
+    QCOMPARE(child<QLabel>(screen, "titleBand")->text(), QStringLiteral("指標マスタ(ORVEN)保守"));
+    QVERIFY(!screen->findChild<QPushButton*>(QStringLiteral("addButton")));
+    QVERIFY(!screen->findChild<QPushButton*>(QStringLiteral("deleteButton")));
+    QVERIFY(keys(*screen).isEmpty());
+
+    // Cancelling the file choice says so; declining the question loads nothing.
+    m_prompter->files = {QString(), file};
+    click(screen, "importButton");
+    click(screen, "importButton");
+    QCOMPARE(m_prompter->log(),
+             (QStringList{QStringLiteral("ﾌｧｲﾙ選択|"), QStringLiteral("情報|選択をキャンセルされました"),
+                          QStringLiteral("ﾌｧｲﾙ選択|"),
+                          QStringLiteral("確認|指標マスタ(ORVEN)情報を上書更新します。よろしいですか?")}));
+    QCOMPARE(m_prompter->offered.last().filter, QStringLiteral("Csv (*.csv)"));
+    QVERIFY(keys(*screen).isEmpty());
+
+    m_prompter->shown.clear();
+    m_prompter->files = {file};
+    m_prompter->answers = {true};
+    click(screen, "importButton");
+    QCOMPARE(m_prompter->log().last(), QStringLiteral("情報|データ取込が完了しました。"));
+    QCOMPARE(keys(*screen), (QStringList{QStringLiteral("APPY"), QStringLiteral("GAST-D")}));
+    const auto recorded = db::index_loads::latest(*m_data, 0);
+    QVERIFY(recorded);
+    QCOMPARE(recorded->source, QStringLiteral("orven_2025.csv"));
+    QCOMPARE(recorded->rows, 2);
+
+    m_prompter->shown.clear();
+    click(screen, "changeButton");
+    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("エラー|手術手技が未選択です。")});
+
+    auto* dialog = openFor(*screen, QStringLiteral("GAST-D"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->size(), QSize(610, 198));
+    QCOMPARE(stored(dialog, QStringLiteral("OPE_CD")), QStringLiteral("GAST-D"));
+    QCOMPARE(stored(dialog, QStringLiteral("INDEX-1")), QStringLiteral("0.5"));
+    QCOMPARE(entry(dialog, "OPE_TIME")->text(), QStringLiteral("240"));
+    QCOMPARE(dialog->focusWidget(), entry(dialog, "OPE_TIME"));
+
+    // A refused entry keeps the dialog open; No closes it without writing.
+    m_prompter->shown.clear();
+    type(dialog, "INDEX0", QStringLiteral("1.234"));
+    click(dialog, "saveButton");
+    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("入力エラー|SSI感染率0 を小数点２桁までで入力して下さい。")});
+    QVERIFY(dialog->isVisible());
+    type(dialog, "INDEX0", QStringLiteral("-0.5"));
+    type(dialog, "INDEX2", QString());
+    click(dialog, "saveButton");
+    QCOMPARE(m_prompter->log().last(), QStringLiteral("確認|［手術手技 GAST-D] を更新します。よろしいですか?"));
+    QTRY_VERIFY(!openDialog());
+    QCOMPARE(m_data->scalar(kRates).toString(), QStringLiteral("240|0.5|1.5|2.5|3.5|4.5|1|GAST"));
+
+    // Yes writes the six columns, an emptied entry as null.
+    dialog = openFor(*screen, QStringLiteral("GAST-D"));
+    type(dialog, "OPE_TIME", QString());
+    type(dialog, "INDEX0", QStringLiteral("-0.5"));
+    type(dialog, "INDEX3", QStringLiteral("12.25"));
+    m_prompter->answers = {true};
+    click(dialog, "saveButton");
+    QTRY_VERIFY(!openDialog());
+    QCOMPARE(m_data->scalar(kRates).toString(), QStringLiteral("~|0.5|-0.5|2.5|3.5|12.25|1|GAST"));
+    QVERIFY(screen->selectedKey().isEmpty());
+}
+
+// While another user has a surgery record open, the screen names itself "ORVENマスタ保守" and offers
+// neither the import nor the correction.
+void OrvenMasterTest::inUseRefusal()
+{
+    test::insertRecordLock(*m_data, QStringLiteral("B02"), QStringLiteral("乙川"), QStringLiteral("10.0.0.9"), 1);
+    auto* screen = openScreen();
+    QCOMPARE(m_prompter->log(),
+             QStringList{QStringLiteral("エラー|[乙川 ]さんが手術データを操作中のため、[ORVENマスタ保守]は現在使用できません」")});
+    QVERIFY(!child<QPushButton>(screen, "importButton")->isEnabled());
+    QVERIFY(!child<QPushButton>(screen, "changeButton")->isEnabled());
+    QVERIFY(child<QPushButton>(screen, "returnButton")->isEnabled());
+}
+
+QTEST_MAIN(OrvenMasterTest)
+#include "tst_orven_master.moc"
