@@ -8,7 +8,8 @@ void showWorkbookOutputError()
 {
     prompter().error(
         QStringLiteral("出力エラー"),
-        QStringLiteral("Excel画面を開けませんでした。Excelを編集中の場合は閉じてからもう一度お試しください。"));
+        QStringLiteral(
+            "Excel画面を開けませんでした。Excelを編集中の場合は閉じてからもう一度お試しください。"));
 }
 
 } // namespace kovra::common

@@ -614,7 +614,8 @@ void InputOpeScreen::sub_open_excel()
     db::Connection workstation(m_folder.workstationDatabase());
     if (db::opensFinishedOutputs(workstation))
         common::showDocument(target);
-    common::prompter().information(QStringLiteral("手術情報出力完了"), QStringLiteral("手術情報出力が完了しました。"));
+    common::prompter().information(QStringLiteral("手術情報出力完了"),
+                                   QStringLiteral("手術情報出力が完了しました。"));
 }
 
 QString InputOpeScreen::chooseWorksheetTarget(const OpeForm& form) const

@@ -50,7 +50,8 @@ void fillInfection(ope_sheet::OpeSheetValues& sheet, const OpeForm& form, const 
 
 } // namespace
 
-ope_sheet::OpeSheetValues sheetValuesOf(const OpeForm& form, const RecordContext& record, const CodeLists& lists)
+ope_sheet::OpeSheetValues sheetValuesOf(const OpeForm& form, const RecordContext& record,
+                                        const CodeLists& lists)
 {
     ope_sheet::OpeSheetValues sheet;
     sheet.opeNo = QString::number(record.opeNo);

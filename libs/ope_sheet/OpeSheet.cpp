@@ -109,8 +109,10 @@ void fillOpeSheet(spreadsheet::Sheet& sheet, const OpeSheetValues& values, const
     };
     for (const auto& [address, text] : cells)
         sheet.setText(CellRef::fromA1(QString::fromLatin1(address)), text);
-    fillFreeItems(sheet, values.opeFree, headings.items[kOperationSection], kFreeItemPlaces[kOperationSection]);
-    fillFreeItems(sheet, values.ssiFree, headings.items[kInfectionSection], kFreeItemPlaces[kInfectionSection]);
+    fillFreeItems(sheet, values.opeFree, headings.items[kOperationSection],
+                  kFreeItemPlaces[kOperationSection]);
+    fillFreeItems(sheet, values.ssiFree, headings.items[kInfectionSection],
+                  kFreeItemPlaces[kInfectionSection]);
 }
 
 void writeOpeWorkbook(const QString& templatePath, const OpeSheetValues& values,

@@ -33,8 +33,9 @@ void seed(db::Connection& data)
     test::insertPatient(data, kPrefCd, QStringLiteral("山田 花子"), QDate(1960, 5, 1), QStringLiteral("F"));
     // Operation list 1 and infection check 1 in use, under the hospital's labels; the rest stay off.
     for (const auto& [code, label] : {std::pair(u"111", u"部位"), std::pair(u"221", u"再手術")})
-        data.exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0, CODE_NAME = ? WHERE KBN_CD = 100 AND CODE = ?"),
-                  {QString::fromUtf16(label), QString::fromUtf16(code)});
+        data.exec(
+            QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0, CODE_NAME = ? WHERE KBN_CD = 100 AND CODE = ?"),
+            {QString::fromUtf16(label), QString::fromUtf16(code)});
 }
 
 } // namespace
@@ -88,10 +89,10 @@ void InputOpeOutputTest::cleanup()
 
 input_ope::InputOpeScreen* InputOpeOutputTest::open(const QString& recordNo)
 {
-    auto* screen = new input_ope::InputOpeScreen(
-        {m_fixture->connectionString(), QStringLiteral("D001"), QStringLiteral("外科 太郎"), recordNo, QString(),
-         QStringLiteral("+10+20"), nullptr, m_menu.get()},
-        m_fixture->folder());
+    auto* screen = new input_ope::InputOpeScreen({m_fixture->connectionString(), QStringLiteral("D001"),
+                                                  QStringLiteral("外科 太郎"), recordNo, QString(),
+                                                  QStringLiteral("+10+20"), nullptr, m_menu.get()},
+                                                 m_fixture->folder());
     screen->show();
     return screen;
 }
@@ -161,10 +162,12 @@ void InputOpeOutputTest::storedRecordWrittenAsShown()
 
     click(screen, "outputButton");
     QCOMPARE(m_prompter->log(),
-             (QStringList{kQuestion, kDialog, target + u'|', QStringLiteral("手術情報出力完了|手術情報出力が完了しました。")}));
+             (QStringList{kQuestion, kDialog, target + u'|',
+                          QStringLiteral("手術情報出力完了|手術情報出力が完了しました。")}));
     QCOMPARE(m_prompter->offered.size(), 1);
     const QString excel = m_fixture->folder().file(QStringLiteral("excel"));
-    QCOMPARE(m_prompter->offered.first().path, excel + QStringLiteral("/手術情報_00012345_20250401_APPY.xlsx"));
+    QCOMPARE(m_prompter->offered.first().path,
+             excel + QStringLiteral("/手術情報_00012345_20250401_APPY.xlsx"));
     QCOMPARE(m_prompter->offered.first().filter, QStringLiteral("Excel (*.xlsx)"));
     QVERIFY(QDir(excel).exists());
     QVERIFY(!screen->failed());
@@ -208,8 +211,9 @@ void InputOpeOutputTest::storedRecordWrittenAsShown()
         if (!expected.isEmpty())
             QCOMPARE(value.typeId(), QMetaType::QString);
     }
-    QCOMPARE(m_fixture->data()->scalar(QStringLiteral("SELECT OPE_TIME FROM T_OPE WHERE OPE_NO = ?"), {m_opeNo}),
-             QVariant(90));
+    QCOMPARE(
+        m_fixture->data()->scalar(QStringLiteral("SELECT OPE_TIME FROM T_OPE WHERE OPE_NO = ?"), {m_opeNo}),
+        QVariant(90));
 }
 
 void InputOpeOutputTest::outputError_data()

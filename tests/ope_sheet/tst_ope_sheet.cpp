@@ -25,8 +25,10 @@ constexpr int kOffInfectionItem = 7;
 bool openpyxlAvailable()
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit &&
+           python.exitCode() == 0;
 }
 
 ope_sheet::FreeItemSheetValues freeItems(const QString& prefix)
@@ -36,8 +38,8 @@ ope_sheet::FreeItemSheetValues freeItems(const QString& prefix)
             {QStringLiteral("007"), prefix + QStringLiteral("テキスト値2"), QString()}};
 }
 
-// A record with a distinct value in every cell.
-ope_sheet::OpeSheetValues record()
+// A record without infection, with a distinct value in every cell of the operation part.
+ope_sheet::OpeSheetValues withoutInfection()
 {
     ope_sheet::OpeSheetValues values;
     values.opeNo = QStringLiteral("57");
@@ -67,6 +69,13 @@ ope_sheet::OpeSheetValues record()
     values.implantName = QStringLiteral("なし");
     values.stomaName = QStringLiteral("あり");
     values.opeFree = freeItems(QStringLiteral("手術"));
+    return values;
+}
+
+// An infected case with a distinct value in every cell.
+ope_sheet::OpeSheetValues record()
+{
+    ope_sheet::OpeSheetValues values = withoutInfection();
     values.ssiDate = QStringLiteral("2025/04/20");
     values.siteCd = QStringLiteral("02");
     values.siteClassification = QStringLiteral("表層切開創");
@@ -107,6 +116,8 @@ private slots:
     void templatePrintsOnOneA4Page();
     void cellMap_data();
     void cellMap();
+    void noInfection_data();
+    void noInfection();
     void operationTime_data();
     void operationTime();
     void damagedTemplateWritesNothing();
@@ -121,6 +132,7 @@ private:
     // Nothing without openpyxl.
     std::unique_ptr<WorkbookDump> m_template;
     std::unique_ptr<WorkbookDump> m_filled;
+    std::unique_ptr<WorkbookDump> m_withoutInfection;
 };
 
 void OpeSheetTest::initTestCase()
@@ -132,6 +144,11 @@ void OpeSheetTest::initTestCase()
     QCOMPARE(m_template->problems(), QStringList());
     m_filled = std::make_unique<WorkbookDump>(write(record(), QStringLiteral("filled.xlsx")));
     QCOMPARE(m_filled->problems(), QStringList());
+    ope_sheet::FreeItemHeadings allInUse = headings();
+    allInUse.items[1][kOffInfectionItem].inUse = true;
+    const QString target = m_dir.filePath(QStringLiteral("without_infection.xlsx"));
+    ope_sheet::writeOpeWorkbook(kTemplate, withoutInfection(), allInUse, target);
+    m_withoutInfection = std::make_unique<WorkbookDump>(target);
 }
 
 QString OpeSheetTest::write(const ope_sheet::OpeSheetValues& values, const QString& name)
@@ -145,10 +162,13 @@ void OpeSheetTest::templateFramesEveryCell_data()
 {
     QTest::addColumn<QString>("cell");
     // Every cell the program fills; its caption stands in the cell to its left.
-    const QStringList cells = QStringLiteral(
-        "D1 G1 J1 L1 B3 B4 B5 D5 F5 B6 B8 D8 F8 B9 B10 B11 B12 B14 B15 B18 B19 B20 D20 B21 B22 B23 B24 B25 "
-        "B26 B27 B28 B29 B30 B31 B32 B33 B34 I3 I4 K4 I5 I6 I7 I8 I11 I12 I13 I14 I16 I17 I18 I19 "
-        "I21 I22 I23 I24 I25 I26 I27 I28 I29").split(u' ');
+    const QStringList cells =
+        QStringLiteral(
+            "D1 G1 J1 L1 B3 B4 B5 D5 F5 B6 B8 D8 F8 B9 B10 B11 B12 B14 B15 B18 B19 B20 D20 B21 B22 B23 B24 "
+            "B25 "
+            "B26 B27 B28 B29 B30 B31 B32 B33 B34 I3 I4 K4 I5 I6 I7 I8 I11 I12 I13 I14 I16 I17 I18 I19 "
+            "I21 I22 I23 I24 I25 I26 I27 I28 I29")
+            .split(u' ');
     for (const QString& cell : cells)
         QTest::newRow(qPrintable(cell)) << cell;
 }
@@ -172,15 +192,16 @@ void OpeSheetTest::templatePrintsOnOneA4Page()
     if (!m_template)
         QSKIP(kNoReader);
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json, sys, openpyxl\n"
-                                 "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                                 "setup = sheet.page_setup\n"
-                                 "print(json.dumps({'paper': int(setup.paperSize), 'orientation': setup.orientation,"
-                                 " 'fitToPage': bool(sheet.sheet_properties.pageSetUpPr.fitToPage),"
-                                 " 'wide': int(setup.fitToWidth or 1), 'tall': int(setup.fitToHeight or 1)}))"),
-                  kTemplate});
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import json, sys, openpyxl\n"
+                        "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                        "setup = sheet.page_setup\n"
+                        "print(json.dumps({'paper': int(setup.paperSize), 'orientation': setup.orientation,"
+                        " 'fitToPage': bool(sheet.sheet_properties.pageSetUpPr.fitToPage),"
+                        " 'wide': int(setup.fitToWidth or 1), 'tall': int(setup.fitToHeight or 1)}))"),
+         kTemplate});
     QVERIFY(python.waitForFinished(60000));
     QCOMPARE(python.exitCode(), 0);
     const QJsonObject setup = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -279,16 +300,45 @@ void OpeSheetTest::cellMap()
         QVERIFY(!m_template->value(QStringLiteral("Sheet1"), address).toString().isEmpty());
 }
 
+void OpeSheetTest::noInfection_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("expected");
+
+    for (const char* cell : {"I3",  "I4",  "K4",  "I5",  "I6",  "I7",  "I8",  "I11", "I12", "I13", "I14",
+                             "I16", "I17", "I18", "I19", "I21", "I22", "I23", "I27", "I28", "I29"})
+        QTest::newRow(cell) << QString::fromLatin1(cell) << QString();
+    for (const char* cell : {"I24", "I25", "I26"})
+        QTest::newRow(cell) << QString::fromLatin1(cell) << QStringLiteral("チェックなし");
+    QTest::newRow("H21 label in use") << QStringLiteral("H21") << QStringLiteral("項目2-1");
+    QTest::newRow("H28 label in use") << QStringLiteral("H28") << QStringLiteral("項目2-8");
+    QTest::newRow("B3 operation part as before") << QStringLiteral("B3") << QStringLiteral("00012345");
+}
+
+// Infection cells empty, its check items unticked, the labels of its items in use shown.
+void OpeSheetTest::noInfection()
+{
+    if (!m_template)
+        QSKIP(kNoReader);
+    QFETCH(QString, cell);
+    QFETCH(QString, expected);
+    QCOMPARE(m_withoutInfection->value(QStringLiteral("57"), cell.section(u' ', 0, 0)).toString(), expected);
+}
+
 void OpeSheetTest::operationTime_data()
 {
     QTest::addColumn<int>("minutes"); // -1: no time entered
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("rest");
 
-    QTest::newRow("95 minutes") << 95 << "1" << "35";
-    QTest::newRow("whole hours") << 120 << "2" << "0";
-    QTest::newRow("under an hour") << 59 << "0" << "59";
-    QTest::newRow("no time") << -1 << "" << "";
+    QTest::newRow("95 minutes") << 95 << "1"
+                                << "35";
+    QTest::newRow("whole hours") << 120 << "2"
+                                 << "0";
+    QTest::newRow("under an hour") << 59 << "0"
+                                   << "59";
+    QTest::newRow("no time") << -1 << ""
+                             << "";
 }
 
 void OpeSheetTest::operationTime()
@@ -325,8 +375,14 @@ void OpeSheetTest::defaultFileName_data()
     QTest::addColumn<QString>("opeCd");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("complete") << "00012345" << "2025/04/10" << "COLO" << "手術情報_00012345_20250410_COLO.xlsx";
-    QTest::newRow("no date, no procedure") << "00012345" << "" << "" << "手術情報_00012345__.xlsx";
+    QTest::newRow("complete") << "00012345"
+                              << "2025/04/10"
+                              << "COLO"
+                              << "手術情報_00012345_20250410_COLO.xlsx";
+    QTest::newRow("no date, no procedure") << "00012345"
+                                           << ""
+                                           << ""
+                                           << "手術情報_00012345__.xlsx";
 }
 
 void OpeSheetTest::defaultFileName()
