@@ -5,6 +5,7 @@
 #include "libs/create_report/CreateReportScreen.h"
 #include "libs/data_import/DataImportScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
+#include "libs/list_maintenance/ListMaintenanceScreen.h"
 #include "libs/orven_master/OrvenMasterScreen.h"
 #include "libs/output_analyze/OutputAnalyzeScreen.h"
 #include "libs/patient_master/PatientMasterScreen.h"
@@ -53,8 +54,10 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
         orven_master::main(params);
         return;
     case ScreenId::JanisMaster:
-    case ScreenId::ListMaintenance:
         break;
+    case ScreenId::ListMaintenance:
+        list_maintenance::main(params);
+        return;
     }
     (new common::FrameOnlyScreen(params, common::catalogEntry(id).frame))->show();
 }
