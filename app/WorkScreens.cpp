@@ -5,6 +5,7 @@
 #include "libs/create_report/CreateReportScreen.h"
 #include "libs/data_import/DataImportScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
+#include "libs/janis_master/JanisMasterScreen.h"
 #include "libs/list_maintenance/ListMaintenanceScreen.h"
 #include "libs/orven_master/OrvenMasterScreen.h"
 #include "libs/output_analyze/OutputAnalyzeScreen.h"
@@ -54,7 +55,8 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
         orven_master::main(params);
         return;
     case ScreenId::JanisMaster:
-        break;
+        janis_master::main(params);
+        return;
     case ScreenId::ListMaintenance:
         list_maintenance::main(params);
         return;

@@ -534,3 +534,38 @@ CREATE VIEW Q_M_ORVEN AS
     LEFT JOIN M_OPE O ON O.OPE_CD = I.OPE_CD
     WHERE I.INDEX_KIND = 0 AND I.INDEX_DETAIL = '99'
     ORDER BY O.ORDER_NO, I.OPE_CD;
+
+-- The breakdowns of a JANIS benchmark: the one without a name is the procedure's base row ("99");
+-- the others are the breakdowns that the statistics count apart, named as their lines are.
+CREATE VIEW Q_M_INDEX_DETAIL AS
+    SELECT '99' AS CODE, '' AS CODE_NAME, 1 AS ORDER_NO
+    UNION ALL SELECT '0', '内視鏡なし', 2
+    UNION ALL SELECT '1', '内視鏡あり', 3
+    UNION ALL SELECT '10', '人工肛門なし', 4
+    UNION ALL SELECT '11', '人工肛門あり', 5;
+
+-- The JANIS benchmark rows (INDEX_KIND 2): the maintenance list, headed by its column names, with
+-- the procedure and the breakdown's name first ('' for the base row; a breakdown code outside the
+-- list shows as the code), in procedure order with the base row first; and the rows with the
+-- columns of M_INDEX in their stored order, for the dialog.
+CREATE VIEW Q_M_JANIS AS
+    SELECT I.OPE_CD AS "手術手技",
+           CASE WHEN D.CODE IS NULL THEN I.INDEX_DETAIL ELSE COALESCE(D.CODE_NAME, '') END AS "内訳",
+           COALESCE(O.OPE_NAME, '') AS "手術手技名",
+           I.OPE_TIME AS "手術時間カットオフ(分)",
+           I.INDEX0 AS "SSI感染率0",
+           I.INDEX1 AS "SSI感染率1",
+           I.INDEX2 AS "SSI感染率2",
+           I.INDEX3 AS "SSI感染率3",
+           COALESCE(I.SUM_OPE_CD, '') AS "集計手術手技"
+    FROM M_INDEX I
+    LEFT JOIN M_OPE O ON O.OPE_CD = I.OPE_CD
+    LEFT JOIN Q_M_INDEX_DETAIL D ON D.CODE = I.INDEX_DETAIL
+    WHERE I.INDEX_KIND = 2
+    ORDER BY O.ORDER_NO, I.OPE_CD, COALESCE(D.ORDER_NO, 99), I.INDEX_DETAIL;
+
+CREATE VIEW Q_M_JANIS_CD AS
+    SELECT INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, "INDEX-1", INDEX0, INDEX1, INDEX2, INDEX3,
+           SUM_OPE_CD, ENDOSCOPE_FLG, ENDOSCOPE_INDEX
+    FROM M_INDEX
+    WHERE INDEX_KIND = 2;
