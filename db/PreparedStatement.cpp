@@ -5,7 +5,7 @@
 #include "db/Dialect.h"
 #include "db/SqliteHandle.h"
 
-#include <QStringEncoder>
+#include <algorithm>
 #include <sqlite3.h>
 #include <utility>
 
@@ -19,6 +19,7 @@ PreparedStatement::PreparedStatement(Connection& data, const QString& sql)
     const int status = sqlite3_prepare_v2(m_database, text.constData(), int(text.size()), &m_statement, nullptr);
     if (status != SQLITE_OK)
         fail(status);
+    m_texts.resize(size_t(sqlite3_bind_parameter_count(m_statement)));
 }
 
 PreparedStatement::~PreparedStatement()
@@ -30,6 +31,8 @@ PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
     : m_database(std::exchange(other.m_database, nullptr))
     , m_statement(std::exchange(other.m_statement, nullptr))
     , m_sql(std::move(other.m_sql))
+    , m_texts(std::move(other.m_texts))
+    , m_utf8(std::move(other.m_utf8))
 {}
 
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&& other) noexcept
@@ -37,6 +40,8 @@ PreparedStatement& PreparedStatement::operator=(PreparedStatement&& other) noexc
     std::swap(m_database, other.m_database);
     std::swap(m_statement, other.m_statement);
     std::swap(m_sql, other.m_sql);
+    std::swap(m_texts, other.m_texts);
+    std::swap(m_utf8, other.m_utf8);
     return *this;
 }
 
@@ -81,21 +86,34 @@ void PreparedStatement::bindWholeNumber(int index, qint64 value)
 
 void PreparedStatement::bindText(int index, QStringView text)
 {
-    // Into a buffer kept between calls: most texts of a row are short, and a new byte array each
-    // would cost more than the copy the engine takes. Never without data: a null pointer would bind null.
-    m_utf8.resize(text.size() * 3 + 1);
-    char* const end = QStringEncoder(QStringConverter::Utf8).appendToBuffer(m_utf8.data(), text);
-    check(sqlite3_bind_text64(m_statement, index + 1, m_utf8.constData(), sqlite3_uint64(end - m_utf8.constData()),
-                              SQLITE_TRANSIENT, SQLITE_UTF8));
+    char* const start = textBuffer(index, text.size() * 3);
+    bindTextBuffer(index, m_utf8.appendToBuffer(start, text));
 }
 
 void PreparedStatement::bindDate(int index, const QDate& date)
 {
     char text[dialect::kDateTextLength];
-    if (dialect::writeDateText(date, text))
-        check(sqlite3_bind_text64(m_statement, index + 1, text, sizeof text, SQLITE_TRANSIENT, SQLITE_UTF8));
-    else
+    if (!dialect::writeDateText(date, text)) {
         bind(index, dialect::dateValue(date));
+        return;
+    }
+    char* const start = textBuffer(index, sizeof text);
+    bindTextBuffer(index, std::copy(text, text + sizeof text, start));
+}
+
+// The placeholder's buffer with room for `size` bytes. What the engine holds of it is bound again
+// right after.
+char* PreparedStatement::textBuffer(int index, qsizetype size)
+{
+    QByteArray& buffer = m_texts.at(size_t(index));
+    buffer.resize(size + 1); // never without data: a null pointer would bind null, not the empty text
+    return buffer.data();
+}
+
+void PreparedStatement::bindTextBuffer(int index, const char* end)
+{
+    const char* const start = m_texts.at(size_t(index)).constData();
+    check(sqlite3_bind_text64(m_statement, index + 1, start, sqlite3_uint64(end - start), SQLITE_STATIC, SQLITE_UTF8));
 }
 
 void PreparedStatement::run(const QVariantList& values)

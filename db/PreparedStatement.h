@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,13 +42,18 @@ public:
     void run(const QVariantList& values = {});
 
 private:
+    char* textBuffer(int index, qsizetype size);
+    void bindTextBuffer(int index, const char* end);
     void check(int status) const;
     [[noreturn]] void fail(int status) const;
 
     sqlite3* m_database = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     QString m_sql;
-    QByteArray m_utf8; // the text being bound; the engine takes a copy
+    // The text bound to each placeholder, kept until it is bound again: the engine reads it in place
+    // instead of copying it, and the memory serves the next rows.
+    std::vector<QByteArray> m_texts;
+    QStringEncoder m_utf8{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 } // namespace kovra::db
