@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kovra::system_setting {
@@ -128,9 +129,9 @@ bool isWholeNumber(const QVariant& value)
 // row and the column.
 class FileRow {
 public:
-    FileRow(const QString& location, const OurTable& table, const std::vector<StoredColumn>& columns,
+    FileRow(QString location, const OurTable& table, const std::vector<StoredColumn>& columns,
             const QVariantList& values, qint64 number)
-        : m_location(location)
+        : m_location(std::move(location))
         , m_table(table)
         , m_columns(columns)
         , m_values(values)
@@ -205,7 +206,7 @@ private:
         return found.toDateTime();
     }
 
-    const QString& m_location;
+    QString m_location;
     const OurTable& m_table;
     const std::vector<StoredColumn>& m_columns;
     const QVariantList& m_values;
@@ -253,11 +254,12 @@ CopiedTable copyTable(db::Connection& data, OldSource& source, const OurTable& t
             keptColumn = &column;
     }
     db::PreparedStatement insert(data, db::sql::insertInto(table.name, names));
+    const QString location = source.location();
     CopiedTable copied{table.name, 0, 0};
     qint64 inserted = 0;
     QVariantList values;
     source.readRows(fileName, [&](const QVariantList& fileValues) {
-        const FileRow row(source.location(), table, columns, fileValues, ++copied.fileRows);
+        const FileRow row(location, table, columns, fileValues, ++copied.fileRows);
         if (keptColumn && row.stored(*keptColumn) == table.keptValue)
             return;
         values.clear();
@@ -267,7 +269,7 @@ CopiedTable copyTable(db::Connection& data, OldSource& source, const OurTable& t
             insert.run(values);
         } catch (const db::DbError& error) {
             throw Failure(QStringLiteral("「%1」の表「%2」の %3 行目%4 を格納できません。\n%5")
-                              .arg(source.location(), table.name)
+                              .arg(location, table.name)
                               .arg(copied.fileRows)
                               .arg(row.key(), error.message()));
         }
