@@ -5,6 +5,9 @@
 // fifth record, and the staff, code lists, free items and settings a hospital has. Both sides run as
 // child processes on a fresh copy of the data database that `kovra-admin init` made, in alternating
 // rounds; wall and CPU times are medians. Goal: the import takes at most 3 times the demo.
+// The import stores every staff password as its own Argon2id hash (deliberately slow, about 0.2 s of
+// CPU each), where the demo hashes its one demo password once; so the import of the masters alone
+// (no records) is measured too, and the records' part of the import is shown beside the whole.
 // Peak memory is the children's maximum resident set from getrusage (wait4); it can't be less than
 // what this process held when it started them, so the old data are made by a child too and this
 // process stays small (its own peak is printed as the floor). Goal: the import's peak does not grow
@@ -301,6 +304,24 @@ int main(int argc, char* argv[])
         const QString initialised = base + QStringLiteral("/initialised.rivoz");
         copyFile(dataFile, initialised);
 
+        // The masters alone: what the import costs whatever the number of records.
+        const QString mastersFile = base + QStringLiteral("/RIVAZUVE_DB-masters.sqlite");
+        runChild(self, {QStringLiteral("--make-old"), mastersFile, QStringLiteral("0")}, log);
+        std::vector<double> masters, mastersCpu;
+        for (int round = 0; round < kRounds; ++round) {
+            copyFile(initialised, dataFile);
+            const ChildRun run = runChild(self, {QStringLiteral("--import"), mastersFile, dataFile}, log);
+            masters.push_back(run.ms);
+            mastersCpu.push_back(run.cpuMs);
+        }
+        const double mastersMs = median(masters);
+        const double mastersCpuMs = median(mastersCpu);
+        out << QStringLiteral("masters alone (%1 staff passwords hashed, no records): import %2 ms (CPU %3 ms)\n")
+                   .arg(kStaff)
+                   .arg(mastersMs, 0, 'f', 0)
+                   .arg(mastersCpuMs, 0, 'f', 0);
+        out.flush();
+
         std::vector<SizeResult> results;
         for (const qint64 records : sizes) {
             const QString oldFile = base + QStringLiteral("/RIVAZUVE_DB.sqlite");
@@ -349,6 +370,11 @@ int main(int argc, char* argv[])
                        .arg(result.importCpuMs / result.demoCpuMs, 0, 'f', 2)
                        .arg(kGoalRatio)
                        .arg(QLatin1String(ratio <= kGoalRatio ? "met" : "MISSED"));
+            out << QStringLiteral("  the records' part (import − masters alone): %1 ms (CPU %2 ms); /demo %3 (CPU %4)\n")
+                       .arg(result.importMs - mastersMs, 0, 'f', 0)
+                       .arg(result.importCpuMs - mastersCpuMs, 0, 'f', 0)
+                       .arg((result.importMs - mastersMs) / result.demoMs, 0, 'f', 2)
+                       .arg((result.importCpuMs - mastersCpuMs) / result.demoCpuMs, 0, 'f', 2);
             out.flush();
         }
         const auto smallest = std::min_element(results.begin(), results.end(),
