@@ -7,6 +7,10 @@
 //   10 s. Each size runs in a child process of its own that reports its wall time and its peak
 //   memory (VmHWM); the same engine keeping every copy until the save is shown beside it, so that
 //   the growth with the number of sheets can be compared.
+// Then the same two outputs through the program's own writers, as `kovra-admin list-output` runs
+// them on a data database filled by `kovra-admin demo`, each a child process with its wall time and
+// peak memory: the list of that many records against libxlsxwriter writing the cells it wrote, read
+// back from it, into a new file; the patient data for each sheet count.
 // Usage: bench_list_output [records] (default 10000) [runs] (default 3) [sheet counts] (default
 // 100,500,1000)
 
@@ -14,16 +18,19 @@
 #include "spreadsheet/Workbook.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QVariant>
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -262,6 +269,45 @@ void writePatientDataWithLibxlsxwriter(int records, const QString& path)
     check(workbook_close(workbook));
 }
 
+// The cells of a sheet as written, row by row from row 1 up to the last used row of column A:
+// texts and numbers, an invalid value for an empty cell.
+struct SheetCells {
+    int columns = 0;
+    std::vector<std::vector<QVariant>> rows;
+};
+
+SheetCells readCells(const QString& path, int columns)
+{
+    spreadsheet::Workbook workbook(path);
+    const spreadsheet::Sheet& sheet = workbook.sheet(0);
+    SheetCells cells{columns, {}};
+    for (int row = 1; row <= sheet.lastUsedRow(1); ++row) {
+        std::vector<QVariant> values;
+        for (int column = 1; column <= columns; ++column)
+            values.push_back(sheet.value(spreadsheet::CellRef(row, column)));
+        cells.rows.push_back(std::move(values));
+    }
+    return cells;
+}
+
+void writeCellsWithLibxlsxwriter(const SheetCells& cells, const QString& path)
+{
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+    for (size_t row = 0; row < cells.rows.size(); ++row) {
+        for (size_t column = 0; column < cells.rows[row].size(); ++column) {
+            const QVariant& value = cells.rows[row][column];
+            if (value.typeId() == QMetaType::Double)
+                check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(),
+                                             nullptr));
+            else if (value.isValid())
+                check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
+                                             value.toString().toUtf8().constData(), nullptr));
+        }
+    }
+    check(workbook_close(workbook));
+}
+
 // ---- Measuring --------------------------------------------------------------------------------
 
 double secondsOf(const std::function<void()>& write)
@@ -287,6 +333,19 @@ const char* verdict(bool met)
 double peakMegabytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The peak resident memory of a running process in MB; 0 once it is gone.
+double peakMegabytesOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
@@ -332,6 +391,90 @@ ChildRun runPatientData(const QString& mode, int records, const QString& templat
     if (words.size() != 3)
         throw std::runtime_error("the patient data child printed no result");
     return {words[0].toDouble(), words[1].toDouble(), words[2].toDouble()};
+}
+
+// Runs kovra-admin in its program folder; its wall time, and its peak memory polled while it runs.
+ChildRun runAdmin(const QString& admin, const QStringList& arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(admin, arguments);
+    if (!child.waitForStarted(-1))
+        throw std::runtime_error("cannot start kovra-admin");
+    const qint64 pid = child.processId();
+    ChildRun run;
+    while (!child.waitForFinished(5))
+        run.peakMegabytes = std::max(run.peakMegabytes, peakMegabytesOf(pid));
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error(QStringLiteral("kovra-admin %1 failed: %2")
+                                     .arg(arguments.join(u' '), QString::fromUtf8(child.readAll()))
+                                     .toStdString());
+    return run;
+}
+
+// A program folder of `records` demo records: a copy of kovra-admin, which works on the folder that
+// holds it, with the output templates.
+QString demoFolder(const QTemporaryDir& dir, int records)
+{
+    const QString folder = dir.filePath(QStringLiteral("program_%1").arg(records));
+    QDir(folder).mkpath(QStringLiteral("files"));
+    const QString admin = folder + QStringLiteral("/kovra-admin");
+    for (const auto& [from, to] :
+         {std::pair{QStringLiteral(KOVRA_ADMIN), admin},
+          std::pair{QStringLiteral(KOVRA_FILES) + QStringLiteral("/手術一覧出力.xlsx"),
+                    folder + QStringLiteral("/files/手術一覧出力.xlsx")},
+          std::pair{QStringLiteral(KOVRA_FILES) + QStringLiteral("/SSI.xlsx"),
+                    folder + QStringLiteral("/files/SSI.xlsx")}}) {
+        if (!QFile::copy(from, to))
+            throw std::runtime_error("cannot copy " + from.toStdString());
+    }
+    QFile::setPermissions(admin, QFile::permissions(admin) | QFile::ExeOwner);
+    runAdmin(admin, {QStringLiteral("init")});
+    runAdmin(admin, {QStringLiteral("demo"), QString::number(records)});
+    return admin;
+}
+
+void benchThroughOutputs(QTextStream& out, const QTemporaryDir& dir, int records, int runs,
+                         const QList<int>& sheetCounts)
+{
+    out << "through kovra-admin list-output on demo records (child processes; database reading included)\n";
+    const QString admin = demoFolder(dir, records);
+    const QString listPath = dir.filePath(QStringLiteral("admin_list.xlsx"));
+    const QString referencePath = dir.filePath(QStringLiteral("admin_list_libxlsxwriter.xlsx"));
+    std::vector<double> engine;
+    std::vector<double> reference;
+    double peak = 0;
+    SheetCells cells;
+    for (int run = 0; run < runs; ++run) {
+        const ChildRun list = runAdmin(admin, {QStringLiteral("list-output"), QStringLiteral("--kind"),
+                                               QStringLiteral("list"), listPath});
+        engine.push_back(list.seconds);
+        peak = std::max(peak, list.peakMegabytes);
+        if (cells.rows.empty())
+            cells = readCells(listPath, kListColumns);
+        reference.push_back(secondsOf([&] { writeCellsWithLibxlsxwriter(cells, referencePath); }));
+    }
+    const double ratio = median(engine) / median(reference);
+    out << "  list of " << cells.rows.size() - 1 << " records: " << median(engine) << " s (peak " << peak
+        << " MB), libxlsxwriter writing its cells: " << median(reference) << " s; ratio " << ratio
+        << " (goal: at most " << kListGoalRatio << ", " << verdict(ratio <= kListGoalRatio) << ")\n";
+    out.flush();
+    for (const int sheets : sheetCounts) {
+        const QString sheetsAdmin = demoFolder(dir, sheets);
+        const QString path = dir.filePath(QStringLiteral("admin_patients_%1.xlsx").arg(sheets));
+        const ChildRun run = runAdmin(sheetsAdmin, {QStringLiteral("list-output"), QStringLiteral("--kind"),
+                                                    QStringLiteral("patients"), path});
+        out << "  patient data of " << sheets << " records: " << run.seconds << " s, peak "
+            << run.peakMegabytes << " MB, " << QFile(path).size() << " bytes";
+        if (sheets == kPatientDataGoalSheets)
+            out << " (goal: at most " << kPatientDataGoalSeconds << " s, "
+                << verdict(run.seconds <= kPatientDataGoalSeconds) << ")";
+        out << '\n';
+        out.flush();
+    }
 }
 
 void benchList(QTextStream& out, const QTemporaryDir& dir, int records, int runs)
@@ -404,6 +547,7 @@ int main(int argc, char** argv)
         QTemporaryDir dir;
         benchList(out, dir, records, runs);
         benchPatientData(out, dir, sheetCounts);
+        benchThroughOutputs(out, dir, records, runs, sheetCounts);
     } catch (const std::exception& error) {
         QTextStream(stderr) << "bench_list_output: " << error.what() << '\n';
         return 1;

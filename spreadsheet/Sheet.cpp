@@ -218,18 +218,20 @@ void Sheet::deleteShiftLeft(const Range& range)
 
     const int width = range.columnCount();
     for (auto row = rowsBegin; row != rowsEnd; ++row) {
-        std::map<int, pugi::xml_node> kept;
-        for (const auto& [column, node] : row->second.cells) {
-            if (column < range.firstColumn()) {
-                kept.emplace_hint(kept.end(), column, node);
-            } else if (column <= range.lastColumn()) {
-                row->second.node.remove_child(node);
-            } else {
-                xml::setAttribute(node, "r", CellRef(row->first, column - width).toA1());
-                kept.emplace_hint(kept.end(), column - width, node);
-            }
+        std::map<int, pugi::xml_node>& cells = row->second.cells;
+        auto cellEntry = cells.lower_bound(range.firstColumn());
+        while (cellEntry != cells.end() && cellEntry->first <= range.lastColumn()) {
+            row->second.node.remove_child(cellEntry->second);
+            cellEntry = cells.erase(cellEntry);
         }
-        row->second.cells.swap(kept);
+        // The cells on the right keep their order and their index entries, under their new columns:
+        // a list deletes a column from thousands of rows.
+        while (cellEntry != cells.end()) {
+            auto moved = cells.extract(cellEntry++);
+            moved.key() -= width;
+            xml::attribute(moved.mapped(), "r").set_value(a1Address(CellRef(row->first, moved.key())).data());
+            cells.insert(cellEntry, std::move(moved));
+        }
     }
     if (range.coversWholeColumns())
         deleteShiftLeftInColumns(range);
