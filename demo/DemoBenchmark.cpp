@@ -1,10 +1,12 @@
 #include "demo/DemoBenchmark.h"
 
 #include "db/Connection.h"
+#include "db/IndexLoads.h"
 #include "demo/MissingRows.h"
 #include "demo/OperationDraw.h"
 #include "demo/Statements.h"
 
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -139,7 +141,8 @@ std::vector<Basis> doneBothWays(std::vector<Basis> procedures)
 
 } // namespace
 
-int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& procedures)
+int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& procedures,
+                          const QDateTime& at)
 {
     std::vector<Basis> bases;
     for (const Procedure& procedure : procedures)
@@ -179,10 +182,16 @@ int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& pr
     while (kinds.next())
         filled.insert(kinds.value(0).toInt());
     MissingRows stored(data, QStringLiteral("M_INDEX"), kColumns, kKeyColumns);
-    int added = 0;
+    QMap<int, int> addedPerKind;
     for (const QVariantList& row : rows) {
-        if (!filled.contains(row.at(0).toInt()))
-            added += stored.add(row) ? 1 : 0;
+        const int kind = row.at(0).toInt();
+        if (!filled.contains(kind) && stored.add(row))
+            ++addedPerKind[kind];
+    }
+    int added = 0;
+    for (auto kind = addedPerKind.cbegin(); kind != addedPerKind.cend(); ++kind) {
+        db::index_loads::record(data, {kind.key(), kInventedBenchmarkSource, QString(), at, kind.value()});
+        added += kind.value();
     }
     return added;
 }

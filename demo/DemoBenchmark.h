@@ -2,6 +2,7 @@
 
 #include "demo/Procedures.h"
 
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -21,7 +22,9 @@ inline const QString kInventedBenchmarkSource = QStringLiteral("デモ用の架�
 // rows with and without endoscope for a few procedures, and with and without stoma for one; one
 // summary procedure (M_OPE code not open for entry) totals the procedures whose codes it prefixes
 // before "-". Rows whose key is stored already, the hospital's own or an earlier run's, stay as they
-// are. Returns the number of rows added.
-int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& procedures);
+// are. Each benchmark that gets rows has them recorded as a load from kInventedBenchmarkSource at
+// `at`, so that the statistics workbook names them for what they are. Returns the number of rows added.
+int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& procedures,
+                          const QDateTime& at);
 
 } // namespace kovra::demo

@@ -121,7 +121,7 @@ RecordWriter::RecordWriter(db::Connection& data, const Options& options, int pat
     m_patients = addPatients(data, patientCount);
     m_pathogens = addPathogens(data);
     m_freeSlots = setUpFreeItems(data);
-    m_benchmarkRows = addInventedBenchmarks(data, m_procedures);
+    m_benchmarkRows = addInventedBenchmarks(data, m_procedures, m_options.today.startOfDay());
 
     m_janisId = db::hospitalSetting(data, db::system_key::kJanisCd);
     m_orvenId = db::hospitalSetting(data, db::system_key::kOrvenCd);

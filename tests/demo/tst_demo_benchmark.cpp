@@ -1,3 +1,5 @@
+#include "db/IndexLoads.h"
+#include "demo/DemoBenchmark.h"
 #include "demo/DemoData.h"
 #include "libs/output_analyze/StatisticsRun.h"
 #include "support/ProgramFolderFixture.h"
@@ -281,6 +283,12 @@ void DemoBenchmarkTest::hospitalRowsStay()
     QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND = 1")), summary.benchmarkRows);
     QCOMPARE(summary.benchmarkRows,
              count(*m_data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND = 1")));
+    // Only the invented rows are recorded, as what they are.
+    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX_LOAD")), 1);
+    const auto load = db::index_loads::latest(*data, 1);
+    QVERIFY(load);
+    QCOMPARE(load->source, demo::kInventedBenchmarkSource);
+    QCOMPARE(load->rows, summary.benchmarkRows);
 }
 
 // The statistics of each benchmark count the demo operations against the invented rows; since those
