@@ -90,8 +90,14 @@ void writeValue(spreadsheet::Sheet& sheet, const spreadsheet::CellRef& cell, con
 QString benchmarkSource(db::Connection& data, BenchmarkKind kind)
 {
     const std::optional<db::index_loads::IndexLoad> load = db::index_loads::latest(data, static_cast<int>(kind));
-    if (!load)
-        return QStringLiteral("指標（%1）：出典の記録なし（取込によらず登録された指標値です）").arg(benchmarkName(kind));
+    if (!load) {
+        const bool anyRow = data.scalar(QStringLiteral("SELECT 1 FROM M_INDEX WHERE INDEX_KIND = ? LIMIT 1"),
+                                        {static_cast<int>(kind)})
+                                .isValid();
+        const QString name = benchmarkName(kind);
+        return anyRow ? QStringLiteral("指標（%1）：出典の記録なし（取込によらず登録された指標値です）").arg(name)
+                      : QStringLiteral("指標（%1）：指標マスタにデータがありません").arg(name);
+    }
     QString text = QStringLiteral("指標（%1）：%2").arg(benchmarkName(kind), load->source);
     if (!load->version.isEmpty())
         text += QStringLiteral("　版：") + load->version;

@@ -37,6 +37,7 @@ private slots:
     void runWithoutLinesWritesOnlyTheLabel();
     void benchmarkSourceUnderTheTable_data();
     void benchmarkSourceUnderTheTable();
+    void benchmarkSourceOfAnEmptyMaster();
     void missingTemplateWritesNothing();
     void libreOfficeReadsTheWorkbook();
 
@@ -167,6 +168,14 @@ void StatisticsWorkbookTest::benchmarkSourceUnderTheTable_data()
     QTest::newRow("loaded without one") << true << "" << "指標（ORVEN）：試験用の表　取込日：2025/04/20";
     QTest::newRow("never loaded") << false << ""
                                   << "指標（ORVEN）：出典の記録なし（取込によらず登録された指標値です）";
+}
+
+// Without any row of the kind the footnote says so instead of naming a source.
+void StatisticsWorkbookTest::benchmarkSourceOfAnEmptyMaster()
+{
+    const WorkbookDump book = write(BenchmarkKind::Janis, CountingMode::ByIndex);
+    QCOMPARE(book.value(kSheet, QStringLiteral("A5")).toString(),
+             QStringLiteral("指標（JANIS）：指標マスタにデータがありません"));
 }
 
 // Whose figures the line compares against stands one row under the table.
