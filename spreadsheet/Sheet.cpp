@@ -7,6 +7,7 @@
 #include "spreadsheet/Xml.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -39,6 +40,13 @@ std::array<char, 12> a1Address(const CellRef& ref)
         *at++ = letters[--count];
     std::to_chars(at, address.data() + address.size() - 1, ref.row());
     return address;
+}
+
+// The first of a row's cells at `column` or right of it.
+template <typename Cells> auto firstCellFrom(Cells& cells, int column)
+{
+    return std::lower_bound(cells.begin(), cells.end(), column,
+                            [](const auto& entry, int wanted) { return entry.first < wanted; });
 }
 
 int formatOf(const pugi::xml_node& cell)
@@ -130,7 +138,7 @@ void Sheet::index()
                 throw Error(QStringLiteral("セル %1 の位置が正しくありません").arg(ref.toA1()));
             if (!address)
                 xml::setAttribute(cellNode, "r", ref.toA1());
-            entry.cells.emplace_hint(entry.cells.end(), ref.column(), cellNode);
+            entry.cells.emplace_back(ref.column(), cellNode);
             previousColumn = ref.column();
         }
         previousRow = number;
@@ -194,8 +202,8 @@ QVariant Sheet::value(const CellRef& ref) const
 int Sheet::lastUsedRow(int column) const
 {
     for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row) {
-        const auto found = row->second.cells.find(column);
-        if (found != row->second.cells.end() && holdsValue(found->second))
+        const auto found = firstCellFrom(row->second.cells, column);
+        if (found != row->second.cells.end() && found->first == column && holdsValue(found->second))
             return row->first;
     }
     return 0;
@@ -207,7 +215,7 @@ void Sheet::deleteShiftLeft(const Range& range)
     const auto rowsEnd = m_rows.upper_bound(range.lastRow());
     // A formula refers to cells by their place, which this would change under it.
     for (auto row = rowsBegin; row != rowsEnd; ++row) {
-        for (auto cellEntry = row->second.cells.upper_bound(range.lastColumn());
+        for (auto cellEntry = firstCellFrom(row->second.cells, range.lastColumn() + 1);
              cellEntry != row->second.cells.end(); ++cellEntry) {
             if (cellEntry->second.child("f"))
                 throw Error(QStringLiteral("数式のあるセル %1 は移動できません")
@@ -218,19 +226,17 @@ void Sheet::deleteShiftLeft(const Range& range)
 
     const int width = range.columnCount();
     for (auto row = rowsBegin; row != rowsEnd; ++row) {
-        std::map<int, pugi::xml_node>& cells = row->second.cells;
-        auto cellEntry = cells.lower_bound(range.firstColumn());
-        while (cellEntry != cells.end() && cellEntry->first <= range.lastColumn()) {
-            row->second.node.remove_child(cellEntry->second);
-            cellEntry = cells.erase(cellEntry);
-        }
-        // The cells on the right keep their order and their index entries, under their new columns:
-        // a list deletes a column from thousands of rows.
-        while (cellEntry != cells.end()) {
-            auto moved = cells.extract(cellEntry++);
-            moved.key() -= width;
-            xml::attribute(moved.mapped(), "r").set_value(a1Address(CellRef(row->first, moved.key())).data());
-            cells.insert(cellEntry, std::move(moved));
+        auto& cells = row->second.cells;
+        const auto deletedEnd = firstCellFrom(cells, range.lastColumn() + 1);
+        auto cellEntry = firstCellFrom(cells, range.firstColumn());
+        for (auto deleted = cellEntry; deleted != deletedEnd; ++deleted)
+            row->second.node.remove_child(deleted->second);
+        cellEntry = cells.erase(cellEntry, deletedEnd);
+        // The cells on the right keep their order under their new columns.
+        for (; cellEntry != cells.end(); ++cellEntry) {
+            cellEntry->first -= width;
+            xml::attribute(cellEntry->second, "r")
+                .set_value(a1Address(CellRef(row->first, cellEntry->first)).data());
         }
     }
     if (range.coversWholeColumns())
@@ -378,14 +384,14 @@ Sheet::Row& Sheet::row(int number)
 pugi::xml_node Sheet::cell(const CellRef& ref)
 {
     Row& entry = row(ref.row());
-    const auto next = entry.cells.lower_bound(ref.column());
+    const auto next = firstCellFrom(entry.cells, ref.column());
     if (next != entry.cells.end() && next->first == ref.column())
         return next->second;
     pugi::xml_node node = next == entry.cells.end() ? entry.node.append_child("c")
                                                     : entry.node.insert_child_before("c", next->second);
     node.append_attribute("r").set_value(a1Address(ref).data());
     setFormat(node, formatForNewCell(entry, ref.column()));
-    entry.cells.emplace_hint(next, ref.column(), node);
+    entry.cells.emplace(next, ref.column(), node);
     return node;
 }
 
@@ -394,8 +400,9 @@ pugi::xml_node Sheet::existingCell(const CellRef& ref) const
     const auto row = m_rows.find(ref.row());
     if (row == m_rows.end())
         return {};
-    const auto found = row->second.cells.find(ref.column());
-    return found == row->second.cells.end() ? pugi::xml_node() : found->second;
+    const auto found = firstCellFrom(row->second.cells, ref.column());
+    return found == row->second.cells.end() || found->first != ref.column() ? pugi::xml_node()
+                                                                            : found->second;
 }
 
 int Sheet::formatForNewCell(const Row& entry, int column) const

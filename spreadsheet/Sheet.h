@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <map>
 #include <pugixml.hpp>
+#include <utility>
 #include <vector>
 
 namespace kovra::spreadsheet {
@@ -55,7 +56,9 @@ public:
 private:
     struct Row {
         pugi::xml_node node;
-        std::map<int, pugi::xml_node> cells; // by column
+        // By column, ascending: a row is mostly written left to right, and a list has hundreds of
+        // thousands of cells, which a vector holds without an allocation each.
+        std::vector<std::pair<int, pugi::xml_node>> cells;
     };
     struct ColumnFormat {
         int first;
