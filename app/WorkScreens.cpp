@@ -1,7 +1,6 @@
 #include "app/WorkScreens.h"
 
 #include "libs/backup/BackupScreen.h"
-#include "libs/common/FrameOnlyScreen.h"
 #include "libs/create_report/CreateReportScreen.h"
 #include "libs/data_import/DataImportScreen.h"
 #include "libs/input_ope/InputOpeScreen.h"
@@ -61,7 +60,7 @@ void openWorkScreen(common::ScreenId id, const common::ScreenParams& params)
         list_maintenance::main(params);
         return;
     }
-    (new common::FrameOnlyScreen(params, common::catalogEntry(id).frame))->show();
+    Q_UNREACHABLE();
 }
 
 } // namespace kovra::app

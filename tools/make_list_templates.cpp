@@ -7,6 +7,8 @@
 //                         B3 to F5/B6, operation block I3 to K6, then thirty post-operative days;
 //   "worksheet_dev.xlsx"  the ward round list: title in A1, the day in L1, headings in row 3, the
 //                         operations from row 4 in columns A to D, observations E to M by hand.
+#include "TemplateWriter.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -14,9 +16,11 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace {
+
+using kovra::tools::check;
+using kovra::tools::writeTemplate;
 
 constexpr uint8_t kPaperA4 = 9;
 
@@ -37,11 +41,6 @@ const std::vector<std::string> kListCaptions = {
 const std::vector<std::string> kObservations = {"体温(℃)", "発赤", "腫脹", "疼痛", "排膿",
                                                 "創離開",   "抗菌薬", "培養"};
 
-void check(lxw_error error, const std::string& action)
-{
-    if (error != LXW_NO_ERROR)
-        throw std::runtime_error(action + ": " + lxw_strerror(error));
-}
 
 // Width in character cells: Japanese characters take two.
 int displayWidth(const std::string& text)
@@ -207,22 +206,6 @@ void writeWardWorksheet(lxw_workbook* workbook)
     check(worksheet_repeat_rows(sheet, 0, 2), "repeated heading rows");
 }
 
-void writeTemplate(const std::filesystem::path& path, const std::function<void(lxw_workbook*)>& fill)
-{
-    const std::string file = path.string();
-    lxw_workbook* workbook = workbook_new(file.c_str());
-    if (!workbook)
-        throw std::runtime_error(file + ": cannot start the workbook");
-    try {
-        fill(workbook);
-    } catch (const std::runtime_error& error) {
-        // Closing frees the workbook; what it leaves on disk is incomplete.
-        workbook_close(workbook);
-        std::filesystem::remove(path);
-        throw std::runtime_error(file + ": " + error.what());
-    }
-    check(workbook_close(workbook), file);
-}
 
 } // namespace
 

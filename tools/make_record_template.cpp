@@ -4,14 +4,18 @@
 // every cell the program fills (libs/ope_sheet holds that cell map), the patient and operation block
 // in A:F, the infection block in H:L, the record's numbers in row 1. Value cells are text cells, so
 // that IDs and codes typed over by hand keep their leading zeros as the program's values do.
+#include "TemplateWriter.h"
+
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace {
+
+using kovra::tools::check;
+using kovra::tools::writeTemplate;
 
 constexpr uint8_t kPaperA4 = 9;
 constexpr double kColumnWidths[] = {20, 13, 11, 13, 6, 13, 12, 20, 13, 11, 13, 14}; // A to L
@@ -92,11 +96,6 @@ constexpr FreeItemBlock kFreeItemBlocks[] = {{"手術", 0, 5, 25}, {"感染", 7,
 constexpr const char* kFreeItemKinds[] = {"リスト", "チェック", "テキスト"};
 constexpr const char* kFullWidthDigits[] = {"１", "２", "３"};
 
-void check(lxw_error error, const std::string& action)
-{
-    if (error != LXW_NO_ERROR)
-        throw std::runtime_error(action + ": " + lxw_strerror(error));
-}
 
 struct Range {
     lxw_row_t firstRow;
@@ -212,22 +211,6 @@ void fillSheet(lxw_workbook* workbook)
     check(worksheet_print_area(sheet, 0, 0, 33, 11), "print area");
 }
 
-void writeTemplate(const std::filesystem::path& path)
-{
-    const std::string file = path.string();
-    lxw_workbook* workbook = workbook_new(file.c_str());
-    if (!workbook)
-        throw std::runtime_error(file + ": cannot start the workbook");
-    try {
-        fillSheet(workbook);
-    } catch (const std::runtime_error& error) {
-        // Closing frees the workbook; what it leaves on disk is incomplete.
-        workbook_close(workbook);
-        std::filesystem::remove(path);
-        throw std::runtime_error(file + ": " + error.what());
-    }
-    check(workbook_close(workbook), file);
-}
 
 } // namespace
 
@@ -238,7 +221,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     try {
-        writeTemplate(std::filesystem::path(argv[1]) / "SSI.xlsx");
+        writeTemplate(std::filesystem::path(argv[1]) / "SSI.xlsx", fillSheet);
     } catch (const std::exception& error) {
         std::cerr << "make_record_template: " << error.what() << '\n';
         return 1;

@@ -4,15 +4,19 @@
 // layout's last column, and the lines from row 4 on, one value per column from A in the layout's order,
 // then the SIR interval columns. Number formats sit on the columns, so that the cells the program adds
 // take them.
+#include "TemplateWriter.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace {
+
+using kovra::tools::check;
+using kovra::tools::writeTemplate;
 
 // What a column holds, which decides its number format.
 enum class Content { Text, Count, TwoDecimals, ThreeDecimals };
@@ -105,11 +109,6 @@ int displayWidth(const std::string& text)
     return width;
 }
 
-void check(lxw_error error, const std::string& action)
-{
-    if (error != LXW_NO_ERROR)
-        throw std::runtime_error(action + ": " + lxw_strerror(error));
-}
 
 const char* numberFormat(Content content)
 {
@@ -167,22 +166,6 @@ void fillSheet(lxw_workbook* workbook, const Layout& layout, const std::string& 
     check(worksheet_repeat_rows(sheet, kGroupHeadingRow, kColumnHeadingRow), "repeated heading rows");
 }
 
-void writeTemplate(const std::filesystem::path& path, const Layout& layout, const std::string& title)
-{
-    const std::string file = path.string();
-    lxw_workbook* workbook = workbook_new(file.c_str());
-    if (!workbook)
-        throw std::runtime_error(file + ": cannot start the workbook");
-    try {
-        fillSheet(workbook, layout, title);
-    } catch (const std::runtime_error& error) {
-        // Closing frees the workbook; what it leaves on disk is incomplete.
-        workbook_close(workbook);
-        std::filesystem::remove(path);
-        throw std::runtime_error(file + ": " + error.what());
-    }
-    check(workbook_close(workbook), file);
-}
 
 } // namespace
 
@@ -199,7 +182,9 @@ int main(int argc, char* argv[])
                 const std::string name = std::string("toukei_") + benchmark.name + mode.fileSuffix + ".xlsx";
                 const std::string title =
                     std::string("手術部位感染 統計（") + benchmark.name + "）" + mode.titleSuffix;
-                writeTemplate(folder / name, layoutOf(benchmark, mode), title);
+                writeTemplate(folder / name, [&](lxw_workbook* workbook) {
+                    fillSheet(workbook, layoutOf(benchmark, mode), title);
+                });
             }
         }
     } catch (const std::exception& error) {

@@ -13,6 +13,7 @@
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/ShowDocument.h"
+#include "libs/common/WorkbookOutputError.h"
 #include "libs/output_analyze/ChoiceLabel.h"
 #include "libs/output_analyze/PeriodCheck.h"
 #include "libs/output_analyze/StatisticsOutput.h"
@@ -249,10 +250,7 @@ void OutputAnalyzeScreen::sub_excel()
     try {
         output = outputStatistics(data(), m_folder, run, target, runTime);
     } catch (const spreadsheet::Error&) {
-        common::prompter().error(
-            QStringLiteral("出力エラー"),
-            QStringLiteral(
-                "Excel画面を開けませんでした。Excelを編集中の場合は閉じてからもう一度お試しください。"));
+        common::showWorkbookOutputError();
         return;
     }
     finish(target, output.note);

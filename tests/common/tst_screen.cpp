@@ -1,5 +1,5 @@
 #include "db/DbError.h"
-#include "libs/common/FrameOnlyScreen.h"
+#include "libs/common/Screen.h"
 #include "libs/common/InUseRefusal.h"
 #include "libs/common/WindowPosition.h"
 #include "support/ProgramFolderFixture.h"
@@ -15,18 +15,24 @@ const common::ScreenFrame kFrame{QSize(425, 300), QStringLiteral("病棟マス�
                                  QStringLiteral("前画面へ戻ります。よろしいですか？"),
                                  common::Answers::OkCancel};
 
-// A screen whose key handler fails, as a handler meeting a broken database would.
-class KeyFailingScreen : public common::FrameOnlyScreen {
+// The frame of a screen and nothing in it: what the tests of the common screen steps need.
+class BareScreen : public common::Screen {
 public:
-    using FrameOnlyScreen::FrameOnlyScreen;
+    using Screen::Screen;
+};
+
+// A screen whose key handler fails, as a handler meeting a broken database would.
+class KeyFailingScreen : public BareScreen {
+public:
+    using BareScreen::BareScreen;
 
 protected:
     void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("key handler failed"); }
 };
 // A screen whose key handler fails in the middle of a write.
-class FailingWriteScreen : public common::FrameOnlyScreen {
+class FailingWriteScreen : public BareScreen {
 public:
-    using FrameOnlyScreen::FrameOnlyScreen;
+    using BareScreen::BareScreen;
 
 protected:
     void keyPressEvent(QKeyEvent*) override
@@ -37,10 +43,10 @@ protected:
     }
 };
 // A screen whose building fails, as one meeting an unreadable database would.
-class FailingToOpenScreen : public common::FrameOnlyScreen {
+class FailingToOpenScreen : public BareScreen {
 public:
     explicit FailingToOpenScreen(const common::ScreenParams& params)
-        : FrameOnlyScreen(params, kFrame)
+        : BareScreen(params, kFrame)
     {
         throw std::runtime_error("cannot build");
     }
@@ -92,8 +98,7 @@ void ScreenTest::inUseRefusalDisablesControls()
     test::insertRecordLock(*data, QStringLiteral("U01"), QStringLiteral("本人"), QStringLiteral("10.0.0.5"),
                            13);
     test::ScriptedPrompter prompter;
-    common::FrameOnlyScreen screen(common::ScreenParams{.connectionString = fixture.connectionString()},
-                                   kFrame);
+    BareScreen screen(common::ScreenParams{.connectionString = fixture.connectionString()}, kFrame);
     QPushButton add(&screen);
     QPushButton remove(&screen);
 
