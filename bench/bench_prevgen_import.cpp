@@ -7,7 +7,7 @@
 // rounds; wall and CPU times are medians. Goal: the import takes at most 3 times the demo.
 // The import stores every staff password as its own Argon2id hash (deliberately slow, about 0.2 s of
 // CPU each), where the demo hashes its one demo password once; so the import of the masters alone
-// (no records) is measured too, and the records' part of the import is shown beside the whole.
+// (no records) is measured too, and the records' share of the import is shown beside the whole.
 // Peak memory is the children's maximum resident set from getrusage (wait4); it can't be less than
 // what this process held when it started them, so the old data are made by a child too and this
 // process stays small (its own peak is printed as the floor). Goal: the import's peak does not grow
@@ -276,7 +276,7 @@ int main(int argc, char* argv[])
     const QStringList arguments = app.arguments().mid(1);
     QTextStream out(stdout);
     try {
-        // The children's parts.
+        // What each child does.
         if (arguments.value(0) == QLatin1String("--make-old")) {
             makeOldData(arguments.value(1), arguments.value(2).toLongLong());
             return 0;
@@ -370,7 +370,7 @@ int main(int argc, char* argv[])
                        .arg(result.importCpuMs / result.demoCpuMs, 0, 'f', 2)
                        .arg(kGoalRatio)
                        .arg(QLatin1String(ratio <= kGoalRatio ? "met" : "MISSED"));
-            out << QStringLiteral("  the records' part (import − masters alone): %1 ms (CPU %2 ms); /demo %3 (CPU %4)\n")
+            out << QStringLiteral("  the records' share (import − masters alone): %1 ms (CPU %2 ms); /demo %3 (CPU %4)\n")
                        .arg(result.importMs - mastersMs, 0, 'f', 0)
                        .arg(result.importCpuMs - mastersCpuMs, 0, 'f', 0)
                        .arg((result.importMs - mastersMs) / result.demoMs, 0, 'f', 2)

@@ -24,7 +24,7 @@ struct CodeLists {
     CodeList robots;
     CodeList implants;
     CodeList stomas;
-    std::array<CodeList, 3> opeFreeLists; // the operation part's free lists 1 to 3
+    std::array<CodeList, 3> opeFreeLists; // the operation section's free lists 1 to 3
     CodeList sites;                       // shown by code; name CODE_NAME, description BUNRUI_NAME
     CodeList specimens;                   // shown by code; name CODE_NAME, description CODE_DEF
     CodeList pathogens;                   // M_VIRUS, shown by name; one list for all four

@@ -18,7 +18,7 @@ namespace kovra::list_maintenance {
 
 using Refusal = std::optional<QString>;
 
-// A category of free items: "1" the operation part, "2" the infection section.
+// A category of free items: "1" the operation section, "2" the infection section.
 struct InfoCategory {
     QString code;
     QString name;

@@ -45,8 +45,8 @@ struct ListOutputOutcome {
     QString notice;
 };
 
-// The writers. Each takes the matches of `conditions` over every page in the list order (ticks play
-// no part), fills a copy of `templatePath` and saves it as `target` in one step at the end: an empty
+// The writers. Each takes the matches of `conditions` over every page in the list order (ticks are
+// ignored), fills a copy of `templatePath` and saves it as `target` in one step at the end: an empty
 // match set, nothing to list, a cancel or a failure leave no file. Throws spreadsheet::Error when the
 // template can't be opened or used, or the workbook can't be saved; database failures are DbError.
 

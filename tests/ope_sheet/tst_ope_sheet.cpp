@@ -38,7 +38,7 @@ ope_sheet::FreeItemSheetValues freeItems(const QString& prefix)
             {QStringLiteral("007"), prefix + QStringLiteral("テキスト値2"), QString()}};
 }
 
-// A record without infection, with a distinct value in every cell of the operation part.
+// A record without infection, with a distinct value in every cell of the operation section.
 ope_sheet::OpeSheetValues withoutInfection()
 {
     ope_sheet::OpeSheetValues values;
