@@ -3,6 +3,7 @@
 #include "spreadsheet/Error.h"
 #include "spreadsheet/Xml.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QSet>
 #include <QUrl>
@@ -131,6 +132,30 @@ void Package::release(const QString& part)
         return;
     if (!contains(part))
         throw Error(QStringLiteral("%1 がありません").arg(part));
+    const auto document = m_documents.find(part);
+    const PartWriter writer =
+        m_writers.contains(part) ? m_writers.value(part)
+        : document != m_documents.end()
+            ? PartWriter([&](QIODevice& file) { return xml::save(*document->second, file); })
+            : PartWriter([&](QIODevice& file) {
+                  return file.write(m_bytes.value(part)) == m_bytes.value(part).size();
+              });
+    m_released.insert(part, writeToScratch(writer));
+    m_writers.remove(part);
+    m_documents.erase(part);
+    m_bytes.remove(part);
+}
+
+void Package::setWriter(const QString& part, PartWriter writer)
+{
+    if (writer)
+        m_writers.insert(part, std::move(writer));
+    else
+        m_writers.remove(part);
+}
+
+Package::Released Package::writeToScratch(const PartWriter& writer)
+{
     if (!m_releasedParts) {
         m_releasedParts = std::make_unique<QFile>(scratchPath(QStringLiteral("parts")));
         if (!m_releasedParts->open(QIODevice::ReadWrite | QIODevice::Truncate))
@@ -138,16 +163,10 @@ void Package::release(const QString& part)
     }
     QFile& file = *m_releasedParts;
     const qint64 offset = file.size();
-    bool written = file.seek(offset);
-    if (const auto document = m_documents.find(part); document != m_documents.end())
-        written = written && xml::save(*document->second, file);
-    else
-        written = written && file.write(m_bytes.value(part)) == m_bytes.value(part).size();
-    if (!written)
+    // Flushed, for the archive reads the scratch file by its name.
+    if (!file.seek(offset) || !writer(file) || !file.flush())
         throw Error(QStringLiteral("一時ファイルに書けません (%1)").arg(file.errorString()));
-    m_released.insert(part, Released{offset, file.pos() - offset});
-    m_documents.erase(part);
-    m_bytes.remove(part);
+    return Released{offset, file.pos() - offset};
 }
 
 QList<Relationship> Package::relationships(const QString& source)
@@ -258,10 +277,6 @@ void Package::writeArchive(const QString& path)
         zip_error_init_with_code(&error, code);
         throw zipError(&error, QStringLiteral("ZIP形式で書けません"));
     }
-    if (m_releasedParts && !m_releasedParts->flush())
-        throw Error(QStringLiteral("一時ファイルに書けません (%1)").arg(m_releasedParts->errorString()));
-    const QByteArray releasedPartsName =
-        m_releasedParts ? QFile::encodeName(m_releasedParts->fileName()) : QByteArray();
 
     // The content types part first, as every writer does; the entries keep the archive's data
     // until it is closed.
@@ -272,9 +287,13 @@ void Package::writeArchive(const QString& path)
     contents.reserve(order.size());
     for (const QString& part : order) {
         zip_source_t* entry = nullptr;
-        if (const auto released = m_released.constFind(part); released != m_released.constEnd()) {
-            entry = zip_source_file(zip.get(), releasedPartsName.constData(), zip_uint64_t(released->offset),
-                                    zip_int64_t(released->size));
+        const auto released = m_released.constFind(part);
+        const auto written = m_writers.constFind(part);
+        if (released != m_released.constEnd() || written != m_writers.constEnd()) {
+            // Read from the scratch file when the archive is closed.
+            const Released place = released != m_released.constEnd() ? *released : writeToScratch(*written);
+            entry = zip_source_file(zip.get(), QFile::encodeName(m_releasedParts->fileName()).constData(),
+                                    zip_uint64_t(place.offset), zip_int64_t(place.size));
         } else {
             const auto document = m_documents.find(part);
             contents.push_back(document != m_documents.end() ? xml::saved(*document->second)
@@ -342,6 +361,12 @@ QString Package::freeNameLike(const QString& part)
 
 QByteArray Package::bytesOf(const QString& part)
 {
+    if (const auto writer = m_writers.constFind(part); writer != m_writers.constEnd()) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        (*writer)(buffer);
+        return buffer.data();
+    }
     if (const auto document = m_documents.find(part); document != m_documents.end())
         return xml::saved(*document->second);
     if (m_released.contains(part))
@@ -367,6 +392,7 @@ void Package::addPart(const QString& part, const QByteArray& bytes)
         m_order.push_back(part);
     m_documents.erase(part);
     m_released.remove(part);
+    m_writers.remove(part);
     m_bytes.insert(part, bytes);
 }
 
@@ -376,6 +402,7 @@ void Package::removePart(const QString& part)
     m_bytes.remove(part);
     m_documents.erase(part);
     m_released.remove(part);
+    m_writers.remove(part);
     if (const pugi::xml_node contentType = contentOverride(part))
         contentType.parent().remove_child(contentType);
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -21,6 +22,9 @@ namespace kovra::spreadsheet {
 // is the source "" of the root relationships.
 class Package {
 public:
+    // Writes a part's bytes into a device; false when the device refused a write.
+    using PartWriter = std::function<bool(QIODevice&)>;
+
     // Reads every entry of the archive; throws Error when it isn't a readable zip archive with a
     // content types part.
     explicit Package(const QByteArray& archive);
@@ -37,6 +41,9 @@ public:
     // package of many large parts needs no more memory than one of them. Asking for it again reads it
     // back.
     void release(const QString& part);
+    // From now on the part's bytes are what `writer` writes rather than its document alone: for an
+    // owner that holds some of the part outside the document. An empty writer ends that.
+    void setWriter(const QString& part, PartWriter writer);
 
     // Adds an XML part that the package doesn't have yet, with its content type.
     void addXmlPart(const QString& part, const QString& contentType, const QByteArray& bytes);
@@ -75,6 +82,8 @@ private:
     QString duplicate(const QString& part, QHash<QString, QString>& copies);
     QByteArray bytesOf(const QString& part);
     QByteArray readReleased(const QString& part);
+    // Appends what `writer` writes to the scratch file of released parts.
+    Released writeToScratch(const PartWriter& writer);
     QString freeNameLike(const QString& part);
     void addPart(const QString& part, const QByteArray& bytes);
     void removePart(const QString& part);
@@ -84,6 +93,7 @@ private:
     QHash<QString, QByteArray> m_bytes;
     std::map<QString, std::unique_ptr<pugi::xml_document>> m_documents;
     QHash<QString, Released> m_released;
+    QHash<QString, PartWriter> m_writers;
     QHash<QString, int> m_lastNumbers; // by part name without its number, for freeNameLike()
     std::unique_ptr<QTemporaryDir> m_scratch;
     std::unique_ptr<QFile> m_releasedParts;

@@ -12,7 +12,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,9 @@ namespace kovra::spreadsheet {
 namespace {
 constexpr qsizetype kMaxTextLength = 32767;
 constexpr double kMaxRowHeight = 409;
+// Stands in the sheet data while the sheet is written, where the added rows go.
+constexpr char kAddedRowsMarker[] = "kovra-added-rows";
+constexpr qsizetype kWriteBuffer = 1 << 16;
 
 QByteArray shortestText(double value)
 {
@@ -42,11 +47,31 @@ std::array<char, 12> a1Address(const CellRef& ref)
     return address;
 }
 
+int columnOf(const std::pair<int, pugi::xml_node>& entry)
+{
+    return entry.first;
+}
+template <typename AddedCell> int columnOf(const AddedCell& cell)
+{
+    return cell.column;
+}
+
 // The first of a row's cells at `column` or right of it.
 template <typename Cells> auto firstCellFrom(Cells& cells, int column)
 {
     return std::lower_bound(cells.begin(), cells.end(), column,
-                            [](const auto& entry, int wanted) { return entry.first < wanted; });
+                            [](const auto& entry, int wanted) { return columnOf(entry) < wanted; });
+}
+
+// The cell at `ref` among rows of added cells; null when there is none.
+template <typename AddedRows> auto findAddedCell(AddedRows& rows, const CellRef& ref)
+{
+    const auto row = rows.find(ref.row());
+    decltype(&*row->second.cells.begin()) none = nullptr;
+    if (row == rows.end())
+        return none;
+    const auto found = firstCellFrom(row->second.cells, ref.column());
+    return found == row->second.cells.end() || found->column != ref.column() ? none : &*found;
 }
 
 int formatOf(const pugi::xml_node& cell)
@@ -108,7 +133,8 @@ CellSides sidesOf(const Range& range, int row, int column, Edges edges)
 } // namespace
 
 Sheet::Sheet(pugi::xml_document& document, Styles& styles, SharedStrings& sharedStrings)
-    : m_worksheet(document.child("worksheet"))
+    : m_document(document)
+    , m_worksheet(document.child("worksheet"))
     , m_sheetData(m_worksheet.child("sheetData"))
     , m_styles(styles)
     , m_sharedStrings(sharedStrings)
@@ -143,6 +169,7 @@ void Sheet::index()
         }
         previousRow = number;
     }
+    m_lastOpenedRow = previousRow;
     indexColumnFormats();
 }
 
@@ -160,6 +187,12 @@ void Sheet::setNumber(const CellRef& ref, double value)
 {
     if (!std::isfinite(value))
         throw Error(QStringLiteral("セル %1 に数値でない値は書けません").arg(ref.toA1()));
+    if (isAdded(ref.row())) {
+        AddedCell& added = addedCell(ref);
+        added.holds = AddedCell::Holds::Number;
+        added.number = value;
+        return;
+    }
     pugi::xml_node node = cell(ref);
     clearValue(node);
     node.append_child("v").text().set(shortestText(value).constData());
@@ -171,8 +204,16 @@ void Sheet::setText(const CellRef& ref, const QString& text)
         throw Error(
             QStringLiteral("セル %1 の文字列が長すぎます (%2 文字まで)").arg(ref.toA1()).arg(kMaxTextLength));
     if (text.isEmpty()) {
-        if (const pugi::xml_node node = existingCell(ref))
+        if (AddedCell* added = findAddedCell(m_addedRows, ref))
+            added->holds = AddedCell::Holds::Nothing;
+        else if (const pugi::xml_node node = existingCell(ref))
             clearValue(node);
+        return;
+    }
+    if (isAdded(ref.row())) {
+        AddedCell& added = addedCell(ref);
+        added.holds = AddedCell::Holds::Text;
+        added.text = m_sharedStrings.indexOf(text);
         return;
     }
     pugi::xml_node node = cell(ref);
@@ -183,6 +224,18 @@ void Sheet::setText(const CellRef& ref, const QString& text)
 
 QVariant Sheet::value(const CellRef& ref) const
 {
+    if (isAdded(ref.row())) {
+        const AddedCell* added = findAddedCell(m_addedRows, ref);
+        switch (added ? added->holds : AddedCell::Holds::Nothing) {
+        case AddedCell::Holds::Number:
+            return added->number;
+        case AddedCell::Holds::Text:
+            return m_sharedStrings.text(added->text);
+        case AddedCell::Holds::Nothing:
+            break;
+        }
+        return {};
+    }
     const pugi::xml_node node = existingCell(ref);
     const char* type = node.attribute("t").value();
     if (std::strcmp(type, "inlineStr") == 0)
@@ -201,6 +254,12 @@ QVariant Sheet::value(const CellRef& ref) const
 
 int Sheet::lastUsedRow(int column) const
 {
+    for (auto row = m_addedRows.rbegin(); row != m_addedRows.rend(); ++row) {
+        const auto found = firstCellFrom(row->second.cells, column);
+        if (found != row->second.cells.end() && found->column == column &&
+            found->holds != AddedCell::Holds::Nothing)
+            return row->first;
+    }
     for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row) {
         const auto found = firstCellFrom(row->second.cells, column);
         if (found != row->second.cells.end() && found->first == column && holdsValue(found->second))
@@ -238,6 +297,14 @@ void Sheet::deleteShiftLeft(const Range& range)
             xml::attribute(cellEntry->second, "r")
                 .set_value(a1Address(CellRef(row->first, cellEntry->first)).data());
         }
+    }
+    for (auto row = m_addedRows.lower_bound(range.firstRow());
+         row != m_addedRows.end() && row->first <= range.lastRow(); ++row) {
+        auto& cells = row->second.cells;
+        auto cellEntry = cells.erase(firstCellFrom(cells, range.firstColumn()),
+                                     firstCellFrom(cells, range.lastColumn() + 1));
+        for (; cellEntry != cells.end(); ++cellEntry)
+            cellEntry->column -= width;
     }
     if (range.coversWholeColumns())
         deleteShiftLeftInColumns(range);
@@ -303,10 +370,9 @@ void Sheet::setBorder(const Range& range, Edges edges, LineStyle style)
     for (int rowNumber = range.firstRow(); rowNumber <= range.lastRow(); ++rowNumber) {
         for (int column = range.firstColumn(); column <= range.lastColumn(); ++column) {
             const CellSides sides = sidesOf(range, rowNumber, column, edges);
-            if (!sides)
-                continue;
-            pugi::xml_node node = cell(CellRef(rowNumber, column));
-            setFormat(node, m_styles.withBorder(formatOf(node), sides, style));
+            if (sides)
+                reformat(CellRef(rowNumber, column),
+                         [&](int format) { return m_styles.withBorder(format, sides, style); });
         }
     }
 }
@@ -314,11 +380,21 @@ void Sheet::setBorder(const Range& range, Edges edges, LineStyle style)
 void Sheet::setSolidFill(const Range& range, Rgb colour)
 {
     for (int rowNumber = range.firstRow(); rowNumber <= range.lastRow(); ++rowNumber) {
-        for (int column = range.firstColumn(); column <= range.lastColumn(); ++column) {
-            pugi::xml_node node = cell(CellRef(rowNumber, column));
-            setFormat(node, m_styles.withSolidFill(formatOf(node), colour));
-        }
+        for (int column = range.firstColumn(); column <= range.lastColumn(); ++column)
+            reformat(CellRef(rowNumber, column),
+                     [&](int format) { return m_styles.withSolidFill(format, colour); });
     }
+}
+
+template <typename NewFormat> void Sheet::reformat(const CellRef& ref, NewFormat newFormat)
+{
+    if (isAdded(ref.row())) {
+        AddedCell& added = addedCell(ref);
+        added.format = newFormat(added.format);
+        return;
+    }
+    pugi::xml_node node = cell(ref);
+    setFormat(node, newFormat(formatOf(node)));
 }
 
 void Sheet::setRowHeight(int firstRow, int lastRow, double points)
@@ -327,6 +403,10 @@ void Sheet::setRowHeight(int firstRow, int lastRow, double points)
         throw Error(QStringLiteral("行の高さは0から%1ポイントまでです: %2").arg(kMaxRowHeight).arg(points));
     const Range rows(CellRef(firstRow, 1), CellRef(lastRow, 1));
     for (int number = rows.firstRow(); number <= rows.lastRow(); ++number) {
+        if (isAdded(number)) {
+            m_addedRows[number].height = points;
+            continue;
+        }
         pugi::xml_node node = row(number).node;
         xml::attribute(node, "ht").set_value(shortestText(points).constData());
         xml::attribute(node, "customHeight").set_value("1");
@@ -355,15 +435,19 @@ void Sheet::updateDimension()
     int lastRow = 0;
     int firstColumn = CellRef::kMaxColumn;
     int lastColumn = 1;
-    for (const auto& [number, entry] : m_rows) {
-        if (entry.cells.empty())
-            continue;
+    const auto include = [&](int number, const auto& cells) {
+        if (cells.empty())
+            return;
         if (firstRow == 0)
             firstRow = number;
         lastRow = number;
-        firstColumn = std::min(firstColumn, entry.cells.begin()->first);
-        lastColumn = std::max(lastColumn, entry.cells.rbegin()->first);
-    }
+        firstColumn = std::min(firstColumn, columnOf(cells.front()));
+        lastColumn = std::max(lastColumn, columnOf(cells.back()));
+    };
+    for (const auto& [number, entry] : m_rows)
+        include(number, entry.cells);
+    for (const auto& [number, entry] : m_addedRows)
+        include(number, entry.cells);
     xml::setAttribute(dimension, "ref",
                       firstRow == 0
                           ? QStringLiteral("A1")
@@ -409,11 +493,97 @@ int Sheet::formatForNewCell(const Row& entry, int column) const
 {
     if (entry.node.attribute("customFormat").as_bool())
         return entry.node.attribute("s").as_int();
+    return columnFormat(column);
+}
+
+int Sheet::columnFormat(int column) const
+{
     for (const ColumnFormat& columns : m_columnFormats) {
         if (columns.first <= column && column <= columns.last)
             return columns.format;
     }
     return 0;
+}
+
+Sheet::AddedCell& Sheet::addedCell(const CellRef& ref)
+{
+    const auto [row, isNew] = m_addedRows.try_emplace(ref.row());
+    auto& cells = row->second.cells;
+    // The rows of a list are alike: room for as many cells as the row before holds.
+    if (isNew && row != m_addedRows.begin())
+        cells.reserve(std::prev(row)->second.cells.size());
+    const auto next = firstCellFrom(cells, ref.column());
+    if (next != cells.end() && next->column == ref.column())
+        return *next;
+    return *cells.insert(next, AddedCell{ref.column(), columnFormat(ref.column())});
+}
+
+bool Sheet::write(QIODevice& device)
+{
+    if (m_addedRows.empty())
+        return xml::save(m_document, device);
+    pugi::xml_node marker = m_sheetData.append_child(pugi::node_pi);
+    marker.set_name(kAddedRowsMarker);
+    const QByteArray saved = xml::saved(m_document);
+    m_sheetData.remove_child(marker);
+    const QByteArray markerText = QByteArray("<?") + kAddedRowsMarker + "?>";
+    const qsizetype at = saved.indexOf(markerText);
+
+    bool written = true;
+    QByteArray buffer = saved.left(at);
+    buffer.reserve(std::max(buffer.size(), kWriteBuffer) + kWriteBuffer / 4);
+    const auto flush = [&] {
+        written = written && device.write(buffer) == buffer.size();
+        buffer.resize(0); // keeps its memory for the next rows
+    };
+    // Appended piece by piece, without a temporary per piece: a list has hundreds of thousands of
+    // cells here.
+    const auto append = [&](std::string_view text) {
+        buffer.append(text.data(), qsizetype(text.size()));
+    };
+    const auto appendNumber = [&](auto number) {
+        std::array<char, 32> digits;
+        append(std::string_view(digits.data(), std::to_chars(digits.begin(), digits.end(), number).ptr));
+    };
+    for (const auto& [number, row] : m_addedRows) {
+        append("<row r=\"");
+        appendNumber(number);
+        if (row.height >= 0) {
+            append("\" ht=\"");
+            appendNumber(row.height);
+            append("\" customHeight=\"1");
+        }
+        append("\">");
+        for (const AddedCell& cell : row.cells) {
+            append("<c r=\"");
+            append(a1Address(CellRef(number, cell.column)).data());
+            if (cell.format != 0) {
+                append("\" s=\"");
+                appendNumber(cell.format);
+            }
+            switch (cell.holds) {
+            case AddedCell::Holds::Nothing:
+                append("\"/>");
+                break;
+            case AddedCell::Holds::Number:
+                append("\"><v>");
+                appendNumber(cell.number);
+                append("</v></c>");
+                break;
+            case AddedCell::Holds::Text:
+                append("\" t=\"s\"><v>");
+                appendNumber(cell.text);
+                append("</v></c>");
+                break;
+            }
+        }
+        append("</row>");
+        if (buffer.size() >= kWriteBuffer)
+            flush();
+    }
+    buffer += QByteArrayView(saved).sliced(at + markerText.size());
+    flush();
+    return written;
 }
 
 } // namespace kovra::spreadsheet

@@ -5,6 +5,7 @@
 #include "spreadsheet/Range.h"
 #include "spreadsheet/Rgb.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -18,7 +19,9 @@ class SharedStrings;
 class Styles;
 
 // One worksheet of a Workbook. Rows and cells are indexed when the sheet is opened, so that a write
-// finds or places its cell without going through the sheet's XML.
+// finds or places its cell without going through the sheet's XML. Rows below the last row of the
+// opened sheet are not XML at all until the sheet is written: a list fills hundreds of thousands of
+// cells there, each held in a few bytes.
 class Sheet {
 public:
     // Throws Error when the document isn't a worksheet or its rows and cells are out of order.
@@ -52,6 +55,9 @@ public:
     bool isSelected() const;
     // Brings the sheet's stated used area up to date; done before saving.
     void updateDimension();
+    // The worksheet's XML as saved, the rows added below the opened ones included; false when the
+    // device refused a write.
+    bool write(QIODevice& device);
 
 private:
     struct Row {
@@ -59,6 +65,19 @@ private:
         // By column, ascending: a row is mostly written left to right, and a list has hundreds of
         // thousands of cells, which a vector holds without an allocation each.
         std::vector<std::pair<int, pugi::xml_node>> cells;
+    };
+    // A cell of a row added below the opened ones.
+    struct AddedCell {
+        enum class Holds : unsigned char { Nothing, Number, Text };
+        int column;
+        int format;
+        Holds holds = Holds::Nothing;
+        int text = 0; // index into the shared strings
+        double number = 0;
+    };
+    struct AddedRow {
+        std::vector<AddedCell> cells; // by column, ascending
+        double height = -1;           // in points, when the row has a height of its own
     };
     struct ColumnFormat {
         int first;
@@ -72,14 +91,21 @@ private:
     pugi::xml_node cell(const CellRef& ref);
     pugi::xml_node existingCell(const CellRef& ref) const;
     int formatForNewCell(const Row& row, int column) const;
+    int columnFormat(int column) const;
+    bool isAdded(int row) const { return row > m_lastOpenedRow; }
+    AddedCell& addedCell(const CellRef& ref);
+    template <typename NewFormat> void reformat(const CellRef& ref, NewFormat newFormat);
     void deleteShiftLeftInMerges(const Range& range);
     void deleteShiftLeftInColumns(const Range& range);
 
+    pugi::xml_document& m_document;
     pugi::xml_node m_worksheet;
     pugi::xml_node m_sheetData;
     Styles& m_styles;
     SharedStrings& m_sharedStrings;
     std::map<int, Row> m_rows;                 // by row number
+    int m_lastOpenedRow = 0;                   // rows after it are added rows
+    std::map<int, AddedRow> m_addedRows;       // by row number
     std::vector<ColumnFormat> m_columnFormats; // from the column definitions
 };
 

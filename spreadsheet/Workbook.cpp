@@ -135,9 +135,7 @@ void Workbook::loadSheets(const QList<Relationship>& relationships)
         if (relationship.type != relationship_type::kWorksheet)
             throw Error(QStringLiteral("シート %1 はワークシートではありません").arg(name));
         try {
-            auto sheet =
-                std::make_unique<Sheet>(m_package->xml(relationship.part), *m_styles, m_sharedStrings);
-            m_sheets.push_back({name, name.toCaseFolded(), node, relationship, std::move(sheet)});
+            m_sheets.push_back({name, name.toCaseFolded(), node, relationship, openSheet(relationship.part)});
         } catch (const Error& error) {
             throw Error(QStringLiteral("%1 (シート %2): %3").arg(relationship.part, name, error.message()));
         }
@@ -167,8 +165,7 @@ Sheet& Workbook::sheet(int index)
     checkIndex(index);
     SheetEntry& entry = m_sheets[size_t(index)];
     if (!entry.sheet)
-        entry.sheet =
-            std::make_unique<Sheet>(m_package->xml(entry.relationship.part), *m_styles, m_sharedStrings);
+        entry.sheet = openSheet(entry.relationship.part);
     return *entry.sheet;
 }
 
@@ -210,7 +207,7 @@ Sheet& Workbook::copySheet(int source, int position, const QString& name)
     const Relationship relationship{
         m_package->addRelationship(m_workbookPart, relationship_type::kWorksheet, target),
         relationship_type::kWorksheet, target, part};
-    auto sheet = std::make_unique<Sheet>(m_package->xml(part), *m_styles, m_sharedStrings);
+    std::unique_ptr<Sheet> sheet = openSheet(part);
     sheet->setSelected(false);
 
     pugi::xml_node sheets = original.node.parent();
@@ -262,6 +259,7 @@ void Workbook::deleteSheet(int index)
 
     const SheetEntry& entry = m_sheets[size_t(index)];
     const QString name = entry.name;
+    m_package->setWriter(entry.relationship.part, {});
     m_package->removeRelationship(m_workbookPart, entry.relationship.id);
     entry.node.parent().remove_child(entry.node);
     m_sheets.erase(m_sheets.begin() + index);
@@ -312,8 +310,16 @@ void Workbook::finishSheet(int index)
         return;
     entry.sheet->updateDimension();
     entry.selectedWhenFinished = entry.sheet->isSelected();
-    entry.sheet.reset();
     m_package->release(entry.relationship.part);
+    entry.sheet.reset();
+}
+
+std::unique_ptr<Sheet> Workbook::openSheet(const QString& part)
+{
+    auto sheet = std::make_unique<Sheet>(m_package->xml(part), *m_styles, m_sharedStrings);
+    // The sheet holds rows outside its document; the package saves the part through it.
+    m_package->setWriter(part, [opened = sheet.get()](QIODevice& device) { return opened->write(device); });
+    return sheet;
 }
 
 void Workbook::save(const QString& path)

@@ -69,6 +69,8 @@ private:
     };
 
     void load(const QByteArray& archive);
+    // The sheet in `part`, which the package saves through it while it is open.
+    std::unique_ptr<Sheet> openSheet(const QString& part);
     void loadSheets(const QList<Relationship>& relationships);
     QString sharedStringsPart(const QList<Relationship>& relationships);
     pugi::xml_node workbookElement() const;

@@ -24,6 +24,8 @@ namespace {
 const Rgb kSummaryGrey{248, 248, 248};
 
 enum SheetOperation { Copy, Rename, DeleteBoth, CopyPastTheEnd };
+// What happens to a sheet with rows added below the template's before the workbook is read back.
+enum AddedRowsThen { Saved, SavedTwice, Finished, Copied, CopiedThenDeleted };
 
 CellRef at(QStringView address)
 {
@@ -84,6 +86,8 @@ private slots:
     void textsAndNumbersReadBack();
     void textsIntoATemplateWithoutTexts();
     void lastUsedRow();
+    void rowsBelowTheTemplate_data();
+    void rowsBelowTheTemplate();
     void formats_data();
     void formats();
     void formatsAreReused();
@@ -257,6 +261,87 @@ void WorkbookTest::lastUsedRow()
     data.setText(at(u"A12"), QString());
     data.setText(at(u"A3"), QString());
     QCOMPARE(data.lastUsedRow(1), 1);
+}
+
+// A list fills the rows below the template's last one (Sheet1 ends at row 6); they are held apart
+// from the template's rows until the sheet is written, and must come out the same whichever way it
+// is written.
+void WorkbookTest::rowsBelowTheTemplate_data()
+{
+    QTest::addColumn<int>("then");
+    QTest::newRow("saved") << int(Saved);
+    QTest::newRow("saved, written again, saved") << int(SavedTwice);
+    QTest::newRow("finished") << int(Finished);
+    QTest::newRow("copied") << int(Copied);
+    QTest::newRow("copied, original deleted") << int(CopiedThenDeleted);
+}
+
+void WorkbookTest::rowsBelowTheTemplate()
+{
+    QFETCH(int, then);
+
+    TemplateFolder folder;
+    QString written = QStringLiteral("Sheet1");
+    {
+        Workbook workbook(folder.templatePath());
+        Sheet& sheet = workbook.sheet(written);
+        sheet.setText(at(u"A20"), QStringLiteral("二十行目"));
+        sheet.setNumber(at(u"B20"), 2.5);
+        sheet.setText(at(u"C20"), QStringLiteral("消す列"));
+        sheet.setText(at(u"D20"), QStringLiteral("左へ"));
+        sheet.setText(at(u"E20"), QStringLiteral("00123"));
+        sheet.setText(at(u"A40"), QStringLiteral("消す"));
+        sheet.setText(at(u"A40"), QString());
+        sheet.setBorder(range(u"A21:B21"), kOutline, LineStyle::Continuous);
+        sheet.setRowHeight(20, 21, 30);
+        sheet.deleteShiftLeft(range(u"C1:C21"));
+        QCOMPARE(sheet.value(at(u"C20")), QVariant(QStringLiteral("左へ")));
+        QCOMPARE(sheet.value(at(u"E20")), QVariant());
+        QCOMPARE(sheet.lastUsedRow(1), 20);
+        QCOMPARE(sheet.lastUsedRow(4), 20);
+
+        switch (AddedRowsThen(then)) {
+        case Saved:
+            break;
+        case SavedTwice:
+            workbook.save(folder.outputPath());
+            sheet.setText(at(u"A22"), QStringLiteral("保存の後"));
+            break;
+        case Finished:
+            workbook.finishSheet(0);
+            break;
+        case Copied:
+        case CopiedThenDeleted:
+            workbook.copySheet(0, workbook.sheetCount(), QStringLiteral("写し"));
+            if (then == CopiedThenDeleted)
+                workbook.deleteSheet(0);
+            written = QStringLiteral("写し");
+            break;
+        }
+        workbook.save(folder.outputPath());
+    }
+
+    const WorkbookDump dump(folder.outputPath());
+    QCOMPARE(dump.problems(), QStringList());
+    QCOMPARE(dump.value(written, QStringLiteral("A20")), QVariant(QStringLiteral("二十行目")));
+    QCOMPARE(dump.value(written, QStringLiteral("B20")), QVariant(2.5));
+    QCOMPARE(dump.value(written, QStringLiteral("C20")), QVariant(QStringLiteral("左へ")));
+    QCOMPARE(dump.value(written, QStringLiteral("D20")), QVariant(QStringLiteral("00123")));
+    QCOMPARE(dump.value(written, QStringLiteral("E20")), QVariant());
+    QCOMPARE(dump.value(written, QStringLiteral("A40")), QVariant());
+    QCOMPARE(dump.value(written, QStringLiteral("A22")),
+             then == SavedTwice ? QVariant(QStringLiteral("保存の後")) : QVariant());
+    // The column format of D (0.0) reached the new cells, and went left with them.
+    QCOMPARE(dump.cell(written, QStringLiteral("C20")).value(QLatin1String("numberFormat")).toString(),
+             QStringLiteral("0.0"));
+    QCOMPARE(dump.cell(written, QStringLiteral("A21")).value(QLatin1String("left")).toString(),
+             QStringLiteral("thin"));
+    QCOMPARE(dump.cell(written, QStringLiteral("B21")).value(QLatin1String("bottom")).toString(),
+             QStringLiteral("thin"));
+    const QJsonObject heights = dump.sheet(written).value(QLatin1String("rowHeights")).toObject();
+    QCOMPARE(heights.value(QLatin1String("20")).toDouble(), 30.0);
+    QCOMPARE(heights.value(QLatin1String("21")).toDouble(), 30.0);
+    QCOMPARE(dump.value(written, QStringLiteral("D3")), QVariant(QStringLiteral("結合")));
 }
 
 const WorkbookDump& WorkbookTest::formattedDump()
