@@ -132,15 +132,7 @@ void Package::release(const QString& part)
         return;
     if (!contains(part))
         throw Error(QStringLiteral("%1 がありません").arg(part));
-    const auto document = m_documents.find(part);
-    const PartWriter writer =
-        m_writers.contains(part) ? m_writers.value(part)
-        : document != m_documents.end()
-            ? PartWriter([&](QIODevice& file) { return xml::save(*document->second, file); })
-            : PartWriter([&](QIODevice& file) {
-                  return file.write(m_bytes.value(part)) == m_bytes.value(part).size();
-              });
-    m_released.insert(part, writeToScratch(writer));
+    m_released.insert(part, writeToScratch(writerOf(part)));
     m_writers.remove(part);
     m_documents.erase(part);
     m_bytes.remove(part);
@@ -361,17 +353,25 @@ QString Package::freeNameLike(const QString& part)
 
 QByteArray Package::bytesOf(const QString& part)
 {
-    if (const auto writer = m_writers.constFind(part); writer != m_writers.constEnd()) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        (*writer)(buffer);
-        return buffer.data();
-    }
-    if (const auto document = m_documents.find(part); document != m_documents.end())
-        return xml::saved(*document->second);
     if (m_released.contains(part))
         return readReleased(part);
-    return m_bytes.value(part);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writerOf(part)(buffer);
+    return buffer.data();
+}
+
+Package::PartWriter Package::writerOf(const QString& part)
+{
+    if (const auto writer = m_writers.constFind(part); writer != m_writers.constEnd())
+        return *writer;
+    if (const auto document = m_documents.find(part); document != m_documents.end())
+        return [&saved = *document->second](QIODevice& device) {
+            return xml::save(saved, device);
+        };
+    return [bytes = m_bytes.value(part)](QIODevice& device) {
+        return device.write(bytes) == bytes.size();
+    };
 }
 
 QByteArray Package::readReleased(const QString& part)

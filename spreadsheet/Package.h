@@ -82,6 +82,8 @@ private:
     QString duplicate(const QString& part, QHash<QString, QString>& copies);
     QByteArray bytesOf(const QString& part);
     QByteArray readReleased(const QString& part);
+    // How a part that is not released is written: by its owner, from its document or as its bytes.
+    PartWriter writerOf(const QString& part);
     // Appends what `writer` writes to the scratch file of released parts.
     Released writeToScratch(const PartWriter& writer);
     QString freeNameLike(const QString& part);
