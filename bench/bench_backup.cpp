@@ -5,9 +5,10 @@
 // times cp. Median of the rounds.
 // Usage: bench_backup [MiB] (default 1000) [folder for the files] (default: a temporary folder).
 
+#include "bench/BenchSupport.h"
 #include "db/Connection.h"
-#include "db/Schema.h"
 #include "db/DatabaseCopy.h"
+#include "db/Schema.h"
 #include "libs/backup/Backup.h"
 
 #include <QCoreApplication>
@@ -15,10 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -31,22 +31,6 @@ constexpr int kRounds = 7;
 constexpr int kBlobBytes = 1024 * 1024;
 const QDateTime kAt(QDate(2026, 1, 1), QTime(3, 0, 0));
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error(QStringLiteral("%1 failed: %2")
-                                     .arg(program, QString::fromLocal8Bit(process.readAllStandardError()))
-                                     .toStdString());
-}
-
 void fill(const QString& dataFile, int mebibytes)
 {
     db::schema::createDataDatabase(dataFile, db::schema::DataContent::Installed);
@@ -57,6 +41,14 @@ void fill(const QString& dataFile, int mebibytes)
                                  "INSERT INTO BENCH_FILL SELECT randomblob(?) FROM N"),
                   {mebibytes, kBlobBytes});
     });
+}
+
+QString programOnPath(const QString& name)
+{
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        throw std::runtime_error(name.toStdString() + " not found");
+    return program;
 }
 
 } // namespace
@@ -82,12 +74,19 @@ int main(int argc, char** argv)
             << " ms\n";
         out.flush();
 
+        // cp and sync are waited for without polling; what they print goes to the log.
+        const QString log = temporary.filePath(QStringLiteral("child.log"));
+        const QString cpProgram = programOnPath(QStringLiteral("cp"));
+        const QString syncProgram = programOnPath(QStringLiteral("sync"));
+        const auto run = [&](const QString& program, const QStringList& arguments) {
+            bench::runChild(program, arguments, log, bench::ChildPeak::MaxResidentSet);
+        };
         std::vector<double> ours;
         std::vector<double> cp;
         const auto prepare = [&] {
             QFile::remove(cpTarget);
             QFile::remove(backupFile);
-            run(QStringLiteral("sync"), {});
+            run(syncProgram, {});
         };
         for (int round = 0; round < kRounds; ++round) {
             for (int side = 0; side < 2; ++side) {
@@ -99,7 +98,7 @@ int main(int argc, char** argv)
                     if (QFileInfo(backupFile).size() != QFileInfo(dataFile).size())
                         throw std::runtime_error("the backup's size differs from the data database's");
                 } else {
-                    run(QStringLiteral("cp"), {dataFile, cpTarget});
+                    run(cpProgram, {dataFile, cpTarget});
                     cp.push_back(timer.nsecsElapsed() / 1e6);
                 }
             }
@@ -109,9 +108,10 @@ int main(int argc, char** argv)
         }
         prepare();
         QFile::remove(dataFile);
-        const double ratio = median(ours) / median(cp);
-        out << "median: backup " << qRound(median(ours)) << " ms, cp " << qRound(median(cp)) << " ms, ratio "
-            << QString::number(ratio, 'f', 2) << " (goal <= 1.20)\n";
+        const double ratio = bench::median(ours) / bench::median(cp);
+        out << "median: backup " << qRound(bench::median(ours)) << " ms, cp "
+            << qRound(bench::median(cp)) << " ms, ratio " << QString::number(ratio, 'f', 2)
+            << " (goal <= 1.20)\n";
         return ratio <= 1.2 ? 0 : 1;
     } catch (const std::exception& error) {
         out << "bench_backup: " << QString::fromUtf8(error.what()) << "\n";

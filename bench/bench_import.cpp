@@ -12,6 +12,7 @@
 // record numbers moved on.
 // Usage: bench_import [rows] (default 100,000) [rows for the peak memory] (default: not measured).
 
+#include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/OpeColumns.h"
 #include "db/ProgramFolder.h"
@@ -31,15 +32,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <exception>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace kovra;
 
@@ -50,100 +44,9 @@ const QDate kToday(2026, 6, 15);
 const QString kShellTable = QStringLiteral("T");
 constexpr double kGoalRatio = 1.5;
 constexpr double kGoalPeakMegabytes = 100;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-const char* verdict(bool met)
-{
-    return met ? "met" : "MISSED";
-}
-
-double nowMs()
-{
-    timespec at{};
-    clock_gettime(CLOCK_MONOTONIC, &at);
-    return double(at.tv_sec) * 1e3 + double(at.tv_nsec) / 1e6;
-}
-
-struct ChildRun {
-    double ms = 0;
-    double cpuMs = 0;         // user and system time of the child
-    double peakMegabytes = 0; // VmHWM of the child, read while it runs
-};
-
-// VmHWM, the peak resident set of the process's own memory since its exec, in MB; 0 once it is gone.
-double peakMegabytesOf(pid_t pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Runs the program with its output in `log`. Waited for with wait4 for its CPU time; its peak memory
-// is polled from /proc, since the maximum resident set that wait4 reports for a child started by
-// posix_spawn includes the memory of this process (the child shares it until its exec).
-ChildRun runChild(const QString& program, const QStringList& arguments, const QString& log)
-{
-    std::vector<QByteArray> words{QFile::encodeName(program)};
-    for (const QString& argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray logName = QFile::encodeName(log);
-    posix_spawn_file_actions_addopen(&actions, 1, logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const double start = nowMs();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + program.toStdString());
-    ChildRun run;
-    int status = 0;
-    rusage usage{};
-    const timespec pause{0, 2'000'000};
-    for (;;) {
-        const pid_t waited = wait4(pid, &status, WNOHANG, &usage);
-        if (waited == pid)
-            break;
-        if (waited != 0)
-            throw std::runtime_error("lost " + program.toStdString());
-        run.peakMegabytes = std::max(run.peakMegabytes, peakMegabytesOf(pid));
-        nanosleep(&pause, nullptr);
-    }
-    run.ms = nowMs() - start;
-    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        QFile output(log);
-        output.open(QIODevice::ReadOnly);
-        throw std::runtime_error(QStringLiteral("%1 %2 failed: %3")
-                                     .arg(program, arguments.join(u' '), QString::fromUtf8(output.readAll()))
-                                     .toStdString());
-    }
-    return run;
-}
-
-void copyFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw std::runtime_error(QStringLiteral("cannot copy %1 to %2").arg(from, to).toStdString());
-}
+// Each child's own peak, polled from /proc while it runs: the maximum resident set that wait4 reports
+// for a child started by posix_spawn includes the memory of this process (shared until the exec).
+constexpr bench::ChildPeak kChildPeak = bench::ChildPeak::PolledVmHwm;
 
 // The columns of a surgery file: T_OPE's in stored order without OTHER_TEXT.
 std::vector<db::OpeColumn> fileColumns()
@@ -288,13 +191,13 @@ int main(int argc, char* argv[])
         QDir().mkpath(folder);
         QDir().mkpath(backups);
         const QString admin = folder + QStringLiteral("/kovra-admin");
-        copyFile(QStringLiteral(KOVRA_ADMIN), admin);
-        runChild(admin, {QStringLiteral("init")}, base + QStringLiteral("/init.log"));
+        bench::copyFile(QStringLiteral(KOVRA_ADMIN), admin);
+        bench::runChild(admin, {QStringLiteral("init")}, base + QStringLiteral("/init.log"), kChildPeak);
         const QString dataFile = folder + u'/' + db::kDataFileName;
         const QString initialised = base + QStringLiteral("/initialised.rivoz");
         if (!QFileInfo::exists(dataFile))
             throw std::runtime_error("kovra-admin init made no data database at " + dataFile.toStdString());
-        copyFile(dataFile, initialised);
+        bench::copyFile(dataFile, initialised);
 
         // The demo records the file is written from.
         const std::vector<db::OpeColumn> columns = fileColumns();
@@ -303,12 +206,12 @@ int main(int argc, char* argv[])
             const QString demoFile = base + QStringLiteral("/demo.rivoz");
             db::schema::createDataDatabase(demoFile, db::schema::DataContent::Installed);
             db::Connection demoData(demoFile);
-            const double start = nowMs();
+            const double start = bench::nowMs();
             demo::generate(demoData, {.records = int(std::min<qint64>(rows, 1'000'000)), .today = kToday});
             source = readDemoRows(demoData, columns);
             out << QStringLiteral("demo data: %1 records generated and read in %2 s\n")
                        .arg(source.numbers.size())
-                       .arg((nowMs() - start) / 1000.0, 0, 'f', 1);
+                       .arg((bench::nowMs() - start) / 1000.0, 0, 'f', 1);
         }
         QStringList names;
         for (const db::OpeColumn& column : columns)
@@ -339,10 +242,11 @@ int main(int argc, char* argv[])
         };
         std::vector<double> ours, plain, indexed, oursCpu, plainCpu, indexedCpu, peaks;
         for (int round = 0; round < kRounds; ++round) {
-            copyFile(initialised, dataFile);
+            bench::copyFile(initialised, dataFile);
             QDir(backups).removeRecursively();
             QDir().mkpath(backups);
-            const ChildRun run = runChild(admin, importArguments, base + QStringLiteral("/import.log"));
+            const bench::ChildRun run =
+                bench::runChild(admin, importArguments, base + QStringLiteral("/import.log"), kChildPeak);
             ours.push_back(run.ms);
             oursCpu.push_back(run.cpuMs);
             peaks.push_back(run.peakMegabytes);
@@ -350,11 +254,13 @@ int main(int argc, char* argv[])
                 throw std::runtime_error("kovra-admin import stored a different number of rows");
 
             createShellDatabase(plainDatabase, initialised, columns, false);
-            const ChildRun plainRun = runChild(shell, shellImport(plainDatabase, utf8File), shellLog);
+            const bench::ChildRun plainRun =
+                bench::runChild(shell, shellImport(plainDatabase, utf8File), shellLog, kChildPeak);
             plain.push_back(plainRun.ms);
             plainCpu.push_back(plainRun.cpuMs);
             createShellDatabase(indexedDatabase, initialised, columns, true);
-            const ChildRun indexedRun = runChild(shell, shellImport(indexedDatabase, utf8File), shellLog);
+            const bench::ChildRun indexedRun =
+                bench::runChild(shell, shellImport(indexedDatabase, utf8File), shellLog, kChildPeak);
             indexed.push_back(indexedRun.ms);
             indexedCpu.push_back(indexedRun.cpuMs);
             if (countRows(plainDatabase, kShellTable) != rows ||
@@ -370,35 +276,39 @@ int main(int argc, char* argv[])
                 perRound.push_back(ours[round] / theirs[round]);
             return QStringLiteral("  ours / sqlite3 into %1: %2 (CPU %3; rounds %4 to %5)")
                 .arg(against)
-                .arg(median(ours) / median(theirs), 0, 'f', 2)
-                .arg(median(oursCpu) / median(theirsCpu), 0, 'f', 2)
+                .arg(bench::median(ours) / bench::median(theirs), 0, 'f', 2)
+                .arg(bench::median(oursCpu) / bench::median(theirsCpu), 0, 'f', 2)
                 .arg(*std::min_element(perRound.begin(), perRound.end()), 0, 'f', 2)
                 .arg(*std::max_element(perRound.begin(), perRound.end()), 0, 'f', 2);
         };
-        const double ratio = median(ours) / median(plain);
+        const double ratio = bench::median(ours) / bench::median(plain);
         out << QStringLiteral("\n%1 rows, medians of %2 alternating rounds (wall time, and CPU time of the child):\n")
                    .arg(rows)
                    .arg(kRounds);
-        out << QStringLiteral("  kovra-admin import --kind 2 (code page 932): %1 ms (CPU %2 ms), peak memory %3 MB\n")
-                   .arg(median(ours), 0, 'f', 0)
-                   .arg(median(oursCpu), 0, 'f', 0)
-                   .arg(median(peaks), 0, 'f', 1);
+        out << QStringLiteral(
+                   "  kovra-admin import --kind 2 (code page 932): %1 ms (CPU %2 ms), peak memory %3 MB\n")
+                   .arg(bench::median(ours), 0, 'f', 0)
+                   .arg(bench::median(oursCpu), 0, 'f', 0)
+                   .arg(bench::median(peaks), 0, 'f', 1);
         out << QStringLiteral("  sqlite3 .import (UTF-8) into 57 TEXT columns: %1 ms (CPU %2 ms)\n")
-                   .arg(median(plain), 0, 'f', 0)
-                   .arg(median(plainCpu), 0, 'f', 0);
+                   .arg(bench::median(plain), 0, 'f', 0)
+                   .arg(bench::median(plainCpu), 0, 'f', 0);
         out << QStringLiteral("  sqlite3 .import (UTF-8) into T_OPE's column types, key and indexes: %1 ms (CPU %2 ms)\n")
-                   .arg(median(indexed), 0, 'f', 0)
-                   .arg(median(indexedCpu), 0, 'f', 0);
+                   .arg(bench::median(indexed), 0, 'f', 0)
+                   .arg(bench::median(indexedCpu), 0, 'f', 0);
         out << ratioLine(QStringLiteral("57 TEXT columns"), plain, plainCpu)
-            << QStringLiteral(" (goal ≤ %1): %2\n").arg(kGoalRatio).arg(QLatin1String(verdict(ratio <= kGoalRatio)));
+            << QStringLiteral(" (goal ≤ %1): %2\n")
+                   .arg(kGoalRatio)
+                   .arg(QLatin1String(bench::verdict(ratio <= kGoalRatio)));
         out << ratioLine(QStringLiteral("T_OPE's shape"), indexed, indexedCpu) << u'\n';
         out.flush();
 
         if (peakRows > 0) {
             writeFile(cp932File, header, source, &SourceRows::cp932Rest, peakRows);
             QFile::remove(utf8File);
-            copyFile(initialised, dataFile);
-            const ChildRun run = runChild(admin, importArguments, base + QStringLiteral("/import.log"));
+            bench::copyFile(initialised, dataFile);
+            const bench::ChildRun run =
+                bench::runChild(admin, importArguments, base + QStringLiteral("/import.log"), kChildPeak);
             if (countRows(dataFile, QStringLiteral("T_OPE")) != peakRows)
                 throw std::runtime_error("kovra-admin import stored a different number of rows");
             out << QStringLiteral("\n%1 rows (%2 bytes): kovra-admin import in %3 s (CPU %4 s), peak memory "
@@ -409,7 +319,7 @@ int main(int argc, char* argv[])
                        .arg(run.cpuMs / 1000.0, 0, 'f', 1)
                        .arg(run.peakMegabytes, 0, 'f', 1)
                        .arg(kGoalPeakMegabytes)
-                       .arg(QLatin1String(verdict(run.peakMegabytes < kGoalPeakMegabytes)));
+                       .arg(QLatin1String(bench::verdict(run.peakMegabytes < kGoalPeakMegabytes)));
         }
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';

@@ -14,12 +14,13 @@
 // Usage: bench_list_output [records] (default 10000) [runs] (default 3) [sheet counts] (default
 // 100,500,1000)
 
+#include "bench/BenchSupport.h"
+#include "bench/XlsxwriterCheck.h"
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/Workbook.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,7 +29,6 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -43,12 +43,6 @@ constexpr double kListGoalRatio = 2;
 constexpr double kPatientDataGoalSeconds = 10;
 constexpr int kPatientDataGoalSheets = 500;
 const QString kForm = QStringLiteral("Sheet1");
-
-void check(lxw_error error)
-{
-    if (error != LXW_NO_ERROR)
-        throw std::runtime_error(lxw_strerror(error));
-}
 
 // ---- The list ---------------------------------------------------------------------------------
 
@@ -99,11 +93,11 @@ void writeListTemplate(const QString& path)
     format_set_border(heading, LXW_BORDER_THIN);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
     for (int column = 0; column < kListColumns; ++column)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(column), listCaption(column).toUtf8().constData(),
-                                     heading));
+        bench::check(worksheet_write_string(sheet, 0, lxw_col_t(column),
+                                            listCaption(column).toUtf8().constData(), heading));
     worksheet_set_column(sheet, 0, kListColumns - 1, 12, nullptr);
     worksheet_freeze_panes(sheet, 1, 0);
-    check(workbook_close(workbook));
+    bench::check(workbook_close(workbook));
 }
 
 void writeListWithEngine(const QString& templatePath, int records, const QString& path)
@@ -132,8 +126,8 @@ void writeListWithLibxlsxwriter(int records, const QString& path)
     lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
     for (int column = 0; column < kListColumns; ++column)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(column), listCaption(column).toUtf8().constData(),
-                                     nullptr));
+        bench::check(worksheet_write_string(sheet, 0, lxw_col_t(column),
+                                            listCaption(column).toUtf8().constData(), nullptr));
     for (int record = 0; record < records; ++record) {
         for (int column = 0; column < kListColumns; ++column) {
             const auto row = lxw_row_t(record + 1);
@@ -141,16 +135,16 @@ void writeListWithLibxlsxwriter(int records, const QString& path)
             case ListValue::Empty:
                 break;
             case ListValue::Number:
-                check(worksheet_write_number(sheet, row, lxw_col_t(column), listNumber(record, column),
-                                             nullptr));
+                bench::check(worksheet_write_number(sheet, row, lxw_col_t(column), listNumber(record, column),
+                                                    nullptr));
                 break;
             default:
-                check(worksheet_write_string(sheet, row, lxw_col_t(column),
-                                             listText(record, column).toUtf8().constData(), nullptr));
+                bench::check(worksheet_write_string(sheet, row, lxw_col_t(column),
+                                                    listText(record, column).toUtf8().constData(), nullptr));
             }
         }
     }
-    check(workbook_close(workbook));
+    bench::check(workbook_close(workbook));
 }
 
 // ---- The patient data -------------------------------------------------------------------------
@@ -203,12 +197,12 @@ void writeFormTemplate(const QString& path)
         for (int column = 0; column < 12; ++column) {
             const bool isCaption = column == 0 || column == 2 || column == 4 || column == 7 || column == 9;
             if (isCaption)
-                check(worksheet_write_string(
+                bench::check(worksheet_write_string(
                     form, lxw_row_t(row), lxw_col_t(column),
                     QStringLiteral("見出し%1-%2").arg(row + 1).arg(column + 1).toUtf8().constData(),
                     caption));
             else
-                check(worksheet_write_blank(form, lxw_row_t(row), lxw_col_t(column), value));
+                bench::check(worksheet_write_blank(form, lxw_row_t(row), lxw_col_t(column), value));
         }
     }
     worksheet_merge_range(form, 38, 0, 39, 5, "備考", value);
@@ -220,7 +214,7 @@ void writeFormTemplate(const QString& path)
     worksheet_print_area(form, 0, 0, 39, 11);
     worksheet_fit_to_pages(form, 1, 1);
     worksheet_set_landscape(form);
-    check(workbook_close(workbook));
+    bench::check(workbook_close(workbook));
 }
 
 void fillForm(spreadsheet::Sheet& sheet, int record)
@@ -260,13 +254,13 @@ void writePatientDataWithLibxlsxwriter(int records, const QString& path)
             const auto row = lxw_row_t(cell.row() - 1);
             const auto column = lxw_col_t(cell.column() - 1);
             if (formCellIsNumber(index))
-                check(worksheet_write_number(sheet, row, column, record % 80 + index, nullptr));
+                bench::check(worksheet_write_number(sheet, row, column, record % 80 + index, nullptr));
             else
-                check(worksheet_write_string(sheet, row, column, formText(record, index).toUtf8().constData(),
-                                             nullptr));
+                bench::check(worksheet_write_string(sheet, row, column,
+                                                    formText(record, index).toUtf8().constData(), nullptr));
         }
     }
-    check(workbook_close(workbook));
+    bench::check(workbook_close(workbook));
 }
 
 // The cells of a sheet as written, row by row from row 1 up to the last used row of column A:
@@ -298,64 +292,20 @@ void writeCellsWithLibxlsxwriter(const SheetCells& cells, const QString& path)
         for (size_t column = 0; column < cells.rows[row].size(); ++column) {
             const QVariant& value = cells.rows[row][column];
             if (value.typeId() == QMetaType::Double)
-                check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(),
-                                             nullptr));
+                bench::check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column),
+                                                    value.toDouble(), nullptr));
             else if (value.isValid())
-                check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
-                                             value.toString().toUtf8().constData(), nullptr));
+                bench::check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
+                                                    value.toString().toUtf8().constData(), nullptr));
         }
     }
-    check(workbook_close(workbook));
+    bench::check(workbook_close(workbook));
 }
 
 // ---- Measuring --------------------------------------------------------------------------------
 
-double secondsOf(const std::function<void()>& write)
-{
-    QElapsedTimer timer;
-    timer.start();
-    write();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-const char* verdict(bool met)
-{
-    return met ? "met" : "MISSED";
-}
-
-// The peak resident memory of this process since it started, in MB (Linux; 0 elsewhere).
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// The peak resident memory of a running process in MB; 0 once it is gone.
-double peakMegabytesOf(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-struct ChildRun {
+// What a patient data child reports of its own run.
+struct PatientDataRun {
     double seconds = 0;
     double startMegabytes = 0; // the peak before the workbook was written
     double peakMegabytes = 0;
@@ -368,18 +318,19 @@ int runPatientDataChild(const QStringList& arguments)
     const int records = arguments.at(1).toInt();
     const QString& templatePath = arguments.at(2);
     const QString& path = arguments.at(3);
-    const double startMegabytes = peakMegabytes();
-    const double seconds = secondsOf([&] {
+    const double startMegabytes = bench::ownVmHwmMegabytes();
+    const double seconds = bench::secondsOf([&] {
         if (mode == QLatin1String("libxlsxwriter"))
             writePatientDataWithLibxlsxwriter(records, path);
         else
             writePatientDataWithEngine(templatePath, records, mode == QLatin1String("streamed"), path);
     });
-    QTextStream(stdout) << seconds << ' ' << startMegabytes << ' ' << peakMegabytes() << '\n';
+    QTextStream(stdout) << seconds << ' ' << startMegabytes << ' ' << bench::ownVmHwmMegabytes() << '\n';
     return 0;
 }
 
-ChildRun runPatientData(const QString& mode, int records, const QString& templatePath, const QString& path)
+PatientDataRun runPatientData(const QString& mode, int records, const QString& templatePath,
+                              const QString& path)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -393,26 +344,10 @@ ChildRun runPatientData(const QString& mode, int records, const QString& templat
     return {words[0].toDouble(), words[1].toDouble(), words[2].toDouble()};
 }
 
-// Runs kovra-admin in its program folder; its wall time, and its peak memory polled while it runs.
-ChildRun runAdmin(const QString& admin, const QStringList& arguments)
+// Runs kovra-admin in its program folder; its wall time, and its own peak memory polled while it runs.
+bench::ChildRun runAdmin(const QString& admin, const QStringList& arguments)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer timer;
-    timer.start();
-    child.start(admin, arguments);
-    if (!child.waitForStarted(-1))
-        throw std::runtime_error("cannot start kovra-admin");
-    const qint64 pid = child.processId();
-    ChildRun run;
-    while (!child.waitForFinished(5))
-        run.peakMegabytes = std::max(run.peakMegabytes, peakMegabytesOf(pid));
-    run.seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        throw std::runtime_error(QStringLiteral("kovra-admin %1 failed: %2")
-                                     .arg(arguments.join(u' '), QString::fromUtf8(child.readAll()))
-                                     .toStdString());
-    return run;
+    return bench::runChild(admin, arguments, admin + QStringLiteral(".log"), bench::ChildPeak::PolledVmHwm);
 }
 
 // A program folder of `records` demo records: a copy of kovra-admin, which works on the folder that
@@ -427,11 +362,8 @@ QString demoFolder(const QTemporaryDir& dir, int records)
           std::pair{QStringLiteral(KOVRA_FILES) + QStringLiteral("/手術一覧出力.xlsx"),
                     folder + QStringLiteral("/files/手術一覧出力.xlsx")},
           std::pair{QStringLiteral(KOVRA_FILES) + QStringLiteral("/SSI.xlsx"),
-                    folder + QStringLiteral("/files/SSI.xlsx")}}) {
-        if (!QFile::copy(from, to))
-            throw std::runtime_error("cannot copy " + from.toStdString());
-    }
-    QFile::setPermissions(admin, QFile::permissions(admin) | QFile::ExeOwner);
+                    folder + QStringLiteral("/files/SSI.xlsx")}})
+        bench::copyFile(from, to);
     runAdmin(admin, {QStringLiteral("init")});
     runAdmin(admin, {QStringLiteral("demo"), QString::number(records)});
     return admin;
@@ -449,29 +381,32 @@ void benchThroughOutputs(QTextStream& out, const QTemporaryDir& dir, int records
     double peak = 0;
     SheetCells cells;
     for (int run = 0; run < runs; ++run) {
-        const ChildRun list = runAdmin(admin, {QStringLiteral("list-output"), QStringLiteral("--kind"),
-                                               QStringLiteral("list"), listPath});
-        engine.push_back(list.seconds);
+        const bench::ChildRun list = runAdmin(admin, {QStringLiteral("list-output"), QStringLiteral("--kind"),
+                                                      QStringLiteral("list"), listPath});
+        engine.push_back(list.ms / 1e3);
         peak = std::max(peak, list.peakMegabytes);
         if (cells.rows.empty())
             cells = readCells(listPath, kListColumns);
-        reference.push_back(secondsOf([&] { writeCellsWithLibxlsxwriter(cells, referencePath); }));
+        reference.push_back(bench::secondsOf([&] { writeCellsWithLibxlsxwriter(cells, referencePath); }));
     }
-    const double ratio = median(engine) / median(reference);
-    out << "  list of " << cells.rows.size() - 1 << " records: " << median(engine) << " s (peak " << peak
-        << " MB), libxlsxwriter writing its cells: " << median(reference) << " s; ratio " << ratio
-        << " (goal: at most " << kListGoalRatio << ", " << verdict(ratio <= kListGoalRatio) << ")\n";
+    const double ratio = bench::median(engine) / bench::median(reference);
+    out << "  list of " << cells.rows.size() - 1 << " records: " << bench::median(engine) << " s (peak "
+        << peak << " MB), libxlsxwriter writing its cells: " << bench::median(reference) << " s; ratio "
+        << ratio << " (goal: at most " << kListGoalRatio << ", " << bench::verdict(ratio <= kListGoalRatio)
+        << ")\n";
     out.flush();
     for (const int sheets : sheetCounts) {
         const QString sheetsAdmin = demoFolder(dir, sheets);
         const QString path = dir.filePath(QStringLiteral("admin_patients_%1.xlsx").arg(sheets));
-        const ChildRun run = runAdmin(sheetsAdmin, {QStringLiteral("list-output"), QStringLiteral("--kind"),
-                                                    QStringLiteral("patients"), path});
-        out << "  patient data of " << sheets << " records: " << run.seconds << " s, peak "
-            << run.peakMegabytes << " MB, " << QFile(path).size() << " bytes";
+        const bench::ChildRun run =
+            runAdmin(sheetsAdmin, {QStringLiteral("list-output"), QStringLiteral("--kind"),
+                                   QStringLiteral("patients"), path});
+        const double seconds = run.ms / 1e3;
+        out << "  patient data of " << sheets << " records: " << seconds << " s, peak " << run.peakMegabytes
+            << " MB, " << QFile(path).size() << " bytes";
         if (sheets == kPatientDataGoalSheets)
             out << " (goal: at most " << kPatientDataGoalSeconds << " s, "
-                << verdict(run.seconds <= kPatientDataGoalSeconds) << ")";
+                << bench::verdict(seconds <= kPatientDataGoalSeconds) << ")";
         out << '\n';
         out.flush();
     }
@@ -486,11 +421,11 @@ void benchList(QTextStream& out, const QTemporaryDir& dir, int records, int runs
     std::vector<double> engine;
     std::vector<double> reference;
     for (int run = 0; run < runs; ++run) {
-        engine.push_back(secondsOf([&] { writeListWithEngine(templatePath, records, enginePath); }));
-        reference.push_back(secondsOf([&] { writeListWithLibxlsxwriter(records, referencePath); }));
+        engine.push_back(bench::secondsOf([&] { writeListWithEngine(templatePath, records, enginePath); }));
+        reference.push_back(bench::secondsOf([&] { writeListWithLibxlsxwriter(records, referencePath); }));
     }
-    const double engineSeconds = median(engine);
-    const double referenceSeconds = median(reference);
+    const double engineSeconds = bench::median(engine);
+    const double referenceSeconds = bench::median(reference);
     const double ratio = engineSeconds / referenceSeconds;
     out << "list: " << records << " records x " << kListColumns << " columns, " << runs
         << " runs each, medians\n";
@@ -499,7 +434,7 @@ void benchList(QTextStream& out, const QTemporaryDir& dir, int records, int runs
     out << "  libxlsxwriter (new file): " << referenceSeconds << " s, " << QFile(referencePath).size()
         << " bytes\n";
     out << "  ratio engine / libxlsxwriter: " << ratio << " (goal: at most " << kListGoalRatio << ", "
-        << verdict(ratio <= kListGoalRatio) << ")\n";
+        << bench::verdict(ratio <= kListGoalRatio) << ")\n";
     out.flush();
 }
 
@@ -513,13 +448,13 @@ void benchPatientData(QTextStream& out, const QTemporaryDir& dir, const QList<in
         for (const QString& mode :
              {QStringLiteral("streamed"), QStringLiteral("held"), QStringLiteral("libxlsxwriter")}) {
             const QString path = dir.filePath(QStringLiteral("patient_data_%1.xlsx").arg(mode));
-            const ChildRun run = runPatientData(mode, sheets, templatePath, path);
+            const PatientDataRun run = runPatientData(mode, sheets, templatePath, path);
             out << "  " << sheets << " sheets, " << mode << ": " << run.seconds << " s, peak "
                 << run.peakMegabytes << " MB (" << run.peakMegabytes - run.startMegabytes
                 << " MB above the start), " << QFile(path).size() << " bytes";
             if (mode == QLatin1String("streamed") && sheets == kPatientDataGoalSheets)
                 out << " (goal: at most " << kPatientDataGoalSeconds << " s, "
-                    << verdict(run.seconds <= kPatientDataGoalSeconds) << ")";
+                    << bench::verdict(run.seconds <= kPatientDataGoalSeconds) << ")";
             out << '\n';
             out.flush();
         }

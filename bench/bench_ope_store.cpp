@@ -5,6 +5,7 @@
 // alternating rounds and the median round is printed, since the machines are noisy.
 // Usage: bench_ope_store [large record count] (default 1,000,000).
 
+#include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <random>
@@ -98,12 +98,6 @@ private:
     input_ope::RecordContext m_record;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -139,9 +133,10 @@ int main(int argc, char* argv[])
                        .arg(large.records())
                        .arg(largeTime / smallTime, 0, 'f', 2);
         };
-        report(QStringLiteral("save (duplicate check + record ID draw + insert)"), median(smallSaves),
-               median(largeSaves));
-        report(QStringLiteral("load of a stored record"), median(smallLoads), median(largeLoads));
+        report(QStringLiteral("save (duplicate check + record ID draw + insert)"), bench::median(smallSaves),
+               bench::median(largeSaves));
+        report(QStringLiteral("load of a stored record"), bench::median(smallLoads),
+               bench::median(largeLoads));
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromStdString(error.what()) << '\n';
         return 1;

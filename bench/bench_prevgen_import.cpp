@@ -15,6 +15,7 @@
 // Usage: bench_prevgen_import [records…] (default 20000 100000). The machine may be shared with
 // others: compare the ratios of one run, not the times of two.
 
+#include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/PreparedStatement.h"
 #include "db/ProgramFolder.h"
@@ -31,15 +32,9 @@
 #include <QTextStream>
 #include <algorithm>
 #include <exception>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace kovra;
 
@@ -54,6 +49,8 @@ constexpr int kFreeItemRowsPerRecord = 5;
 constexpr int kRecordsPerPatient = 5;
 constexpr int kStaff = 40;
 constexpr int kWards = 12;
+// The children's maximum resident set from wait4, as the head of this file says.
+constexpr bench::ChildPeak kChildPeak = bench::ChildPeak::MaxResidentSet;
 
 const char* const kOldTables = R"(
 CREATE TABLE "M_ｺﾝﾄﾛｰﾙ" (KEY項目 TEXT, 病院名 TEXT, 病院ID TEXT, 施設ｺｰﾄﾞ TEXT, 職員ID桁数 INTEGER, 患者ID桁数 INTEGER);
@@ -183,79 +180,13 @@ void importOldData(const QString& oldPath, const QString& dataPath)
     system_setting::importPreviousGeneration(data, source);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double nowMs()
-{
-    timespec at{};
-    clock_gettime(CLOCK_MONOTONIC, &at);
-    return double(at.tv_sec) * 1e3 + double(at.tv_nsec) / 1e6;
-}
-
-struct ChildRun {
-    double ms = 0;
-    double cpuMs = 0;
-    double peakMegabytes = 0; // ru_maxrss
-};
-
-ChildRun runChild(const QString& program, const QStringList& arguments, const QString& log)
-{
-    std::vector<QByteArray> words{QFile::encodeName(program)};
-    for (const QString& argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray logName = QFile::encodeName(log);
-    posix_spawn_file_actions_addopen(&actions, 1, logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const double start = nowMs();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + program.toStdString());
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        throw std::runtime_error("lost " + program.toStdString());
-    ChildRun run;
-    run.ms = nowMs() - start;
-    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        QFile output(log);
-        output.open(QIODevice::ReadOnly);
-        throw std::runtime_error(QStringLiteral("%1 %2 failed: %3")
-                                     .arg(program, arguments.join(u' '), QString::fromUtf8(output.readAll()))
-                                     .toStdString());
-    }
-    return run;
-}
-
-void copyFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw std::runtime_error(QStringLiteral("cannot copy %1 to %2").arg(from, to).toStdString());
-}
-
 qint64 recordCount(const QString& dataPath)
 {
     db::Connection data(dataPath);
     return data.scalar(QStringLiteral("SELECT COUNT(*) FROM T_OPE")).toLongLong();
 }
 
-double ownPeakMegabytes()
+double ownMaxResidentMegabytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -297,25 +228,27 @@ int main(int argc, char* argv[])
         const QString folder = base + QStringLiteral("/program");
         QDir().mkpath(folder);
         const QString admin = folder + QStringLiteral("/kovra-admin");
-        copyFile(QStringLiteral(KOVRA_ADMIN), admin);
+        bench::copyFile(QStringLiteral(KOVRA_ADMIN), admin);
         const QString log = base + QStringLiteral("/child.log");
-        runChild(admin, {QStringLiteral("init")}, log);
+        bench::runChild(admin, {QStringLiteral("init")}, log, kChildPeak);
         const QString dataFile = folder + u'/' + db::kDataFileName;
         const QString initialised = base + QStringLiteral("/initialised.rivoz");
-        copyFile(dataFile, initialised);
+        bench::copyFile(dataFile, initialised);
 
         // The masters alone: what the import costs whatever the number of records.
         const QString mastersFile = base + QStringLiteral("/RIVAZUVE_DB-masters.sqlite");
-        runChild(self, {QStringLiteral("--make-old"), mastersFile, QStringLiteral("0")}, log);
+        bench::runChild(self, {QStringLiteral("--make-old"), mastersFile, QStringLiteral("0")}, log,
+                        kChildPeak);
         std::vector<double> masters, mastersCpu;
         for (int round = 0; round < kRounds; ++round) {
-            copyFile(initialised, dataFile);
-            const ChildRun run = runChild(self, {QStringLiteral("--import"), mastersFile, dataFile}, log);
+            bench::copyFile(initialised, dataFile);
+            const bench::ChildRun run =
+                bench::runChild(self, {QStringLiteral("--import"), mastersFile, dataFile}, log, kChildPeak);
             masters.push_back(run.ms);
             mastersCpu.push_back(run.cpuMs);
         }
-        const double mastersMs = median(masters);
-        const double mastersCpuMs = median(mastersCpu);
+        const double mastersMs = bench::median(masters);
+        const double mastersCpuMs = bench::median(mastersCpu);
         out << QStringLiteral("masters alone (%1 staff passwords hashed, no records): import %2 ms (CPU %3 ms)\n")
                    .arg(kStaff)
                    .arg(mastersMs, 0, 'f', 0)
@@ -325,34 +258,37 @@ int main(int argc, char* argv[])
         std::vector<SizeResult> results;
         for (const qint64 records : sizes) {
             const QString oldFile = base + QStringLiteral("/RIVAZUVE_DB.sqlite");
-            const double start = nowMs();
-            runChild(self, {QStringLiteral("--make-old"), oldFile, QString::number(records)}, log);
+            const double start = bench::nowMs();
+            bench::runChild(self, {QStringLiteral("--make-old"), oldFile, QString::number(records)}, log,
+                            kChildPeak);
             out << QStringLiteral("old data: %1 records, %2 free item rows, %3 bytes, made in %4 s\n")
                        .arg(records)
                        .arg(records * kFreeItemRowsPerRecord)
                        .arg(QFileInfo(oldFile).size())
-                       .arg((nowMs() - start) / 1000.0, 0, 'f', 1);
+                       .arg((bench::nowMs() - start) / 1000.0, 0, 'f', 1);
             out.flush();
             std::vector<double> demo, demoCpu, demoPeak, import, importCpu, importPeak;
             for (int round = 0; round < kRounds; ++round) {
-                copyFile(initialised, dataFile);
-                const ChildRun demoRun = runChild(admin, {QStringLiteral("demo"), QString::number(records)}, log);
+                bench::copyFile(initialised, dataFile);
+                const bench::ChildRun demoRun = bench::runChild(
+                    admin, {QStringLiteral("demo"), QString::number(records)}, log, kChildPeak);
                 demo.push_back(demoRun.ms);
                 demoCpu.push_back(demoRun.cpuMs);
                 demoPeak.push_back(demoRun.peakMegabytes);
                 if (recordCount(dataFile) != records)
                     throw std::runtime_error("kovra-admin demo stored a different number of records");
 
-                copyFile(initialised, dataFile);
-                const ChildRun importRun = runChild(self, {QStringLiteral("--import"), oldFile, dataFile}, log);
+                bench::copyFile(initialised, dataFile);
+                const bench::ChildRun importRun =
+                    bench::runChild(self, {QStringLiteral("--import"), oldFile, dataFile}, log, kChildPeak);
                 import.push_back(importRun.ms);
                 importCpu.push_back(importRun.cpuMs);
                 importPeak.push_back(importRun.peakMegabytes);
                 if (recordCount(dataFile) != records)
                     throw std::runtime_error("the import stored a different number of records");
             }
-            results.push_back({records, median(demo), median(demoCpu), median(demoPeak), median(import),
-                               median(importCpu), median(importPeak)});
+            results.push_back({records, bench::median(demo), bench::median(demoCpu), bench::median(demoPeak),
+                               bench::median(import), bench::median(importCpu), bench::median(importPeak)});
             const SizeResult& result = results.back();
             const double ratio = result.importMs / result.demoMs;
             out << QStringLiteral("%1 records, medians of %2 alternating rounds:\n").arg(records).arg(kRounds);
@@ -369,7 +305,7 @@ int main(int argc, char* argv[])
                        .arg(ratio, 0, 'f', 2)
                        .arg(result.importCpuMs / result.demoCpuMs, 0, 'f', 2)
                        .arg(kGoalRatio)
-                       .arg(QLatin1String(ratio <= kGoalRatio ? "met" : "MISSED"));
+                       .arg(QLatin1String(bench::verdict(ratio <= kGoalRatio)));
             out << QStringLiteral("  the records' share (import − masters alone): %1 ms (CPU %2 ms); /demo %3 (CPU %4)\n")
                        .arg(result.importMs - mastersMs, 0, 'f', 0)
                        .arg(result.importCpuMs - mastersCpuMs, 0, 'f', 0)
@@ -382,15 +318,17 @@ int main(int argc, char* argv[])
         const auto largest = std::max_element(results.begin(), results.end(),
                                               [](const SizeResult& a, const SizeResult& b) { return a.records < b.records; });
         const double growth = largest->importPeak / smallest->importPeak;
-        out << QStringLiteral("\nimport peak memory %1 MB at %2 records, %3 MB at %4 records: ×%5 (flat: ≤ ×%6): %7\n")
+        out << QStringLiteral(
+                   "\nimport peak memory %1 MB at %2 records, %3 MB at %4 records: ×%5 (flat: ≤ ×%6): %7\n")
                    .arg(smallest->importPeak, 0, 'f', 1)
                    .arg(smallest->records)
                    .arg(largest->importPeak, 0, 'f', 1)
                    .arg(largest->records)
                    .arg(growth, 0, 'f', 2)
                    .arg(kFlatPeakFactor)
-                   .arg(QLatin1String(growth <= kFlatPeakFactor ? "met" : "MISSED"));
-        out << QStringLiteral("(floor of every child's peak: this process's own, %1 MB)\n").arg(ownPeakMegabytes(), 0, 'f', 1);
+                   .arg(QLatin1String(bench::verdict(growth <= kFlatPeakFactor)));
+        out << QStringLiteral("(floor of every child's peak: this process's own, %1 MB)\n")
+                   .arg(ownMaxResidentMegabytes(), 0, 'f', 1);
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
         return 1;

@@ -14,6 +14,7 @@
 // Times are medians of alternating rounds.
 // Usage: bench_report [record count] [per-record sample] (defaults 100,000 and 5,000).
 
+#include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
@@ -32,7 +33,6 @@
 #include <QTextStream>
 #include <algorithm>
 #include <exception>
-#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -82,36 +82,6 @@ const QList<Fault> kFaults{
      {131}},
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double msOf(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The statements in the shell, rows to /dev/null, between two readings of the shell's clock.
-double shellMs(const QString& program, const QString& database, const QString& statements)
-{
-    const QString clock = QStringLiteral("SELECT printf('%.3f', julianday('now') * 86400000.0);\n");
-    QProcess shell;
-    shell.start(program, {QStringLiteral("-bail"), database});
-    shell.write((clock + QStringLiteral(".output /dev/null\n") + statements + QStringLiteral(".output\n") + clock)
-                    .toUtf8());
-    shell.closeWriteChannel();
-    shell.waitForFinished(-1);
-    const QStringList clocks = QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    if (shell.exitCode() != 0 || clocks.size() != 2)
-        throw std::runtime_error("sqlite3 failed: " + shell.readAllStandardError().toStdString());
-    return clocks[1].toDouble() - clocks[0].toDouble();
-}
-
 // Wall time of sqlite3 writing the statement's rows TAB-separated with CR LF, through iconv into `file`.
 double pipelineMs(const QString& database, const QString& statement, const QString& file)
 {
@@ -141,11 +111,6 @@ QByteArray contentOf(const QString& path)
     return file.readAll();
 }
 
-const char* verdict(bool met)
-{
-    return met ? "met" : "MISSED";
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -159,7 +124,8 @@ int main(int argc, char* argv[])
         const QString path = folder.filePath(QStringLiteral("VARAVIDA4_VE.rivoz"));
         db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
         db::Connection data(path);
-        const double generationMs = msOf([&] { demo::generate(data, {.records = records, .today = kToday}); });
+        const double generationMs =
+            bench::msOf([&] { demo::generate(data, {.records = records, .today = kToday}); });
         out << QStringLiteral("demo data: %1 records in %2 s\n").arg(records).arg(generationMs / 1000.0, 0, 'f', 1);
         for (const Fault& fault : kFaults) {
             const int changed = data.exec(QString::fromLatin1(fault.statement), fault.values).numRowsAffected();
@@ -189,17 +155,18 @@ int main(int argc, char* argv[])
         create_report::CheckRunResult run;
         QHash<int, QString> perRecordTexts;
         for (int round = 0; round < kRounds; ++round) {
-            runTimes.push_back(msOf([&] { run = create_report::sub_search(data, kFrom, kToday, kLayout); }));
+            runTimes.push_back(
+                bench::msOf([&] { run = create_report::sub_search(data, kFrom, kToday, kLayout); }));
             int checked = 0;
-            const double sliceMs = msOf([&] {
+            const double sliceMs = bench::msOf([&] {
                 for (qsizetype i = round; i < sample.size(); i += kRounds, ++checked)
                     perRecordTexts.insert(sample[i], create_report::check_list(data, sample[i], kLayout));
             });
             perRecordTimes.push_back(sliceMs * double(recordNumbers.size()) / std::max(1, checked));
             if (!shell.isEmpty())
-                shellScanTimes.push_back(shellMs(shell, path, checkRunStatements));
+                shellScanTimes.push_back(bench::shellMs(shell, path, checkRunStatements));
         }
-        const double runMs = median(runTimes);
+        const double runMs = bench::median(runTimes);
         out << QStringLiteral("\ncheck run %1～%2: %3 records, %4 with errors, %5 ms\n")
                    .arg(kFrom.toString(Qt::ISODate), kToday.toString(Qt::ISODate))
                    .arg(run.records)
@@ -207,7 +174,7 @@ int main(int argc, char* argv[])
                    .arg(runMs, 0, 'f', 0);
 
         // 1. One check per record.
-        const double perRecordMs = median(perRecordTimes);
+        const double perRecordMs = bench::median(perRecordTimes);
         QHash<int, QString> runTexts;
         for (const create_report::ErrorListRow& listed : run.errors)
             runTexts.insert(listed.recordNumber, listed.errorText);
@@ -228,9 +195,10 @@ int main(int argc, char* argv[])
                        .arg(kRounds)
                        .arg(recordNumbers.size())
                        .arg(perRecordMs, 0, 'f', 0);
-        out << QStringLiteral("   per record/run %1 (goal ≥ 20): %2; error texts that differ from the run's: %3\n")
+        out << QStringLiteral(
+                   "   per record/run %1 (goal ≥ 20): %2; error texts that differ from the run's: %3\n")
                    .arg(perRecordRatio, 0, 'f', 1)
-                   .arg(QLatin1String(verdict(perRecordRatio >= 20)))
+                   .arg(QLatin1String(bench::verdict(perRecordRatio >= 20)))
                    .arg(disagreements);
         out.flush();
 
@@ -239,13 +207,14 @@ int main(int argc, char* argv[])
             return 0;
         }
         // 2. The run against its own statements, bare.
-        const double shellScanMs = median(shellScanTimes);
+        const double shellScanMs = bench::median(shellScanTimes);
         const double scanRatio = runMs / shellScanMs;
-        out << QStringLiteral("2. the run's statements in the sqlite3 shell (its clock, start-up excluded): %1 ms; "
-                              "run/sqlite3 %2 (goal ≤ 3): %3\n")
+        out << QStringLiteral(
+                   "2. the run's statements in the sqlite3 shell (its clock, start-up excluded): %1 ms; "
+                   "run/sqlite3 %2 (goal ≤ 3): %3\n")
                    .arg(shellScanMs, 0, 'f', 0)
                    .arg(scanRatio, 0, 'f', 2)
-                   .arg(QLatin1String(verdict(scanRatio <= 3)));
+                   .arg(QLatin1String(bench::verdict(scanRatio <= 3)));
         out.flush();
 
         // 3. The report file against sqlite3 | iconv.
@@ -264,13 +233,14 @@ int main(int argc, char* argv[])
         std::vector<double> fileTimes, pipelineTimes, startUpTimes;
         int lines = 0;
         for (int round = 0; round < kRounds; ++round) {
-            fileTimes.push_back(msOf([&] { lines = create_report::writeReportFile(data, request, ourFile); }));
+            fileTimes.push_back(
+                bench::msOf([&] { lines = create_report::writeReportFile(data, request, ourFile); }));
             pipelineTimes.push_back(pipelineMs(path, fileStatement, shellFile));
             startUpTimes.push_back(pipelineMs(path, emptyStatement, folder.filePath(QStringLiteral("empty.txt"))));
         }
-        const double fileMs = median(fileTimes);
-        const double startUpMs = median(startUpTimes);
-        const double pipelineNetMs = median(pipelineTimes) - startUpMs;
+        const double fileMs = bench::median(fileTimes);
+        const double startUpMs = bench::median(startUpTimes);
+        const double pipelineNetMs = bench::median(pipelineTimes) - startUpMs;
         const double fileRatio = fileMs / pipelineNetMs;
         const QByteArray ourBytes = contentOf(ourFile);
         out << QStringLiteral("3. JANIS file %1: %2 lines, %3 bytes in %4 ms\n")
@@ -278,14 +248,16 @@ int main(int argc, char* argv[])
                    .arg(lines)
                    .arg(ourBytes.size())
                    .arg(fileMs, 0, 'f', 0);
-        out << QStringLiteral("   sqlite3 | iconv: %1 ms wall, less %2 ms start-up (same pipeline, empty period) "
-                              "= %3 ms; ours/shell %4 (goal ≤ 2): %5; files %6\n")
-                   .arg(median(pipelineTimes), 0, 'f', 0)
+        out << QStringLiteral(
+                   "   sqlite3 | iconv: %1 ms wall, less %2 ms start-up (same pipeline, empty period) "
+                   "= %3 ms; ours/shell %4 (goal ≤ 2): %5; files %6\n")
+                   .arg(bench::median(pipelineTimes), 0, 'f', 0)
                    .arg(startUpMs, 0, 'f', 0)
                    .arg(pipelineNetMs, 0, 'f', 0)
                    .arg(fileRatio, 0, 'f', 2)
-                   .arg(QLatin1String(verdict(fileRatio <= 2)))
-                   .arg(ourBytes == contentOf(shellFile) ? QStringLiteral("identical") : QStringLiteral("DIFFER"));
+                   .arg(QLatin1String(bench::verdict(fileRatio <= 2)))
+                   .arg(ourBytes == contentOf(shellFile) ? QStringLiteral("identical")
+                                                         : QStringLiteral("DIFFER"));
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
         return 1;

@@ -6,6 +6,7 @@
 // millisecond clock, since the machines are noisy.
 // Usage: bench_search [records] (default 1,000,000).
 
+#include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "demo/DemoData.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -37,12 +37,6 @@ constexpr double kRoundMs = 200; // runs per round: enough to take about this lo
 constexpr int kPageSize = 100;
 const QDate kToday(2026, 6, 15);
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 int runsPerRound(double msPerRun)
 {
     return std::clamp(int(std::ceil(kRoundMs / std::max(msPerRun, 0.001))), 1, 1000);
@@ -58,7 +52,7 @@ double oursMs(const std::function<void()>& work, int runs)
             work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6 / runs);
     }
-    return median(times);
+    return bench::median(times);
 }
 
 QString sqlLiteral(const QVariant& value)
@@ -93,33 +87,21 @@ public:
             if (statement.values.size() > values.size())
                 values = statement.values;
         }
-        QString script = QStringLiteral(".parameter init\n");
+        QString parameters = QStringLiteral(".parameter init\n");
         for (qsizetype i = 0; i < values.size(); ++i)
-            script += QStringLiteral("INSERT INTO temp.sqlite_parameters VALUES ('?%1', %2);\n")
-                          .arg(i + 1)
-                          .arg(sqlLiteral(values[i]));
-        const QString clock = QStringLiteral("SELECT printf('%.0f', julianday('now') * 86400000.0);\n");
-        script += clock + QStringLiteral(".output ") + m_rowsFile + u'\n';
+            parameters += QStringLiteral("INSERT INTO temp.sqlite_parameters VALUES ('?%1', %2);\n")
+                              .arg(i + 1)
+                              .arg(sqlLiteral(values[i]));
+        QString timed;
         for (int run = 0; run < runs; ++run) {
             for (const SearchStatement& statement : statements)
-                script += statement.sql + QStringLiteral(";\n");
+                timed += statement.sql + QStringLiteral(";\n");
         }
-        script += QStringLiteral(".output\n") + clock;
 
         std::vector<double> times;
-        for (int round = 0; round < kRounds; ++round) {
-            QProcess shell;
-            shell.start(m_program, {QStringLiteral("-bail"), m_database});
-            shell.write(script.toUtf8());
-            shell.closeWriteChannel();
-            shell.waitForFinished(-1);
-            const QStringList clocks =
-                QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-            if (shell.exitCode() != 0 || clocks.size() != 2)
-                throw std::runtime_error("sqlite3 failed: " + shell.readAllStandardError().toStdString());
-            times.push_back((clocks[1].toDouble() - clocks[0].toDouble()) / runs);
-        }
-        return median(times);
+        for (int round = 0; round < kRounds; ++round)
+            times.push_back(bench::shellMs(m_program, m_database, timed, parameters, m_rowsFile) / runs);
+        return bench::median(times);
     }
 
 private:

@@ -5,6 +5,7 @@
 // query. Median of alternating rounds.
 // Usage: bench_statistics [record count] (default 1,000,000).
 
+#include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "demo/DemoData.h"
@@ -12,14 +13,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <vector>
 
 using namespace kovra;
@@ -48,26 +46,6 @@ SELECT OPE_CD, R_INDEX, count(*), count(SSI_DATE) FROM (
   WHERE T.OPE_DATE >= '%1' AND T.OPE_DATE <= '%2'
 ) GROUP BY 1, 2;
 )";
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double shellMs(const QString& program, const QString& database, const QString& script)
-{
-    const QString clock = QStringLiteral("SELECT printf('%.0f', julianday('now') * 86400000.0);\n");
-    QProcess shell;
-    shell.start(program, {QStringLiteral("-bail"), database});
-    shell.write((clock + QStringLiteral(".output /dev/null\n") + script + QStringLiteral(".output\n") + clock).toUtf8());
-    shell.closeWriteChannel();
-    shell.waitForFinished(-1);
-    const QStringList clocks = QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    if (shell.exitCode() != 0 || clocks.size() != 2)
-        throw std::runtime_error("sqlite3 failed: " + shell.readAllStandardError().toStdString());
-    return clocks[1].toDouble() - clocks[0].toDouble();
-}
 
 } // namespace
 
@@ -102,19 +80,19 @@ int main(int argc, char* argv[])
             outcome = output_analyze::runStatistics(data, conditions);
             ours.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (!shell.isEmpty())
-                bare.push_back(shellMs(shell, path, query));
+                bare.push_back(bench::shellMs(shell, path, query));
         }
         out << QStringLiteral("statistics run: %1 operations, %2 lines in %3 ms\n")
                    .arg(outcome.operations)
                    .arg(outcome.lines)
-                   .arg(median(ours), 0, 'f', 0);
+                   .arg(bench::median(ours), 0, 'f', 0);
         if (shell.isEmpty()) {
             out << "sqlite3 shell not found: install package sqlite3 for the comparison with it\n";
             return 0;
         }
         out << QStringLiteral("GROUP BY in the sqlite3 shell: %1 ms; ours/sqlite3 %2 (goal ≤ 2)\n")
-                   .arg(median(bare), 0, 'f', 0)
-                   .arg(median(ours) / median(bare), 0, 'f', 2);
+                   .arg(bench::median(bare), 0, 'f', 0)
+                   .arg(bench::median(ours) / bench::median(bare), 0, 'f', 2);
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
         return 1;

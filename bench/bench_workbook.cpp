@@ -4,18 +4,17 @@
 // ratio engine / libxlsxwriter; the goal is a ratio of at most 2.
 // Usage: bench_workbook [runs] (default 15; the two writers take turns).
 
+#include "bench/BenchSupport.h"
+#include "bench/XlsxwriterCheck.h"
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/Workbook.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <exception>
-#include <functional>
-#include <stdexcept>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -38,12 +37,6 @@ double numberAt(int line, int column)
     return line * 0.37 + column / 3.0;
 }
 
-void check(lxw_error error)
-{
-    if (error != LXW_NO_ERROR)
-        throw std::runtime_error(lxw_strerror(error));
-}
-
 // A list template as the outputs use one: a heading row, number formats on the number columns.
 void writeTemplate(const QString& path)
 {
@@ -54,10 +47,11 @@ void writeTemplate(const QString& path)
     format_set_num_format(rate, "0.00");
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
     for (int column = 0; column < kColumns; ++column)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(column),
-                                     QStringLiteral("列%1").arg(column + 1).toUtf8().constData(), heading));
+        bench::check(worksheet_write_string(sheet, 0, lxw_col_t(column),
+                                            QStringLiteral("列%1").arg(column + 1).toUtf8().constData(),
+                                            heading));
     worksheet_set_column(sheet, kTextColumns, kColumns - 1, 10, rate);
-    check(workbook_close(workbook));
+    bench::check(workbook_close(workbook));
 }
 
 void writeWithEngine(const QString& templatePath, const QString& path)
@@ -81,33 +75,20 @@ void writeWithLibxlsxwriter(const QString& path)
     lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
     for (int column = 0; column < kColumns; ++column)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(column),
-                                     QStringLiteral("列%1").arg(column + 1).toUtf8().constData(), nullptr));
+        bench::check(worksheet_write_string(sheet, 0, lxw_col_t(column),
+                                            QStringLiteral("列%1").arg(column + 1).toUtf8().constData(),
+                                            nullptr));
     for (int line = 0; line < kLines; ++line) {
         for (int column = 0; column < kColumns; ++column) {
             if (column < kTextColumns)
-                check(worksheet_write_string(sheet, lxw_row_t(line + 1), lxw_col_t(column),
-                                             textAt(line, column).toUtf8().constData(), nullptr));
+                bench::check(worksheet_write_string(sheet, lxw_row_t(line + 1), lxw_col_t(column),
+                                                    textAt(line, column).toUtf8().constData(), nullptr));
             else
-                check(worksheet_write_number(sheet, lxw_row_t(line + 1), lxw_col_t(column),
-                                             numberAt(line, column), nullptr));
+                bench::check(worksheet_write_number(sheet, lxw_row_t(line + 1), lxw_col_t(column),
+                                                    numberAt(line, column), nullptr));
         }
     }
-    check(workbook_close(workbook));
-}
-
-double secondsOf(const std::function<void()>& write)
-{
-    QElapsedTimer timer;
-    timer.start();
-    write();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    bench::check(workbook_close(workbook));
 }
 
 } // namespace
@@ -130,11 +111,11 @@ int main(int argc, char** argv)
         writeWithEngine(templatePath, enginePath);
         writeWithLibxlsxwriter(referencePath);
         for (int run = 0; run < runs; ++run) {
-            engine.push_back(secondsOf([&] { writeWithEngine(templatePath, enginePath); }));
-            reference.push_back(secondsOf([&] { writeWithLibxlsxwriter(referencePath); }));
+            engine.push_back(bench::secondsOf([&] { writeWithEngine(templatePath, enginePath); }));
+            reference.push_back(bench::secondsOf([&] { writeWithLibxlsxwriter(referencePath); }));
         }
-        const double engineSeconds = median(engine);
-        const double referenceSeconds = median(reference);
+        const double engineSeconds = bench::median(engine);
+        const double referenceSeconds = bench::median(reference);
         out << "cells: " << kLines << " lines x " << kColumns << " columns, " << runs
             << " runs each, medians\n";
         out << "engine (open template, write, save): " << engineSeconds * 1000 << " ms, "

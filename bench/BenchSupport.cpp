@@ -1,0 +1,154 @@
+#include "BenchSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+extern char** environ;
+
+namespace kovra::bench {
+
+namespace {
+
+double vmHwmMegabytesIn(const QString& statusFile)
+{
+    QFile status(statusFile);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+} // namespace
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+double nowMs()
+{
+    timespec at{};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    return double(at.tv_sec) * 1e3 + double(at.tv_nsec) / 1e6;
+}
+
+double msOf(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double secondsOf(const std::function<void()>& work)
+{
+    return msOf(work) / 1e3;
+}
+
+void copyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw std::runtime_error(QStringLiteral("cannot copy %1 to %2").arg(from, to).toStdString());
+}
+
+double vmHwmMegabytes(qint64 pid)
+{
+    return vmHwmMegabytesIn(QStringLiteral("/proc/%1/status").arg(pid));
+}
+
+double ownVmHwmMegabytes()
+{
+    return vmHwmMegabytesIn(QStringLiteral("/proc/self/status"));
+}
+
+// posix_spawn and wait4 rather than QProcess: wait4 gives the child's CPU time and maximum resident set.
+ChildRun runChild(const QString& program, const QStringList& arguments, const QString& log, ChildPeak peak)
+{
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray logName = QFile::encodeName(log);
+    posix_spawn_file_actions_addopen(&actions, 1, logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const double start = nowMs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + program.toStdString());
+    ChildRun run;
+    int status = 0;
+    rusage usage{};
+    if (peak == ChildPeak::PolledVmHwm) {
+        const timespec pause{0, 2'000'000};
+        for (;;) {
+            const pid_t waited = wait4(pid, &status, WNOHANG, &usage);
+            if (waited == pid)
+                break;
+            if (waited != 0)
+                throw std::runtime_error("lost " + program.toStdString());
+            run.peakMegabytes = std::max(run.peakMegabytes, vmHwmMegabytes(pid));
+            nanosleep(&pause, nullptr);
+        }
+    } else {
+        if (wait4(pid, &status, 0, &usage) != pid)
+            throw std::runtime_error("lost " + program.toStdString());
+        run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    }
+    run.ms = nowMs() - start;
+    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        QFile output(log);
+        output.open(QIODevice::ReadOnly);
+        throw std::runtime_error(QStringLiteral("%1 %2 failed: %3")
+                                     .arg(program, arguments.join(u' '), QString::fromUtf8(output.readAll()))
+                                     .toStdString());
+    }
+    return run;
+}
+
+double shellMs(const QString& program, const QString& database, const QString& statements,
+               const QString& setup, const QString& rowsFile)
+{
+    const QString clock = QStringLiteral("SELECT printf('%.0f', julianday('now') * 86400000.0);\n");
+    QProcess shell;
+    shell.start(program, {QStringLiteral("-bail"), database});
+    shell.write((setup + clock + QStringLiteral(".output ") + rowsFile + u'\n' + statements +
+                 QStringLiteral(".output\n") + clock)
+                    .toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    const QStringList clocks =
+        QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    if (shell.exitCode() != 0 || clocks.size() != 2)
+        throw std::runtime_error("sqlite3 failed: " + shell.readAllStandardError().toStdString());
+    return clocks[1].toDouble() - clocks[0].toDouble();
+}
+
+} // namespace kovra::bench

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// What the benchmarks share: medians and goal verdicts, timing a piece of work, child processes timed
+// with their CPU time and peak memory, and statements timed by the bare sqlite3 shell's own clock.
+namespace kovra::bench {
+
+// The middle value (the upper one of an even count): one slow round on a shared machine does not decide.
+double median(std::vector<double> values);
+
+// How a goal's outcome is printed: "met" or "MISSED".
+const char* verdict(bool met);
+
+// Milliseconds on the monotonic clock.
+double nowMs();
+
+// The wall time of `work`.
+double msOf(const std::function<void()>& work);
+double secondsOf(const std::function<void()>& work);
+
+// Copies `from` over whatever is at `to`; throws std::runtime_error when it can't.
+void copyFile(const QString& from, const QString& to);
+
+// VmHWM, the peak resident set of a process's own memory since its exec, in MB; 0 once the process
+// is gone (and where there is no /proc).
+double vmHwmMegabytes(qint64 pid);
+double ownVmHwmMegabytes();
+
+// How runChild takes a child's peak memory; the two measure different things.
+enum class ChildPeak {
+    // The maximum resident set that wait4 reports, the child waited for without polling. A child
+    // started by posix_spawn shares this process's memory until its exec, so this is never less than
+    // what this process held at the spawn.
+    MaxResidentSet,
+    // VmHWM read from /proc every 2 ms while the child runs: the child's own memory since its exec.
+    PolledVmHwm,
+};
+
+struct ChildRun {
+    double ms = 0;            // from the spawn to the exit
+    double cpuMs = 0;         // user and system time of the child
+    double peakMegabytes = 0; // as the ChildPeak passed to runChild says
+};
+
+// Runs the program with its standard output and error in the file `log`. Throws std::runtime_error
+// when it cannot start, or when it fails (with what it wrote to the log).
+ChildRun runChild(const QString& program, const QStringList& arguments, const QString& log, ChildPeak peak);
+
+// Runs `statements` in the sqlite3 shell `program` on `database` between two readings of the shell's
+// own clock (its start-up excluded), their rows written to `rowsFile`; `setup` runs before the first
+// reading. Returns the milliseconds between the readings; throws std::runtime_error when the shell
+// fails.
+double shellMs(const QString& program, const QString& database, const QString& statements,
+               const QString& setup = {}, const QString& rowsFile = QStringLiteral("/dev/null"));
+
+} // namespace kovra::bench
