@@ -5,10 +5,13 @@ set -euo pipefail
 KOVRA_PACKAGES=(cmake make gcc g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-charts-dev qt6-translations-l10n
   libsodium-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev libxlsxwriter-dev mdbtools mdbtools-dev
   fonts-ipafont-gothic python3-openpyxl libboost-math-dev libsqlite3-dev)
+# Only the tests need these: an office program that must open the workbooks we write.
+KOVRA_TEST_PACKAGES=(libreoffice-calc-nogui)
 
+# Installs KOVRA_PACKAGES and the packages named as arguments, those that are missing.
 kovra_install_packages() {
   local missing=()
-  for package in "${KOVRA_PACKAGES[@]}"; do
+  for package in "${KOVRA_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
