@@ -1,11 +1,10 @@
-#include "app/admin/Subcommands.h"
-
+#include "app/admin/ChosenNames.h"
 #include "app/admin/CommandOptions.h"
+#include "app/admin/Subcommands.h"
 #include "db/Connection.h"
 #include "db/ProgramFolder.h"
 #include "db/Schema.h"
 #include "libs/common/Clock.h"
-#include "libs/output_analyze/ChoiceNames.h"
 #include "libs/search_ope/ListOutput.h"
 
 #include <QFileInfo>
@@ -21,19 +20,20 @@ using search_ope::ListOutputKind;
 using search_ope::ListOutputOutcome;
 using search_ope::SearchConditions;
 
-const OptionNames kOptions{
-    {QStringLiteral("--kind")},
-    {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--patient"), QStringLiteral("--record-id"),
-     QStringLiteral("--surgeon"), QStringLiteral("--ward"), QStringLiteral("--procedure")},
-    {QStringLiteral("--in-hospital")},
-    QStringLiteral("ファイル")};
+const OptionNames kOptions{{QStringLiteral("--kind")},
+                           {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--patient"),
+                            QStringLiteral("--record-id"), QStringLiteral("--surgeon"),
+                            QStringLiteral("--ward"), QStringLiteral("--procedure")},
+                           {QStringLiteral("--in-hospital")},
+                           QStringLiteral("ファイル")};
 
 std::optional<ListOutputKind> kindNamed(const QString& name)
 {
-    const QHash<QString, ListOutputKind> kinds{{QStringLiteral("list"), ListOutputKind::List},
-                                               {QStringLiteral("patients"), ListOutputKind::PatientData},
-                                               {QStringLiteral("worksheet-patient"), ListOutputKind::PatientWorksheet},
-                                               {QStringLiteral("worksheet-ward"), ListOutputKind::WardWorksheet}};
+    const QHash<QString, ListOutputKind> kinds{
+        {QStringLiteral("list"), ListOutputKind::List},
+        {QStringLiteral("patients"), ListOutputKind::PatientData},
+        {QStringLiteral("worksheet-patient"), ListOutputKind::PatientWorksheet},
+        {QStringLiteral("worksheet-ward"), ListOutputKind::WardWorksheet}};
     const auto kind = kinds.constFind(name);
     if (kind == kinds.constEnd())
         return std::nullopt;
@@ -72,7 +72,8 @@ int listOutput(const Invocation& invocation)
     if (options) {
         kind = kindNamed(options->value(QStringLiteral("--kind")));
         if (!kind)
-            error = QStringLiteral("--kind は list、patients、worksheet-patient、worksheet-ward のいずれかです。");
+            error = QStringLiteral(
+                "--kind は list、patients、worksheet-patient、worksheet-ward のいずれかです。");
         else
             conditions = readConditions(*options, error);
     }
@@ -84,29 +85,20 @@ int listOutput(const Invocation& invocation)
     db::Connection data(dataDatabasePath(invocation.folder));
     db::schema::requireKind(data, db::schema::DatabaseKind::Data);
     // The command line names staff and wards by their keys; the search finds them by their names.
-    const output_analyze::ChoiceNames surgeons =
-        output_analyze::surgeonNames(data, listOption(*options, QStringLiteral("--surgeon")));
-    const output_analyze::ChoiceNames wards =
-        output_analyze::wardNames(data, listOption(*options, QStringLiteral("--ward")));
-    const output_analyze::ChoiceNames procedures =
-        output_analyze::procedureCodes(data, listOption(*options, QStringLiteral("--procedure")));
-    for (const auto& [what, choice] : {std::pair{QStringLiteral("医師の職員ID"), &surgeons},
-                                       {QStringLiteral("病棟コード"), &wards},
-                                       {QStringLiteral("手術手技コード"), &procedures}}) {
-        if (!choice->unknown.isEmpty()) {
-            invocation.err << "登録されていない" << what << "です: " << choice->unknown.join(u',') << "\n";
-            return kBadArguments;
-        }
+    const std::optional<ChosenNames> chosen = chosenNames(data, *options, error);
+    if (!chosen) {
+        invocation.err << error << "\n";
+        return kBadArguments;
     }
-    conditions->doctors = surgeons.names.join(u',');
-    conditions->wards = wards.names.join(u',');
-    conditions->procedures = procedures.names.join(u',');
+    conditions->doctors = chosen->surgeons.join(u',');
+    conditions->wards = chosen->wards.join(u',');
+    conditions->procedures = chosen->procedures.join(u',');
 
     const search_ope::ListOutputTexts& texts = search_ope::listOutputTexts(*kind);
     const QString target = QFileInfo(options->value(QStringLiteral("ファイル"))).absoluteFilePath();
     const ListOutputOutcome outcome = search_ope::writeListOutput(
-        *kind, data, *conditions, invocation.folder.file(QStringLiteral("files/") + texts.templateName), target,
-        common::today(), [](qint64, qint64) { return true; });
+        *kind, data, *conditions, invocation.folder.file(QStringLiteral("files/") + texts.templateName),
+        target, common::today(), [](qint64, qint64) { return true; });
     if (outcome.status != ListOutputOutcome::Status::Written) {
         invocation.err << outcome.notice << "\n";
         return kFailure;

@@ -1,12 +1,10 @@
-#include "app/admin/Subcommands.h"
-
+#include "app/admin/ChosenNames.h"
 #include "app/admin/CommandOptions.h"
-
+#include "app/admin/Subcommands.h"
 #include "db/Connection.h"
 #include "db/Locks.h"
 #include "db/Schema.h"
 #include "libs/common/Clock.h"
-#include "libs/output_analyze/ChoiceNames.h"
 #include "libs/output_analyze/StatisticsOutput.h"
 
 #include <QFileInfo>
@@ -19,12 +17,11 @@ namespace kovra::admin {
 namespace {
 
 using output_analyze::BenchmarkKind;
-using output_analyze::ChoiceNames;
 using output_analyze::CountingMode;
 
 const OptionNames kOptions{
-    {QStringLiteral("--benchmark"), QStringLiteral("--mode"), QStringLiteral("--from"), QStringLiteral("--to"),
-     QStringLiteral("--out")},
+    {QStringLiteral("--benchmark"), QStringLiteral("--mode"), QStringLiteral("--from"),
+     QStringLiteral("--to"), QStringLiteral("--out")},
     {QStringLiteral("--surgeon"), QStringLiteral("--ward"), QStringLiteral("--procedure")},
     {}};
 
@@ -86,22 +83,14 @@ int statistics(const Invocation& invocation)
     db::Connection data(dataDatabasePath(invocation.folder));
     db::schema::requireKind(data, db::schema::DatabaseKind::Data);
     // The command line names staff and wards by their keys; a run filters by their names.
-    const ChoiceNames surgeons =
-        output_analyze::surgeonNames(data, listOption(*options, QStringLiteral("--surgeon")));
-    const ChoiceNames wards = output_analyze::wardNames(data, listOption(*options, QStringLiteral("--ward")));
-    const ChoiceNames procedures =
-        output_analyze::procedureCodes(data, listOption(*options, QStringLiteral("--procedure")));
-    for (const auto& [what, choice] : {std::pair{QStringLiteral("医師の職員ID"), &surgeons},
-                                       {QStringLiteral("病棟コード"), &wards},
-                                       {QStringLiteral("手術手技コード"), &procedures}}) {
-        if (!choice->unknown.isEmpty()) {
-            invocation.err << "登録されていない" << what << "です: " << choice->unknown.join(u',') << "\n";
-            return kBadArguments;
-        }
+    const std::optional<ChosenNames> chosen = chosenNames(data, *options, error);
+    if (!chosen) {
+        invocation.err << error << "\n";
+        return kBadArguments;
     }
-    run->surgeons = surgeons.names;
-    run->wards = wards.names;
-    run->procedures = procedures.names;
+    run->surgeons = chosen->surgeons;
+    run->wards = chosen->wards;
+    run->procedures = chosen->procedures;
 
     // Nobody works here as a user: every record lock refuses. The ID is empty, not null: a null one
     // would bind NULL, and "USER_CODE <> NULL" holds for no row.
