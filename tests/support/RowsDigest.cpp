@@ -19,4 +19,17 @@ QByteArray rowsDigest(db::Connection& data, const QString& select)
     return hash.result();
 }
 
+QStringList rowsOf(db::Connection& data, const QString& select)
+{
+    QSqlQuery query = data.exec(select);
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
 } // namespace kovra::test

@@ -53,20 +53,6 @@ QString fileDatabase(const QTemporaryDir& dir, const QString& spoil = {})
     return path;
 }
 
-// The rows of a statement, values joined by "|", NULL for no value.
-QStringList rowsOf(db::Connection& data, const QString& select)
-{
-    QSqlQuery query = data.exec(select);
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
-        rows << values.join(u'|');
-    }
-    return rows;
-}
-
 QByteArray wholeDigest(db::Connection& data)
 {
     QByteArray digest;
@@ -151,7 +137,7 @@ void CurrentGenerationImportTest::stored()
 {
     QFETCH(QString, select);
     QFETCH(QString, rows);
-    QCOMPARE(rowsOf(*m_data, select).join(u'\n'), rows);
+    QCOMPARE(test::rowsOf(*m_data, select).join(u'\n'), rows);
 }
 
 // Every table of ours but the locks, in order; the stored rows include the installation's own.
@@ -197,7 +183,7 @@ void CurrentGenerationImportTest::storedRecordsReplaced()
     test::insertSurgery(*data, {.opeNo = 12});
     system_setting::OldSqliteSource source(fileDatabase(dir));
     system_setting::importCurrentGeneration(*data, source, system_setting::StoredRecords::Replace);
-    QCOMPARE(rowsOf(*data, QStringLiteral("SELECT OPE_NO, OPE_ID FROM T_OPE ORDER BY 1")).join(u','),
+    QCOMPARE(test::rowsOf(*data, QStringLiteral("SELECT OPE_NO, OPE_ID FROM T_OPE ORDER BY 1")).join(u','),
              QStringLiteral("7|240100001,12|240300002,40|240500001"));
     QCOMPARE(test::insertSurgery(*data, {}), qint64(41));
 }

@@ -111,20 +111,6 @@ QString oldFile(const QTemporaryDir& dir, const QString& spoil = {})
     return path;
 }
 
-// The rows of a statement, values joined by "|", NULL for no value.
-QStringList rowsOf(db::Connection& data, const QString& select)
-{
-    QSqlQuery query = data.exec(select);
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << (query.isNull(i) ? QStringLiteral("NULL") : query.value(i).toString());
-        rows << values.join(u'|');
-    }
-    return rows;
-}
-
 QByteArray wholeDigest(db::Connection& data)
 {
     QByteArray digest;
@@ -271,7 +257,7 @@ void PreviousGenerationImportTest::stored()
 {
     QFETCH(QString, select);
     QFETCH(QString, rows);
-    QCOMPARE(rowsOf(*m_data, select).join(u'\n'), rows);
+    QCOMPARE(test::rowsOf(*m_data, select).join(u'\n'), rows);
 }
 
 void PreviousGenerationImportTest::passwordsAreHashed()
