@@ -1,5 +1,6 @@
 #include "libs/janis_master/JanisMasterScreen.h"
 #include "master/MasterDriver.h"
+#include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -38,7 +39,7 @@ QString listed(const QStringList& row)
 
 // The JANIS index master driven through its screen: the list, the dialog, adding, changing and
 // deleting rows keyed by procedure and breakdown.
-class JanisMasterTest : public QObject {
+class JanisMasterTest : public QObject, public test::MasterScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -63,38 +64,24 @@ private:
     master::MasterDialog* openFor(master::MasterScreen& screen, const QString& row);
     // The JANIS row's columns from OPE_TIME on, "|"-joined, null as "-"; empty when there is no row.
     QString stored(const QString& opeCd, const QString& detail);
-
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<db::Connection> m_data;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
-    QWidget m_menu;
 };
 
 void JanisMasterTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_data = m_fixture->data();
+    startFixture();
     m_data->exec(
         QStringLiteral("INSERT INTO M_OPE (OPE_CD, OPE_NAME, ORDER_NO) VALUES ('X-Y-Z', '試験手技', 99)"));
     m_data->exec(QString::fromUtf8(kRows));
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
 }
 
 void JanisMasterTest::cleanup()
 {
-    deleteWindows(&m_menu);
-    m_prompter.reset();
-    m_data.reset();
-    m_fixture.reset();
+    endFixture();
 }
 
 janis_master::JanisMasterScreen* JanisMasterTest::openScreen()
 {
-    return janis_master::main({.connectionString = m_fixture->connectionString(),
-                               .userId = QStringLiteral("U01"),
-                               .userName = QStringLiteral("利用者"),
-                               .position = QStringLiteral("+40+30"),
-                               .parent = &m_menu});
+    return janis_master::main(screenParams());
 }
 
 void JanisMasterTest::selectRow(master::MasterScreen& screen, const QString& row)

@@ -1,6 +1,7 @@
 #include "libs/common/CodeCombo.h"
 #include "libs/list_maintenance/ListMaintenanceScreen.h"
 #include "master/MasterDriver.h"
+#include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -21,7 +22,7 @@ const QString kError = QStringLiteral("エラー|");
 // The free list screen on a database whose operation lists 1 and 2 and infection list 1 are
 // switched on and operation list 3 is switched off; one surgery record uses "A" of operation lists
 // 1 and 2.
-class ListMaintenanceTest : public QObject {
+class ListMaintenanceTest : public QObject, public test::MasterScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -45,17 +46,11 @@ private:
     // Selects the list row of that choice.
     void selectChoice(list_maintenance::ListMaintenanceScreen& screen, int kind, const QString& code);
     QStringList column(const QString& sql, const QVariantList& values = {});
-
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<db::Connection> m_data;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
-    QWidget m_menu;
 };
 
 void ListMaintenanceTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_data = m_fixture->data();
+    startFixture();
     m_data->exec(QStringLiteral(
         "UPDATE M_CODE SET STOP_FLG = 0 WHERE KBN_CD = 100 AND CODE IN ('111', '112', '211')"));
     m_data->exec(
@@ -70,24 +65,16 @@ void ListMaintenanceTest::init()
         "(211, '感染任意リスト１', 'A', '感染あり', '100', '【感染情報】任意リスト１内容', 1, 0, 0)"));
     test::insertSurgery(*m_data, {});
     m_data->exec(QStringLiteral("UPDATE T_OPE SET UNIQUE_111 = 'A', UNIQUE_112 = 'A'"));
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
 }
 
 void ListMaintenanceTest::cleanup()
 {
-    deleteWindows(&m_menu);
-    m_prompter.reset();
-    m_data.reset();
-    m_fixture.reset();
+    endFixture();
 }
 
 list_maintenance::ListMaintenanceScreen* ListMaintenanceTest::openScreen()
 {
-    return list_maintenance::main({.connectionString = m_fixture->connectionString(),
-                                   .userId = QStringLiteral("U01"),
-                                   .userName = QStringLiteral("利用者"),
-                                   .position = QStringLiteral("+40+30"),
-                                   .parent = &m_menu});
+    return list_maintenance::main(screenParams());
 }
 
 void ListMaintenanceTest::selectChoice(list_maintenance::ListMaintenanceScreen& screen, int kind,

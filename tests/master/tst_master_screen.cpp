@@ -2,6 +2,7 @@
 #include "libs/user_master/UserMasterScreen.h"
 #include "libs/ward_master/WardMasterScreen.h"
 #include "master/MasterDriver.h"
+#include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -11,7 +12,7 @@ using namespace kovra::test::master_driver;
 
 // The step that every keyed master shares when "訂正" opens its dialog: the selected row is read
 // again, through each master's own reading of its row.
-class MasterScreenTest : public QObject {
+class MasterScreenTest : public QObject, public test::MasterScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -22,38 +23,25 @@ private slots:
 
 private:
     master::MasterScreen* openScreen(const QString& module);
-
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<db::Connection> m_data;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
-    QWidget m_menu;
 };
 
 void MasterScreenTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_data = m_fixture->data();
+    startFixture();
     test::insertStaff(*m_data, {.id = QStringLiteral("D001")});
     test::insertPatient(*m_data, QStringLiteral("00000001"), QStringLiteral("山田 花子"), QDate(1960, 5, 1),
                         QStringLiteral("F"));
     test::insertWard(*m_data, QStringLiteral("W01"), QStringLiteral("外科病棟"));
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
 }
 
 void MasterScreenTest::cleanup()
 {
-    deleteWindows(&m_menu);
-    m_prompter.reset();
-    m_data.reset();
-    m_fixture.reset();
+    endFixture();
 }
 
 master::MasterScreen* MasterScreenTest::openScreen(const QString& module)
 {
-    const common::ScreenParams params{.connectionString = m_fixture->connectionString(),
-                                      .userId = QStringLiteral("U01"),
-                                      .position = QStringLiteral("+40+30"),
-                                      .parent = &m_menu};
+    const common::ScreenParams params = screenParams();
     if (module == QLatin1String("user_master"))
         return user_master::main(params);
     if (module == QLatin1String("patient_master"))

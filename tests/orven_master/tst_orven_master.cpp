@@ -1,6 +1,7 @@
 #include "db/IndexLoads.h"
 #include "libs/orven_master/OrvenMasterScreen.h"
 #include "master/MasterDriver.h"
+#include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -14,15 +15,16 @@ using namespace kovra::test::master_driver;
 
 namespace {
 const QString kUser = QStringLiteral("U01");
-const QString kRates = QStringLiteral("SELECT COALESCE(OPE_TIME, '~') || '|' || COALESCE(\"INDEX-1\", '~') || '|' || "
-                                      "COALESCE(INDEX0, '~') || '|' || COALESCE(INDEX1, '~') || '|' || "
-                                      "COALESCE(INDEX2, '~') || '|' || COALESCE(INDEX3, '~') || '|' || SIR_FLG || '|' "
-                                      "|| SUM_OPE_CD FROM M_INDEX WHERE INDEX_KIND = 0 AND OPE_CD = 'GAST-D'");
+const QString kRates =
+    QStringLiteral("SELECT COALESCE(OPE_TIME, '~') || '|' || COALESCE(\"INDEX-1\", '~') || '|' || "
+                   "COALESCE(INDEX0, '~') || '|' || COALESCE(INDEX1, '~') || '|' || "
+                   "COALESCE(INDEX2, '~') || '|' || COALESCE(INDEX3, '~') || '|' || SIR_FLG || '|' "
+                   "|| SUM_OPE_CD FROM M_INDEX WHERE INDEX_KIND = 0 AND OPE_CD = 'GAST-D'");
 } // namespace
 
 // "指標マスタ(ORVEN)保守" driven as a user drives it: the bulk import from a file, then corrections in
 // its dialog, every box answered through the scripted prompter. The figures are made up for the test.
-class OrvenMasterTest : public QObject {
+class OrvenMasterTest : public QObject, public test::MasterScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -34,35 +36,22 @@ private slots:
 private:
     orven_master::OrvenMasterScreen* openScreen();
 
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<db::Connection> m_data;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
     QTemporaryDir m_dir;
-    QWidget m_menu;
 };
 
 void OrvenMasterTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_data = m_fixture->data();
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
+    startFixture();
 }
 
 void OrvenMasterTest::cleanup()
 {
-    deleteWindows(&m_menu);
-    m_prompter.reset();
-    m_data.reset();
-    m_fixture.reset();
+    endFixture();
 }
 
 orven_master::OrvenMasterScreen* OrvenMasterTest::openScreen()
 {
-    return orven_master::main({.connectionString = m_fixture->connectionString(),
-                               .userId = kUser,
-                               .userName = QStringLiteral("利用者"),
-                               .position = QStringLiteral("+40+30"),
-                               .parent = &m_menu});
+    return orven_master::main(screenParams());
 }
 
 void OrvenMasterTest::importThenCorrect()
@@ -70,7 +59,8 @@ void OrvenMasterTest::importThenCorrect()
     const QString file = m_dir.filePath(QStringLiteral("orven_2025.csv"));
     QFile csv(file);
     QVERIFY(csv.open(QIODevice::WriteOnly));
-    csv.write("OPE_CD,OPE_TIME,SIR_FLG,INDEX-1,INDEX0,INDEX1,INDEX2,INDEX3,SUM_OPE_CD,ENDOSCOPE_FLG,ENDOSCOPE_INDEX\r\n"
+    csv.write("OPE_CD,OPE_TIME,SIR_FLG,INDEX-1,INDEX0,INDEX1,INDEX2,INDEX3,SUM_OPE_CD,ENDOSCOPE_FLG,"
+              "ENDOSCOPE_INDEX\r\n"
               "GAST-D,240,1,0.5,1.5,2.5,3.5,4.5,GAST,TRUE,0\r\n"
               "APPY,60,0,,1,2,3,,,0,\r\n");
     csv.close();
@@ -120,12 +110,14 @@ void OrvenMasterTest::importThenCorrect()
     m_prompter->shown.clear();
     type(dialog, "INDEX0", QStringLiteral("1.234"));
     click(dialog, "saveButton");
-    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("入力エラー|SSI感染率0 を小数点２桁までで入力して下さい。")});
+    QCOMPARE(m_prompter->log(),
+             QStringList{QStringLiteral("入力エラー|SSI感染率0 を小数点２桁までで入力して下さい。")});
     QVERIFY(dialog->isVisible());
     type(dialog, "INDEX0", QStringLiteral("-0.5"));
     type(dialog, "INDEX2", QString());
     click(dialog, "saveButton");
-    QCOMPARE(m_prompter->log().last(), QStringLiteral("確認|［手術手技 GAST-D] を更新します。よろしいですか?"));
+    QCOMPARE(m_prompter->log().last(),
+             QStringLiteral("確認|［手術手技 GAST-D] を更新します。よろしいですか?"));
     QTRY_VERIFY(!openDialog());
     QCOMPARE(m_data->scalar(kRates).toString(), QStringLiteral("240|0.5|1.5|2.5|3.5|4.5|1|GAST"));
 
@@ -145,10 +137,12 @@ void OrvenMasterTest::importThenCorrect()
 // neither the import nor the correction.
 void OrvenMasterTest::inUseRefusal()
 {
-    test::insertRecordLock(*m_data, QStringLiteral("B02"), QStringLiteral("乙川"), QStringLiteral("10.0.0.9"), 1);
+    test::insertRecordLock(*m_data, QStringLiteral("B02"), QStringLiteral("乙川"), QStringLiteral("10.0.0.9"),
+                           1);
     auto* screen = openScreen();
     QCOMPARE(m_prompter->log(),
-             QStringList{QStringLiteral("エラー|[乙川 ]さんが手術データを操作中のため、[ORVENマスタ保守]は現在使用できません」")});
+             QStringList{QStringLiteral(
+                 "エラー|[乙川 ]さんが手術データを操作中のため、[ORVENマスタ保守]は現在使用できません」")});
     QVERIFY(!child<QPushButton>(screen, "importButton")->isEnabled());
     QVERIFY(!child<QPushButton>(screen, "changeButton")->isEnabled());
     QVERIFY(child<QPushButton>(screen, "returnButton")->isEnabled());

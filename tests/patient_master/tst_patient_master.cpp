@@ -3,6 +3,7 @@
 #include "libs/patient_master/PatientAddOpening.h"
 #include "libs/patient_master/PatientMasterScreen.h"
 #include "master/MasterDriver.h"
+#include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -18,7 +19,7 @@ const QDateTime kNow(QDate(2026, 5, 20), QTime(10, 0));
 } // namespace
 
 // The patient master's own rules, and its add dialog as the surgery record screen opens it.
-class PatientMasterTest : public QObject {
+class PatientMasterTest : public QObject, public test::MasterScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -35,17 +36,12 @@ private:
     void fill(QWidget* dialog, const QString& id);
     int count(const QString& sql, const QVariantList& values = {});
 
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<db::Connection> m_data;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
     common::FixedClock m_clock{kNow};
-    QWidget m_menu;
 };
 
 void PatientMasterTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_data = m_fixture->data();
+    startFixture();
     m_data->exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '8' WHERE SYS_KEY = 'PREF_CD_LEN'"));
     m_data->exec(
         QStringLiteral("INSERT INTO M_PREF (PREF_CD, PREF_NAME, PREF_KANA, BIRTH_YMD, SEX_CD) VALUES "
@@ -56,17 +52,13 @@ void PatientMasterTest::init()
     for (const char* id : {"250400001", "250400002"})
         test::insertSurgery(*m_data,
                             {.prefCd = QStringLiteral("00000001"), .opeId = QString::fromLatin1(id)});
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
     common::Clock::install(&m_clock);
 }
 
 void PatientMasterTest::cleanup()
 {
     common::Clock::install(nullptr);
-    deleteWindows(&m_menu);
-    m_prompter.reset();
-    m_data.reset();
-    m_fixture.reset();
+    endFixture();
 }
 
 patient_master::PatientMasterScreen* PatientMasterTest::openScreen()

@@ -1,6 +1,7 @@
 #include "db/Passwords.h"
 #include "libs/user_master/UserMasterScreen.h"
 #include "master/MasterDriver.h"
+#include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -20,7 +21,7 @@ const QStringList kPermissions =
 
 // The staff master's own rules: permissions stored inverted, the user's own row, passwords kept
 // as hashes only, and an ID or name change carried into surgery records and login locks.
-class UserMasterTest : public QObject {
+class UserMasterTest : public QObject, public test::MasterScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -41,17 +42,11 @@ private:
     user_master::UserMasterScreen* openScreen();
     QCheckBox* box(QWidget* dialog, const QString& name) { return dialog->findChild<QCheckBox*>(name); }
     QString storedHash(const QString& id);
-
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<db::Connection> m_data;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
-    QWidget m_menu;
 };
 
 void UserMasterTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_data = m_fixture->data();
+    startFixture();
     test::insertStaff(*m_data,
                       {.id = kUser, .name = QStringLiteral("管理 花子"), .job = QStringLiteral("事務")});
     test::insertStaff(*m_data, {.id = QStringLiteral("D0001"),
@@ -63,15 +58,11 @@ void UserMasterTest::init()
     test::insertSurgery(*m_data, {.doctor = QStringLiteral("D0001"), .opeId = QStringLiteral("250400002")});
     test::insertLoginLock(*m_data, QStringLiteral("D0001"), QStringLiteral("高橋 一郎"),
                           QStringLiteral("10.0.0.7"), QDateTime(QDate(2026, 5, 1), QTime(8, 0)));
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
 }
 
 void UserMasterTest::cleanup()
 {
-    deleteWindows(&m_menu);
-    m_prompter.reset();
-    m_data.reset();
-    m_fixture.reset();
+    endFixture();
 }
 
 user_master::UserMasterScreen* UserMasterTest::openScreen()

@@ -1,5 +1,6 @@
 #include "libs/ward_master/WardMasterScreen.h"
 #include "master/MasterDriver.h"
+#include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"
 
@@ -19,7 +20,7 @@ const QString kError = QStringLiteral("エラー|");
 
 // The shared pattern of the master screens, driven through the ward master: opening, the in-use
 // refusal, and the add, change and delete steps with their questions.
-class WardMasterTest : public QObject {
+class WardMasterTest : public QObject, public test::MasterScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -42,40 +43,26 @@ private slots:
 private:
     ward_master::WardMasterScreen* openScreen();
     int count(const QString& sql, const QVariantList& values = {});
-
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<db::Connection> m_data;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
-    QWidget m_menu;
 };
 
 void WardMasterTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_data = m_fixture->data();
+    startFixture();
     m_data->exec(QStringLiteral(
         "INSERT INTO M_WARD (WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER) VALUES "
         "('W03', '整形外科病棟', 1, 2), ('W01', '外科病棟', 1, 2), ('W02', '内科病棟', 0, 1)"));
     test::insertSurgery(*m_data, {.wardCd = QStringLiteral("W01"), .opeId = QStringLiteral("250400001")});
     test::insertSurgery(*m_data, {.wardCd = QStringLiteral("W01"), .opeId = QStringLiteral("250400002")});
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
 }
 
 void WardMasterTest::cleanup()
 {
-    deleteWindows(&m_menu);
-    m_prompter.reset();
-    m_data.reset();
-    m_fixture.reset();
+    endFixture();
 }
 
 ward_master::WardMasterScreen* WardMasterTest::openScreen()
 {
-    return ward_master::main({.connectionString = m_fixture->connectionString(),
-                              .userId = kUser,
-                              .userName = QStringLiteral("利用者"),
-                              .position = QStringLiteral("+40+30"),
-                              .parent = &m_menu});
+    return ward_master::main(screenParams());
 }
 
 int WardMasterTest::count(const QString& sql, const QVariantList& values)
