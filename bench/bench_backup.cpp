@@ -37,9 +37,10 @@ void fill(const QString& dataFile, int mebibytes)
     db::Connection data(dataFile);
     data.write([&] {
         data.exec(QStringLiteral("CREATE TABLE BENCH_FILL (CONTENT BLOB)"));
-        data.exec(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
-                                 "INSERT INTO BENCH_FILL SELECT randomblob(?) FROM N"),
-                  {mebibytes, kBlobBytes});
+        data.exec(
+            QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+                           "INSERT INTO BENCH_FILL SELECT randomblob(?) FROM N"),
+            {mebibytes, kBlobBytes});
     });
 }
 
@@ -102,16 +103,15 @@ int main(int argc, char** argv)
                     cp.push_back(timer.nsecsElapsed() / 1e6);
                 }
             }
-            out << "round " << round + 1 << ": backup " << qRound(ours.back()) << " ms, cp " << qRound(cp.back())
-                << " ms\n";
+            out << "round " << round + 1 << ": backup " << qRound(ours.back()) << " ms, cp "
+                << qRound(cp.back()) << " ms\n";
             out.flush();
         }
         prepare();
         QFile::remove(dataFile);
         const double ratio = bench::median(ours) / bench::median(cp);
-        out << "median: backup " << qRound(bench::median(ours)) << " ms, cp "
-            << qRound(bench::median(cp)) << " ms, ratio " << QString::number(ratio, 'f', 2)
-            << " (goal <= 1.20)\n";
+        out << "median: backup " << qRound(bench::median(ours)) << " ms, cp " << qRound(bench::median(cp))
+            << " ms, ratio " << QString::number(ratio, 'f', 2) << " (goal <= 1.20)\n";
         return ratio <= 1.2 ? 0 : 1;
     } catch (const std::exception& error) {
         out << "bench_backup: " << QString::fromUtf8(error.what()) << "\n";

@@ -68,9 +68,10 @@ int writer(const QString& path, int seconds, int number)
     return repeatFor(seconds, [&](qint64 done) {
         input_ope::OpeForm form = stored;
         form.opeDate = common::formatFormDate(kToday.addDays(-((number * 7919 + done) % 3650)));
-        data.scalar(QStringLiteral("SELECT count(*) FROM T_OPE WHERE PREF_CD = ? AND OPE_DATE = ? AND "
-                                   "OPE_CD = ? AND OPE_NO <> ?"),
-                    {form.prefCd, db::dialect::dateValue(common::parseFormDate(form.opeDate)), form.opeCd, 0});
+        data.scalar(
+            QStringLiteral("SELECT count(*) FROM T_OPE WHERE PREF_CD = ? AND OPE_DATE = ? AND "
+                           "OPE_CD = ? AND OPE_NO <> ?"),
+            {form.prefCd, db::dialect::dateValue(common::parseFormDate(form.opeDate)), form.opeCd, 0});
         input_ope::insertRecord(data, form, definitions, record, QDateTime(kToday, QTime(12, 0)));
     });
 }
@@ -93,7 +94,10 @@ int orchestrate(const QString& program, int writers, int seconds, int records)
         db::Connection data(path);
         demo::generate(data, {.records = records, .today = kToday});
     }
-    out << QStringLiteral("%1 writers and 1 searcher for %2 s on %3 records\n").arg(writers).arg(seconds).arg(records);
+    out << QStringLiteral("%1 writers and 1 searcher for %2 s on %3 records\n")
+               .arg(writers)
+               .arg(seconds)
+               .arg(records);
     out.flush();
 
     std::vector<std::unique_ptr<QProcess>> processes;

@@ -149,11 +149,13 @@ void createShellDatabase(const QString& path, const QString& installedData,
     // The record number is T_OPE's key, generated (AUTOINCREMENT, which keeps a counter row up to date
     // on every insert) as T_OPE's is.
     if (likeTOpe)
-        definitions.first() += installed.scalar(QStringLiteral("SELECT sql LIKE '%AUTOINCREMENT%' FROM sqlite_master "
-                                                               "WHERE type = 'table' AND name = 'T_OPE'"))
-                                       .toBool()
-                                   ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
-                                   : QStringLiteral(" PRIMARY KEY");
+        definitions.first() +=
+            installed
+                    .scalar(QStringLiteral("SELECT sql LIKE '%AUTOINCREMENT%' FROM sqlite_master "
+                                           "WHERE type = 'table' AND name = 'T_OPE'"))
+                    .toBool()
+                ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
+                : QStringLiteral(" PRIMARY KEY");
     QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)").arg(kShellTable, definitions.join(u','))};
     if (likeTOpe) {
         QSqlQuery indexes = installed.exec(QStringLiteral(
@@ -282,7 +284,8 @@ int main(int argc, char* argv[])
                 .arg(*std::max_element(perRound.begin(), perRound.end()), 0, 'f', 2);
         };
         const double ratio = bench::median(ours) / bench::median(plain);
-        out << QStringLiteral("\n%1 rows, medians of %2 alternating rounds (wall time, and CPU time of the child):\n")
+        out << QStringLiteral(
+                   "\n%1 rows, medians of %2 alternating rounds (wall time, and CPU time of the child):\n")
                    .arg(rows)
                    .arg(kRounds);
         out << QStringLiteral(
@@ -293,7 +296,8 @@ int main(int argc, char* argv[])
         out << QStringLiteral("  sqlite3 .import (UTF-8) into 57 TEXT columns: %1 ms (CPU %2 ms)\n")
                    .arg(bench::median(plain), 0, 'f', 0)
                    .arg(bench::median(plainCpu), 0, 'f', 0);
-        out << QStringLiteral("  sqlite3 .import (UTF-8) into T_OPE's column types, key and indexes: %1 ms (CPU %2 ms)\n")
+        out << QStringLiteral("  sqlite3 .import (UTF-8) into T_OPE's column types, key and indexes: %1 ms "
+                              "(CPU %2 ms)\n")
                    .arg(bench::median(indexed), 0, 'f', 0)
                    .arg(bench::median(indexedCpu), 0, 'f', 0);
         out << ratioLine(QStringLiteral("57 TEXT columns"), plain, plainCpu)

@@ -122,12 +122,14 @@ void makeOldData(const QString& path, qint64 records)
     old.write([&] {
         db::PreparedStatement ward(old, QStringLiteral("INSERT INTO M_病棟 VALUES (?, ?, -1, ?)"));
         for (int i = 1; i <= kWards; ++i)
-            ward.run({QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("%1病棟").arg(i), i});
+            ward.run(
+                {QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("%1病棟").arg(i), i});
         db::PreparedStatement staff(
             old, QStringLiteral("INSERT INTO M_職員 VALUES (?, ?, 'ｼｹﾝ', ?, 0, 0, 0, 0, '外科', -1, ?)"));
         for (int i = 1; i <= kStaff; ++i)
             staff.run({QStringLiteral("D") + padded(i, 4), QStringLiteral("試験 職員%1").arg(i),
-                       i % 2 ? QStringLiteral("医師") : QStringLiteral("看護師"), QStringLiteral("pass%1").arg(i)});
+                       i % 2 ? QStringLiteral("医師") : QStringLiteral("看護師"),
+                       QStringLiteral("pass%1").arg(i)});
         db::PreparedStatement patient(old, QStringLiteral("INSERT INTO M_患者 VALUES (?, ?, 'ｶﾝｼﾞｬ', ?, ?)"));
         const qint64 patients = std::max<qint64>(1, records / kRecordsPerPatient);
         for (qint64 i = 1; i <= patients; ++i)
@@ -135,8 +137,9 @@ void makeOldData(const QString& path, qint64 records)
                          dateTimeText(QDate(1930, 1, 1).addDays(random.bounded(25000))),
                          i % 2 ? QStringLiteral("M") : QStringLiteral("F")});
 
-        db::PreparedStatement record(old, QStringLiteral("INSERT INTO T_ﾒｲﾝ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        db::PreparedStatement record(
+            old, QStringLiteral("INSERT INTO T_ﾒｲﾝ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         db::PreparedStatement recordWard(old, QStringLiteral("INSERT INTO T_病棟 VALUES (?, ?)"));
         db::PreparedStatement freeItem(old, QStringLiteral("INSERT INTO T_任意項目 VALUES (?, ?, ?, ?, ?)"));
         const QDate first(2010, 1, 1);
@@ -146,21 +149,41 @@ void makeOldData(const QString& path, qint64 records)
             const bool infected = random.bounded(100) < 5;
             const QVariant none;
             const int serial = int(number % 99999) + 1;
-            record.run({number, padded(1 + random.bounded(int(patients)), 10), dateTimeText(admission),
-                        dateTimeText(operation), QLatin1String(kProcedures[random.bounded(5)]),
-                        QStringLiteral("D") + padded(1 + 2 * random.bounded(kStaff / 2), 4), random.bounded(6),
-                        random.bounded(60), 1 + random.bounded(4), 1 + random.bounded(5), QString::number(random.bounded(2)),
-                        QString::number(random.bounded(2)), QString::number(random.bounded(2)),
+            record.run({number,
+                        padded(1 + random.bounded(int(patients)), 10),
+                        dateTimeText(admission),
+                        dateTimeText(operation),
+                        QLatin1String(kProcedures[random.bounded(5)]),
+                        QStringLiteral("D") + padded(1 + 2 * random.bounded(kStaff / 2), 4),
+                        random.bounded(6),
+                        random.bounded(60),
+                        1 + random.bounded(4),
+                        1 + random.bounded(5),
+                        QString::number(random.bounded(2)),
+                        QString::number(random.bounded(2)),
+                        QString::number(random.bounded(2)),
                         QString::number(random.bounded(2)),
                         infected ? QVariant(dateTimeText(operation.addDays(7))) : none,
-                        infected ? QVariant(QStringLiteral("1")) : none, infected ? QStringLiteral("1") : QStringLiteral("0"),
-                        infected ? QVariant(QStringLiteral("V01")) : none, none, none, none,
-                        infected ? QVariant(QStringLiteral("創部発赤")) : none, none, none, none,
-                        dateTimeText(operation.addDays(10)), QStringLiteral("12345"), QStringLiteral("123"),
-                        dateTimeText(operation.addDays(1)), operation.toString(QStringLiteral("yy")),
-                        operation.toString(QStringLiteral("MM")), serial,
+                        infected ? QVariant(QStringLiteral("1")) : none,
+                        infected ? QStringLiteral("1") : QStringLiteral("0"),
+                        infected ? QVariant(QStringLiteral("V01")) : none,
+                        none,
+                        none,
+                        none,
+                        infected ? QVariant(QStringLiteral("創部発赤")) : none,
+                        none,
+                        none,
+                        none,
+                        dateTimeText(operation.addDays(10)),
+                        QStringLiteral("12345"),
+                        QStringLiteral("123"),
+                        dateTimeText(operation.addDays(1)),
+                        operation.toString(QStringLiteral("yy")),
+                        operation.toString(QStringLiteral("MM")),
+                        serial,
                         operation.toString(QStringLiteral("yyMM")) + padded(serial, 5)});
-            recordWard.run({number, QStringLiteral("W%1").arg(1 + random.bounded(kWards), 2, 10, QLatin1Char('0'))});
+            recordWard.run(
+                {number, QStringLiteral("W%1").arg(1 + random.bounded(kWards), 2, 10, QLatin1Char('0'))});
             // kFreeItemRowsPerRecord rows: a list, a check and a text of the operation, a check and an
             // empty text of the infection section (old item types 2 list, 3 check, 1 text).
             freeItem.run({number, 1, 2, 1, random.bounded(2) ? QStringLiteral("A") : QStringLiteral("B")});
@@ -249,7 +272,8 @@ int main(int argc, char* argv[])
         }
         const double mastersMs = bench::median(masters);
         const double mastersCpuMs = bench::median(mastersCpu);
-        out << QStringLiteral("masters alone (%1 staff passwords hashed, no records): import %2 ms (CPU %3 ms)\n")
+        out << QStringLiteral(
+                   "masters alone (%1 staff passwords hashed, no records): import %2 ms (CPU %3 ms)\n")
                    .arg(kStaff)
                    .arg(mastersMs, 0, 'f', 0)
                    .arg(mastersCpuMs, 0, 'f', 0);
@@ -291,7 +315,9 @@ int main(int argc, char* argv[])
                                bench::median(import), bench::median(importCpu), bench::median(importPeak)});
             const SizeResult& result = results.back();
             const double ratio = result.importMs / result.demoMs;
-            out << QStringLiteral("%1 records, medians of %2 alternating rounds:\n").arg(records).arg(kRounds);
+            out << QStringLiteral("%1 records, medians of %2 alternating rounds:\n")
+                       .arg(records)
+                       .arg(kRounds);
             out << QStringLiteral("  kovra-admin demo %1: %2 ms (CPU %3 ms), peak memory %4 MB\n")
                        .arg(records)
                        .arg(result.demoMs, 0, 'f', 0)
@@ -306,17 +332,20 @@ int main(int argc, char* argv[])
                        .arg(result.importCpuMs / result.demoCpuMs, 0, 'f', 2)
                        .arg(kGoalRatio)
                        .arg(QLatin1String(bench::verdict(ratio <= kGoalRatio)));
-            out << QStringLiteral("  the records' share (import − masters alone): %1 ms (CPU %2 ms); /demo %3 (CPU %4)\n")
+            out << QStringLiteral("  the records' share (import − masters alone): %1 ms (CPU %2 ms); /demo "
+                                  "%3 (CPU %4)\n")
                        .arg(result.importMs - mastersMs, 0, 'f', 0)
                        .arg(result.importCpuMs - mastersCpuMs, 0, 'f', 0)
                        .arg((result.importMs - mastersMs) / result.demoMs, 0, 'f', 2)
                        .arg((result.importCpuMs - mastersCpuMs) / result.demoCpuMs, 0, 'f', 2);
             out.flush();
         }
-        const auto smallest = std::min_element(results.begin(), results.end(),
-                                               [](const SizeResult& a, const SizeResult& b) { return a.records < b.records; });
-        const auto largest = std::max_element(results.begin(), results.end(),
-                                              [](const SizeResult& a, const SizeResult& b) { return a.records < b.records; });
+        const auto smallest =
+            std::min_element(results.begin(), results.end(),
+                             [](const SizeResult& a, const SizeResult& b) { return a.records < b.records; });
+        const auto largest =
+            std::max_element(results.begin(), results.end(),
+                             [](const SizeResult& a, const SizeResult& b) { return a.records < b.records; });
         const double growth = largest->importPeak / smallest->importPeak;
         out << QStringLiteral(
                    "\nimport peak memory %1 MB at %2 records, %3 MB at %4 records: ×%5 (flat: ≤ ×%6): %7\n")

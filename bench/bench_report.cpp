@@ -76,9 +76,12 @@ const QList<Fault> kFaults{
      "UPDATE T_OPE SET VIRUS_3 = VIRUS_1, VIRUS_2 = '' WHERE SSI_DATE IS NOT NULL AND VIRUS_1 <> '' AND "
      "VIRUS_3 = '' AND OPE_NO % ? = 0",
      {2}},
-    {"unknown patient", "UPDATE T_OPE SET PREF_CD = ? WHERE OPE_NO % ? = 3", {QStringLiteral("9999999999"), 211}},
-    {"admission after the operation", "UPDATE T_OPE SET HOSPITALIZATION_DATE = date(OPE_DATE, '+1 day') "
-                                      "WHERE OPE_DATE IS NOT NULL AND OPE_NO % ? = 4",
+    {"unknown patient",
+     "UPDATE T_OPE SET PREF_CD = ? WHERE OPE_NO % ? = 3",
+     {QStringLiteral("9999999999"), 211}},
+    {"admission after the operation",
+     "UPDATE T_OPE SET HOSPITALIZATION_DATE = date(OPE_DATE, '+1 day') "
+     "WHERE OPE_DATE IS NOT NULL AND OPE_NO % ? = 4",
      {131}},
 };
 
@@ -86,11 +89,12 @@ const QList<Fault> kFaults{
 double pipelineMs(const QString& database, const QString& statement, const QString& file)
 {
     QProcess pipeline;
-    pipeline.start(QStringLiteral("bash"),
-                   {QStringLiteral("-c"),
-                    QStringLiteral("set -o pipefail; sqlite3 -bail -separator $'\\t' -newline $'\\r\\n' \"$1\" "
-                                   "| iconv -f UTF-8 -t CP932 > \"$2\""),
-                    QStringLiteral("bash"), database, file});
+    pipeline.start(
+        QStringLiteral("bash"),
+        {QStringLiteral("-c"),
+         QStringLiteral("set -o pipefail; sqlite3 -bail -separator $'\\t' -newline $'\\r\\n' \"$1\" "
+                        "| iconv -f UTF-8 -t CP932 > \"$2\""),
+         QStringLiteral("bash"), database, file});
     QElapsedTimer timer;
     pipeline.waitForStarted(-1);
     timer.start();
@@ -126,18 +130,24 @@ int main(int argc, char* argv[])
         db::Connection data(path);
         const double generationMs =
             bench::msOf([&] { demo::generate(data, {.records = records, .today = kToday}); });
-        out << QStringLiteral("demo data: %1 records in %2 s\n").arg(records).arg(generationMs / 1000.0, 0, 'f', 1);
+        out << QStringLiteral("demo data: %1 records in %2 s\n")
+                   .arg(records)
+                   .arg(generationMs / 1000.0, 0, 'f', 1);
         for (const Fault& fault : kFaults) {
-            const int changed = data.exec(QString::fromLatin1(fault.statement), fault.values).numRowsAffected();
-            out << QStringLiteral("  made faulty: %1 records, %2\n").arg(changed).arg(QLatin1String(fault.what));
+            const int changed =
+                data.exec(QString::fromLatin1(fault.statement), fault.values).numRowsAffected();
+            out << QStringLiteral("  made faulty: %1 records, %2\n")
+                       .arg(changed)
+                       .arg(QLatin1String(fault.what));
         }
         out.flush();
 
         const QVariantList period{db::dialect::dateValue(kFrom), db::dialect::dateValue(kToday)};
         QList<int> recordNumbers;
-        QSqlQuery numbers = data.exec(QStringLiteral("SELECT OPE_NO FROM T_OPE WHERE OPE_DATE >= ? AND OPE_DATE <= ? "
-                                                     "ORDER BY OPE_DATE, OPE_NO"),
-                                      period);
+        QSqlQuery numbers =
+            data.exec(QStringLiteral("SELECT OPE_NO FROM T_OPE WHERE OPE_DATE >= ? AND OPE_DATE <= ? "
+                                     "ORDER BY OPE_DATE, OPE_NO"),
+                      period);
         while (numbers.next())
             recordNumbers << numbers.value(0).toInt();
 
@@ -183,7 +193,8 @@ int main(int argc, char* argv[])
             disagreements += perRecordTexts.value(recordNumber) != runTexts.value(recordNumber);
         const double perRecordRatio = perRecordMs / runMs;
         if (sample.size() == recordNumbers.size())
-            out << QStringLiteral("1. one check per record, all %1 records in %2 slices, one per round: %3 ms\n")
+            out << QStringLiteral(
+                       "1. one check per record, all %1 records in %2 slices, one per round: %3 ms\n")
                        .arg(sample.size())
                        .arg(kRounds)
                        .arg(perRecordMs, 0, 'f', 0);
@@ -218,25 +229,24 @@ int main(int argc, char* argv[])
         out.flush();
 
         // 3. The report file against sqlite3 | iconv.
-        const create_report::ReportRequest request{.target = create_report::ReportTarget::Janis,
-                                                   .layout = kLayout,
-                                                   .from = kFrom,
-                                                   .to = kToday};
+        const create_report::ReportRequest request{
+            .target = create_report::ReportTarget::Janis, .layout = kLayout, .from = kFrom, .to = kToday};
         const QString ourFile = folder.filePath(QStringLiteral("ours.txt"));
         const QString shellFile = folder.filePath(QStringLiteral("shell.txt"));
         const QString version = create_report::layoutName(kLayout);
         const QString columns = create_report::reportColumns(kLayout).join(QStringLiteral(", "));
-        const QString fileStatement =
-            QString::fromLatin1(kReportFileStatement).arg(version, columns, period[0].toString(), period[1].toString());
-        const QString emptyStatement =
-            QString::fromLatin1(kReportFileStatement).arg(version, columns, period[1].toString(), period[0].toString());
+        const QString fileStatement = QString::fromLatin1(kReportFileStatement)
+                                          .arg(version, columns, period[0].toString(), period[1].toString());
+        const QString emptyStatement = QString::fromLatin1(kReportFileStatement)
+                                           .arg(version, columns, period[1].toString(), period[0].toString());
         std::vector<double> fileTimes, pipelineTimes, startUpTimes;
         int lines = 0;
         for (int round = 0; round < kRounds; ++round) {
             fileTimes.push_back(
                 bench::msOf([&] { lines = create_report::writeReportFile(data, request, ourFile); }));
             pipelineTimes.push_back(pipelineMs(path, fileStatement, shellFile));
-            startUpTimes.push_back(pipelineMs(path, emptyStatement, folder.filePath(QStringLiteral("empty.txt"))));
+            startUpTimes.push_back(
+                pipelineMs(path, emptyStatement, folder.filePath(QStringLiteral("empty.txt"))));
         }
         const double fileMs = bench::median(fileTimes);
         const double startUpMs = bench::median(startUpTimes);

@@ -62,17 +62,20 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         demo::generate(data, {.records = records, .today = kToday});
-        out << QStringLiteral("demo data: %1 records in %2 s\n").arg(records).arg(timer.elapsed() / 1000.0, 0, 'f', 1);
+        out << QStringLiteral("demo data: %1 records in %2 s\n")
+                   .arg(records)
+                   .arg(timer.elapsed() / 1000.0, 0, 'f', 1);
         out.flush();
 
         const QDate from = kToday.addYears(-3);
-        const output_analyze::StatisticsConditions conditions{.from = from,
-                                                              .to = kToday,
-                                                              .fromText = from.toString(QStringLiteral("yyyy/MM/dd")),
-                                                              .toText = kToday.toString(QStringLiteral("yyyy/MM/dd"))};
+        const output_analyze::StatisticsConditions conditions{
+            .from = from,
+            .to = kToday,
+            .fromText = from.toString(QStringLiteral("yyyy/MM/dd")),
+            .toText = kToday.toString(QStringLiteral("yyyy/MM/dd"))};
         const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        const QString query = QString::fromLatin1(kShellQuery)
-                                  .arg(from.toString(Qt::ISODate), kToday.toString(Qt::ISODate));
+        const QString query =
+            QString::fromLatin1(kShellQuery).arg(from.toString(Qt::ISODate), kToday.toString(Qt::ISODate));
         std::vector<double> ours, bare;
         output_analyze::StatisticsOutcome outcome;
         for (int round = 0; round < kRounds; ++round) {

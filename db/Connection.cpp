@@ -131,9 +131,10 @@ void Connection::raw(const QString& sql)
 void Connection::throwFailure(const QSqlError& error, const QString& sql) const
 {
     if (dialect::isBusy(error))
-        throw BusyError(QStringLiteral("データベースが他の端末で使用中のため、%1 秒待っても書き込めませんでした: %2")
-                            .arg(m_busyTimeoutMs / 1000.0)
-                            .arg(m_filePath));
+        throw BusyError(
+            QStringLiteral("データベースが他の端末で使用中のため、%1 秒待っても書き込めませんでした: %2")
+                .arg(m_busyTimeoutMs / 1000.0)
+                .arg(m_filePath));
     throw DbError(describe(error) + QStringLiteral("\n") + sql);
 }
 

@@ -31,8 +31,11 @@ fs::path toPath(const QString& path)
 
 [[noreturn]] void throwWriteFailure(const QString& target, const QString& reason)
 {
-    throw Failure(QStringLiteral("フォルダ %1 にファイルを作成できません（フォルダが無いか、書き込めないか、空き容量が足りません）。\n%2")
-                      .arg(QFileInfo(target).absolutePath(), reason));
+    throw Failure(
+        QStringLiteral(
+            "フォルダ %1 "
+            "にファイルを作成できません（フォルダが無いか、書き込めないか、空き容量が足りません）。\n%2")
+            .arg(QFileInfo(target).absolutePath(), reason));
 }
 
 } // namespace
@@ -42,9 +45,8 @@ void copyFileKeepingTime(const QString& source, const QString& target)
     if (!QFileInfo(source).isFile())
         throw Failure(QStringLiteral("コピー元のファイルがありません: %1").arg(source));
     // A name of its own: two workstations copying to the same target never share a partial file.
-    const QString partial = QStringLiteral("%1.%2.partial")
-                                .arg(target)
-                                .arg(QRandomGenerator::global()->generate64(), 0, 36);
+    const QString partial =
+        QStringLiteral("%1.%2.partial").arg(target).arg(QRandomGenerator::global()->generate64(), 0, 36);
     const fs::path from = toPath(source);
     const fs::path to = toPath(partial);
     std::error_code error;
@@ -92,8 +94,8 @@ void requireIntact(Connection& database)
     while (query.next())
         findings << query.value(0).toString();
     if (findings != QStringList{QStringLiteral("ok")})
-        throw DbError(
-            QStringLiteral("データベースが壊れています: %1\n%2").arg(database.filePath(), findings.join(u'\n')));
+        throw DbError(QStringLiteral("データベースが壊れています: %1\n%2")
+                          .arg(database.filePath(), findings.join(u'\n')));
 }
 
 void replaceContent(Connection& target, Connection& source)
@@ -108,8 +110,10 @@ void replaceContent(Connection& target, Connection& source)
     const int stepped = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (stepped == SQLITE_BUSY || stepped == SQLITE_LOCKED)
-        throw BusyError(QStringLiteral("データベースが他の端末で使用中のため置き換えられませんでした。何も変わっていません: %1")
-                            .arg(target.filePath()));
+        throw BusyError(
+            QStringLiteral(
+                "データベースが他の端末で使用中のため置き換えられませんでした。何も変わっていません: %1")
+                .arg(target.filePath()));
     if (stepped != SQLITE_DONE)
         throw DbError(QStringLiteral("データベースを置き換えられません: %1\n%2")
                           .arg(target.filePath(), QString::fromUtf8(sqlite3_errstr(stepped))));

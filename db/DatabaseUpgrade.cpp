@@ -216,11 +216,14 @@ void fillFromOld(const Request& request, const FileNames& files)
 void putOldFileBack(const FileNames& files, const QString& failure)
 {
     if (QFile::exists(files.data) && !QFile::remove(files.data))
-        throw DbError(failure + QStringLiteral("\n作成途中のデータベースを削除できません: %1\n元のデータは %2 にあります。")
-                                    .arg(files.data, files.old));
+        throw DbError(
+            failure +
+            QStringLiteral("\n作成途中のデータベースを削除できません: %1\n元のデータは %2 にあります。")
+                .arg(files.data, files.old));
     if (!QFile::rename(files.old, files.data))
-        throw DbError(failure + QStringLiteral("\n元のデータベースを戻せません: %1\n元のデータは %2 にあります。")
-                                    .arg(files.data, files.old));
+        throw DbError(failure +
+                      QStringLiteral("\n元のデータベースを戻せません: %1\n元のデータは %2 にあります。")
+                          .arg(files.data, files.old));
 }
 
 } // namespace

@@ -15,9 +15,10 @@ void record(Connection& data, const IndexLoad& load)
 
 std::optional<IndexLoad> latest(Connection& data, int indexKind)
 {
-    QSqlQuery query = data.exec(QStringLiteral("SELECT SOURCE, VERSION, LOADED_AT, ROW_COUNT FROM M_INDEX_LOAD "
-                                               "WHERE INDEX_KIND = ? ORDER BY LOAD_NO DESC LIMIT 1"),
-                                {indexKind});
+    QSqlQuery query =
+        data.exec(QStringLiteral("SELECT SOURCE, VERSION, LOADED_AT, ROW_COUNT FROM M_INDEX_LOAD "
+                                 "WHERE INDEX_KIND = ? ORDER BY LOAD_NO DESC LIMIT 1"),
+                  {indexKind});
     if (!query.next())
         return std::nullopt;
     return IndexLoad{indexKind, query.value(0).toString(), query.value(1).toString(),

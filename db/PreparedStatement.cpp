@@ -16,7 +16,8 @@ PreparedStatement::PreparedStatement(Connection& data, const QString& sql)
     , m_sql(sql)
 {
     const QByteArray text = sql.toUtf8();
-    const int status = sqlite3_prepare_v2(m_database, text.constData(), int(text.size()), &m_statement, nullptr);
+    const int status =
+        sqlite3_prepare_v2(m_database, text.constData(), int(text.size()), &m_statement, nullptr);
     if (status != SQLITE_OK)
         fail(status);
     m_texts.resize(size_t(sqlite3_bind_parameter_count(m_statement)));
@@ -113,7 +114,8 @@ char* PreparedStatement::textBuffer(int index, qsizetype size)
 void PreparedStatement::bindTextBuffer(int index, const char* end)
 {
     const char* const start = m_texts.at(size_t(index)).constData();
-    check(sqlite3_bind_text64(m_statement, index + 1, start, sqlite3_uint64(end - start), SQLITE_STATIC, SQLITE_UTF8));
+    check(sqlite3_bind_text64(m_statement, index + 1, start, sqlite3_uint64(end - start), SQLITE_STATIC,
+                              SQLITE_UTF8));
 }
 
 void PreparedStatement::run(const QVariantList& values)
@@ -138,7 +140,8 @@ void PreparedStatement::check(int status) const
 
 void PreparedStatement::fail(int status) const
 {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_database)) + QStringLiteral(" (%1)\n").arg(status) + m_sql);
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_database)) + QStringLiteral(" (%1)\n").arg(status) +
+                  m_sql);
 }
 
 } // namespace kovra::db

@@ -80,10 +80,13 @@ void createWorkstationDatabase(const QString& filePath)
 
 void requireKind(Connection& connection, DatabaseKind kind)
 {
-    const QString table = kind == DatabaseKind::Data ? QStringLiteral("M_SYSTEM") : QStringLiteral("M_SYS_PC");
+    const QString table =
+        kind == DatabaseKind::Data ? QStringLiteral("M_SYSTEM") : QStringLiteral("M_SYS_PC");
     if (!connection.database().tables().contains(table, Qt::CaseInsensitive))
-        throw DbError(QStringLiteral("データベースとして読めません: %1\nKOVRAのデータベースではありません（%2 がありません）。")
-                          .arg(connection.filePath(), table));
+        throw DbError(
+            QStringLiteral(
+                "データベースとして読めません: %1\nKOVRAのデータベースではありません（%2 がありません）。")
+                .arg(connection.filePath(), table));
 }
 
 QStringList columns(Connection& connection, const QString& table)

@@ -88,9 +88,9 @@ void registerSqlFunction(Connection& connection, const QString& name, int argume
 {
     sqlite3* database = sqliteHandle(connection);
     auto* owned = new SqlFunction(std::move(function));
-    const int status =
-        sqlite3_create_function_v2(database, name.toUtf8().constData(), argumentCount,
-                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, owned, &call, nullptr, nullptr, &destroy);
+    const int status = sqlite3_create_function_v2(database, name.toUtf8().constData(), argumentCount,
+                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC, owned, &call, nullptr,
+                                                  nullptr, &destroy);
     if (status != SQLITE_OK)
         throw DbError(QStringLiteral("関数 %1 を登録できません: %2")
                           .arg(name, QString::fromUtf8(sqlite3_errstr(status))));

@@ -15,7 +15,10 @@ class Connection;
 // a million calls, and copying every argument into a QVariant first is a good part of its time.
 class SqlArguments {
 public:
-    SqlArguments(sqlite3_value** values, int count) : m_values(values), m_count(count) {}
+    SqlArguments(sqlite3_value** values, int count)
+        : m_values(values)
+        , m_count(count)
+    {}
 
     int count() const { return m_count; }
     bool isNull(int index) const;
@@ -36,6 +39,7 @@ using SqlFunction = std::function<QVariant(const SqlArguments& arguments)>;
 
 // Registers `function` under `name` with `argumentCount` arguments for as long as the connection
 // lives; registering a name again replaces the function. Throws DbError when the engine refuses.
-void registerSqlFunction(Connection& connection, const QString& name, int argumentCount, SqlFunction function);
+void registerSqlFunction(Connection& connection, const QString& name, int argumentCount,
+                         SqlFunction function);
 
 } // namespace kovra::db

@@ -141,8 +141,7 @@ std::vector<Basis> doneBothWays(std::vector<Basis> procedures)
 
 } // namespace
 
-int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& procedures,
-                          const QDateTime& at)
+int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& procedures, const QDateTime& at)
 {
     std::vector<Basis> bases;
     for (const Procedure& procedure : procedures)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QSet>
 #include "db/PreparedStatement.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>

@@ -16,7 +16,7 @@ RecordStatement::RecordStatement(db::Connection& data, const QStringList& column
     }
     m_bound.resize(m_last.size());
     m_query.emplace(data, QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
-                                .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+                              .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
 }
 
 void RecordStatement::exec()

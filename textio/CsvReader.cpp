@@ -211,7 +211,8 @@ bool CsvReader::readChunk()
     m_chunk.resize(chunkBytes);
     const qint64 count = m_file.read(m_chunk.data(), chunkBytes);
     if (count < 0)
-        throw Error(QStringLiteral("ファイル %1 を読めません。").arg(QDir::toNativeSeparators(m_file.fileName())));
+        throw Error(
+            QStringLiteral("ファイル %1 を読めません。").arg(QDir::toNativeSeparators(m_file.fileName())));
     m_chunk.resize(count);
     return count > 0;
 }
@@ -219,7 +220,8 @@ bool CsvReader::readChunk()
 void CsvReader::appendToField(const char* bytes, qsizetype count)
 {
     if (m_field.size() + count > maxFieldBytes)
-        fail(m_fieldLine, QStringLiteral("%1 MB を超える項目があります。").arg(maxFieldBytes / (1024 * 1024)));
+        fail(m_fieldLine,
+             QStringLiteral("%1 MB を超える項目があります。").arg(maxFieldBytes / (1024 * 1024)));
     m_field.append(bytes, count);
 }
 

@@ -1,5 +1,5 @@
-// Draws the login image, the window icon and the desktop menu's icon at build time, so that no binary image is kept in the
-// repository and a hospital can replace either file in files/ with its own.
+// Draws the login image, the window icon and the desktop menu's icon at build time, so that no binary image
+// is kept in the repository and a hospital can replace either file in files/ with its own.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

@@ -25,22 +25,72 @@ using kovra::tools::writeTemplate;
 constexpr uint8_t kPaperA4 = 9;
 
 // The columns of Q_T_OPE_FULL in its order; the free items (43 to 60) under their generic names.
-const std::vector<std::string> kListCaptions = {
-    "登録番号", "管理ID", "患者ID", "患者氏名", "患者名カナ", "生年月日", "年齢", "性別", "病棟CD", "病棟名",
-    "入院日", "手術日", "退院日", "手術手技", "手術手技名", "執刀医ID", "執刀医", "手術時間（時間）",
-    "手術時間（分）", "手術時間計（分）", "創分類", "ASA", "緊急手術", "内視鏡手術", "ロボット支援", "埋入物",
-    "人工肛門", "感染", "感染日", "感染部位", "検体", "病原体１", "病原体２", "病原体３", "病原体４", "皮下膿瘍",
-    "縫合不全", "遺残膿瘍", "その他", "JANIS ID", "ORVEN ID", "入力日時",
-    "手術任意リスト１", "手術任意リスト２", "手術任意リスト３", "手術任意チェック１", "手術任意チェック２",
-    "手術任意チェック３", "手術任意入力１", "手術任意入力２", "手術任意入力３",
-    "感染任意リスト１", "感染任意リスト２", "感染任意リスト３", "感染任意チェック１", "感染任意チェック２",
-    "感染任意チェック３", "感染任意入力１", "感染任意入力２", "感染任意入力３",
-    "取込日時", "取込番号"};
+const std::vector<std::string> kListCaptions = {"登録番号",
+                                                "管理ID",
+                                                "患者ID",
+                                                "患者氏名",
+                                                "患者名カナ",
+                                                "生年月日",
+                                                "年齢",
+                                                "性別",
+                                                "病棟CD",
+                                                "病棟名",
+                                                "入院日",
+                                                "手術日",
+                                                "退院日",
+                                                "手術手技",
+                                                "手術手技名",
+                                                "執刀医ID",
+                                                "執刀医",
+                                                "手術時間（時間）",
+                                                "手術時間（分）",
+                                                "手術時間計（分）",
+                                                "創分類",
+                                                "ASA",
+                                                "緊急手術",
+                                                "内視鏡手術",
+                                                "ロボット支援",
+                                                "埋入物",
+                                                "人工肛門",
+                                                "感染",
+                                                "感染日",
+                                                "感染部位",
+                                                "検体",
+                                                "病原体１",
+                                                "病原体２",
+                                                "病原体３",
+                                                "病原体４",
+                                                "皮下膿瘍",
+                                                "縫合不全",
+                                                "遺残膿瘍",
+                                                "その他",
+                                                "JANIS ID",
+                                                "ORVEN ID",
+                                                "入力日時",
+                                                "手術任意リスト１",
+                                                "手術任意リスト２",
+                                                "手術任意リスト３",
+                                                "手術任意チェック１",
+                                                "手術任意チェック２",
+                                                "手術任意チェック３",
+                                                "手術任意入力１",
+                                                "手術任意入力２",
+                                                "手術任意入力３",
+                                                "感染任意リスト１",
+                                                "感染任意リスト２",
+                                                "感染任意リスト３",
+                                                "感染任意チェック１",
+                                                "感染任意チェック２",
+                                                "感染任意チェック３",
+                                                "感染任意入力１",
+                                                "感染任意入力２",
+                                                "感染任意入力３",
+                                                "取込日時",
+                                                "取込番号"};
 
 // The observations of a surgical site that both worksheets leave for the ward to fill in.
-const std::vector<std::string> kObservations = {"体温(℃)", "発赤", "腫脹", "疼痛", "排膿",
-                                                "創離開",   "抗菌薬", "培養"};
-
+const std::vector<std::string> kObservations = {"体温(℃)", "発赤",   "腫脹",   "疼痛",
+                                                "排膿",    "創離開", "抗菌薬", "培養"};
 
 // Width in character cells: Japanese characters take two.
 int displayWidth(const std::string& text)
@@ -126,7 +176,8 @@ void writePatientWorksheet(lxw_workbook* workbook)
     lxw_worksheet* sheet = addSheet(workbook, "Sheet1");
     check(worksheet_set_column(sheet, 0, 0, 10, nullptr), "column width");
     check(worksheet_set_column(sheet, 1, 10, 11, nullptr), "column width");
-    check(worksheet_write_string(sheet, 0, 0, "SSIサーベイランス 患者別ワークシート", formats.title), "title");
+    check(worksheet_write_string(sheet, 0, 0, "SSIサーベイランス 患者別ワークシート", formats.title),
+          "title");
 
     struct Field {
         const char* caption;
@@ -135,14 +186,17 @@ void writePatientWorksheet(lxw_workbook* workbook)
         lxw_format* value;
     };
     const Field fields[] = {
-        {"患者ID", 2, 0, formats.text},   {"患者氏名", 3, 0, formats.value}, {"カナ", 3, 2, formats.value},
-        {"生年月日", 4, 0, formats.value}, {"年齢", 4, 2, formats.value},     {"性別", 4, 4, formats.value},
-        {"病棟", 5, 0, formats.value},     {"手術日", 2, 7, formats.value},   {"管理ID", 2, 9, formats.text},
-        {"手術手技", 3, 7, formats.text},  {"手術手技名", 4, 7, formats.value}, {"執刀医", 4, 9, formats.value},
+        {"患者ID", 2, 0, formats.text},      {"患者氏名", 3, 0, formats.value},
+        {"カナ", 3, 2, formats.value},       {"生年月日", 4, 0, formats.value},
+        {"年齢", 4, 2, formats.value},       {"性別", 4, 4, formats.value},
+        {"病棟", 5, 0, formats.value},       {"手術日", 2, 7, formats.value},
+        {"管理ID", 2, 9, formats.text},      {"手術手技", 3, 7, formats.text},
+        {"手術手技名", 4, 7, formats.value}, {"執刀医", 4, 9, formats.value},
         {"手術時間", 5, 7, hours},
     };
     for (const Field& field : fields) {
-        check(worksheet_write_string(sheet, field.row, field.column, field.caption, formats.heading), "caption");
+        check(worksheet_write_string(sheet, field.row, field.column, field.caption, formats.heading),
+              "caption");
         check(worksheet_write_blank(sheet, field.row, field.column + 1, field.value), "value cell");
     }
     check(worksheet_write_blank(sheet, 5, 9, minutes), "minutes cell");
@@ -152,7 +206,8 @@ void writePatientWorksheet(lxw_workbook* workbook)
     check(worksheet_write_string(sheet, headingRow, 0, "術後日数", formats.heading), "heading");
     check(worksheet_write_string(sheet, headingRow, 1, "日付", formats.heading), "heading");
     for (lxw_col_t index = 0; index < kObservations.size(); ++index)
-        check(worksheet_write_string(sheet, headingRow, index + 2, kObservations[index].c_str(), formats.heading),
+        check(worksheet_write_string(sheet, headingRow, index + 2, kObservations[index].c_str(),
+                                     formats.heading),
               "heading");
     constexpr lxw_col_t lastColumn = 10;
     check(worksheet_write_string(sheet, headingRow, lastColumn, "備考", formats.heading), "heading");
@@ -164,7 +219,8 @@ void writePatientWorksheet(lxw_workbook* workbook)
     constexpr lxw_row_t closingRow = headingRow + 32;
     for (const auto& [offset, caption] : {std::pair{0, "SSI判定"}, std::pair{1, "記入者"}}) {
         check(worksheet_write_string(sheet, closingRow + offset, 0, caption, formats.heading), "caption");
-        check(worksheet_merge_range(sheet, closingRow + offset, 1, closingRow + offset, lastColumn, "", formats.value),
+        check(worksheet_merge_range(sheet, closingRow + offset, 1, closingRow + offset, lastColumn, "",
+                                    formats.value),
               "closing line");
     }
     worksheet_set_portrait(sheet);
@@ -175,12 +231,14 @@ void writeWardWorksheet(lxw_workbook* workbook)
 {
     const Formats formats = addFormats(workbook);
     lxw_worksheet* sheet = addSheet(workbook, "Sheet1");
-    check(worksheet_write_string(sheet, 0, 0, "SSIサーベイランス 病棟別ワークシート", formats.title), "title");
+    check(worksheet_write_string(sheet, 0, 0, "SSIサーベイランス 病棟別ワークシート", formats.title),
+          "title");
     // The day goes here as text; the output fills it in.
     lxw_format* day = workbook_add_format(workbook);
     format_set_num_format(day, "@");
     check(worksheet_write_blank(sheet, 0, 11, day), "day label");
-    check(worksheet_write_string(sheet, 1, 0, "術後日数は手術日を１日目として数えます。所見があれば○を記入してください。",
+    check(worksheet_write_string(sheet, 1, 0,
+                                 "術後日数は手術日を１日目として数えます。所見があれば○を記入してください。",
                                  nullptr),
           "note");
 
@@ -205,7 +263,6 @@ void writeWardWorksheet(lxw_workbook* workbook)
     worksheet_fit_to_pages(sheet, 1, 0);
     check(worksheet_repeat_rows(sheet, 0, 2), "repeated heading rows");
 }
-
 
 } // namespace
 

@@ -96,7 +96,6 @@ constexpr FreeItemBlock kFreeItemBlocks[] = {{"手術", 0, 5, 25}, {"感染", 7,
 constexpr const char* kFreeItemKinds[] = {"リスト", "チェック", "テキスト"};
 constexpr const char* kFullWidthDigits[] = {"１", "２", "３"};
 
-
 struct Range {
     lxw_row_t firstRow;
     lxw_col_t firstColumn;
@@ -210,7 +209,6 @@ void fillSheet(lxw_workbook* workbook)
     worksheet_fit_to_pages(sheet, 1, 1);
     check(worksheet_print_area(sheet, 0, 0, 33, 11), "print area");
 }
-
 
 } // namespace
 

@@ -109,7 +109,6 @@ int displayWidth(const std::string& text)
     return width;
 }
 
-
 const char* numberFormat(Content content)
 {
     switch (content) {
@@ -165,7 +164,6 @@ void fillSheet(lxw_workbook* workbook, const Layout& layout, const std::string& 
     worksheet_fit_to_pages(sheet, 1, 0); // one page wide, as many long as the lines need
     check(worksheet_repeat_rows(sheet, kGroupHeadingRow, kColumnHeadingRow), "repeated heading rows");
 }
-
 
 } // namespace
 

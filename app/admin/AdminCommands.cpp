@@ -31,7 +31,9 @@ constexpr Subcommand kSubcommands[] = {
 
 const char* const kUsage =
     "使い方: kovra-admin init | set-admin-password | demo 件数 [シード]\n"
-    "        （demo は、指標マスタ（M_INDEX）に行が一つも無い指標にだけ、デモ用の架空の指標値（公式値ではありません）も入れます）\n"
+    "        （demo "
+    "は、指標マスタ（M_"
+    "INDEX）に行が一つも無い指標にだけ、デモ用の架空の指標値（公式値ではありません）も入れます）\n"
     "        kovra-admin statistics --benchmark ORVEN|NHSN|JANIS --mode index|surgeon\n"
     "            --from 年/月/日 --to 年/月/日 [--surgeon 職員ID,…] [--ward 病棟コード,…]\n"
     "            [--procedure 手術手技コード,…] --out ファイル.xlsx\n"
@@ -41,15 +43,23 @@ const char* const kUsage =
     "        kovra-admin backup 退避先フォルダ\n"
     "        kovra-admin restore 復元元ファイル.dmp --backup-folder 事前退避先フォルダ\n"
     "        kovra-admin migrate-v3 旧データファイル.mdb\n"
-    "        （migrate-v3 は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、手術データを置き換えます）\n"
+    "        （migrate-v3 "
+    "は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、手術データを置き換えます）"
+    "\n"
     "        kovra-admin migrate-access データファイル.accdb|.mdb [--replace]\n"
-    "        （migrate-access は、このシステムのデータベースを Access に置いていた病院のデータを、退避してから一括で取り込みます。手術データがあるときは --replace で置き換えます）\n"
-    "        kovra-admin load-benchmark --kind ORVEN|NHSN|JANIS 指標ファイル.csv --source 出典 [--version 版]\n"
-    "        （load-benchmark は、その指標の指標マスタ（M_INDEX）を公式の指標表ファイルの内容で置き換え、出典と版を記録します）\n"
+    "        （migrate-access は、このシステムのデータベースを Access "
+    "に置いていた病院のデータを、退避してから一括で取り込みます。手術データがあるときは --replace "
+    "で置き換えます）\n"
+    "        kovra-admin load-benchmark --kind ORVEN|NHSN|JANIS 指標ファイル.csv --source 出典 [--version "
+    "版]\n"
+    "        （load-benchmark "
+    "は、その指標の指標マスタ（M_INDEX）を公式の指標表ファイルの内容で置き換え、出典と版を記録します）\n"
     "        kovra-admin list-output --kind list|patients|worksheet-patient|worksheet-ward ファイル.xlsx\n"
-    "            [--from 年/月/日] [--to 年/月/日] [--patient 患者ID] [--record-id 管理ID] [--surgeon 職員ID,…]\n"
+    "            [--from 年/月/日] [--to 年/月/日] [--patient 患者ID] [--record-id 管理ID] [--surgeon "
+    "職員ID,…]\n"
     "            [--ward 病棟コード,…] [--procedure 手術手技コード,…] [--in-hospital]\n"
-    "        （list-output は、手術情報検索の条件に該当する全件から、一覧・患者データ・ワークシートを出力します）\n";
+    "        （list-output "
+    "は、手術情報検索の条件に該当する全件から、一覧・患者データ・ワークシートを出力します）\n";
 
 } // namespace
 

@@ -1,7 +1,5 @@
-#include "app/admin/Subcommands.h"
-
 #include "app/admin/CommandOptions.h"
-
+#include "app/admin/Subcommands.h"
 #include "db/Connection.h"
 #include "db/ProgramFolder.h"
 #include "libs/backup/Backup.h"

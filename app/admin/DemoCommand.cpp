@@ -1,5 +1,4 @@
 #include "app/admin/Subcommands.h"
-
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "demo/DemoBenchmark.h"

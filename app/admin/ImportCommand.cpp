@@ -1,6 +1,5 @@
-#include "app/admin/Subcommands.h"
-
 #include "app/admin/CommandOptions.h"
+#include "app/admin/Subcommands.h"
 #include "db/ProgramFolder.h"
 #include "libs/common/Clock.h"
 #include "libs/data_import/ImportRun.h"
@@ -12,10 +11,8 @@ namespace kovra::admin {
 
 namespace {
 
-const OptionNames kOptions{{QStringLiteral("--kind"), QStringLiteral("--backup-folder")},
-                           {},
-                           {},
-                           QStringLiteral("ファイル")};
+const OptionNames kOptions{
+    {QStringLiteral("--kind"), QStringLiteral("--backup-folder")}, {}, {}, QStringLiteral("ファイル")};
 
 } // namespace
 
@@ -31,16 +28,17 @@ int import(const Invocation& invocation)
         const int number = options->value(QStringLiteral("--kind")).toInt(&isNumber);
         kind = isNumber ? data_import::importKindOf(number) : std::nullopt;
         if (!kind)
-            error = QStringLiteral("--kind は 0（患者基本情報）、1（手術情報 ロボット支援情報なし）、2（手術情報 "
-                                   "ロボット支援情報あり）、3（職員マスタ）、4（病原体マスタ）のいずれかです。");
+            error =
+                QStringLiteral("--kind は 0（患者基本情報）、1（手術情報 ロボット支援情報なし）、2（手術情報 "
+                               "ロボット支援情報あり）、3（職員マスタ）、4（病原体マスタ）のいずれかです。");
     }
     if (!kind) {
         invocation.err << error << "\n";
         return kBadArguments;
     }
-    data_import::ImportRequest request{*kind, QFileInfo(options->value(kOptions.operand)).absoluteFilePath(),
-                                       QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath(),
-                                       common::now()};
+    data_import::ImportRequest request{
+        *kind, QFileInfo(options->value(kOptions.operand)).absoluteFilePath(),
+        QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath(), common::now()};
     if (!QFileInfo(request.file).isFile()) {
         invocation.err << "対象ファイルを正しく指定してください。\n";
         return kFailure;
@@ -50,7 +48,8 @@ int import(const Invocation& invocation)
         return kFailure;
     }
 
-    const data_import::ImportOutcome outcome = data_import::sub_import(dataDatabasePath(invocation.folder), request);
+    const data_import::ImportOutcome outcome =
+        data_import::sub_import(dataDatabasePath(invocation.folder), request);
     if (outcome.result != data_import::ImportOutcome::Result::Imported) {
         invocation.err << outcome.refusal << "\n";
         return kFailure;

@@ -1,6 +1,5 @@
-#include "app/admin/Subcommands.h"
-
 #include "app/admin/CommandOptions.h"
+#include "app/admin/Subcommands.h"
 #include "db/Connection.h"
 #include "db/Locks.h"
 #include "db/Schema.h"

@@ -1,6 +1,5 @@
-#include "app/admin/Subcommands.h"
-
 #include "app/admin/CommandOptions.h"
+#include "app/admin/Subcommands.h"
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "libs/common/Clock.h"
@@ -30,8 +29,9 @@ int migrateAccess(const Invocation& invocation)
         invocation.err << error << "\n";
         return kBadArguments;
     }
-    const system_setting::StoredRecords stored =
-        options->contains(kReplace) ? system_setting::StoredRecords::Replace : system_setting::StoredRecords::Refuse;
+    const system_setting::StoredRecords stored = options->contains(kReplace)
+                                                     ? system_setting::StoredRecords::Replace
+                                                     : system_setting::StoredRecords::Refuse;
     system_setting::OldAccessSource source(QFileInfo(options->value(kOptions.operand)).absoluteFilePath());
     system_setting::currentGenerationTables(source);
     const QString dataFile = dataDatabasePath(invocation.folder);
@@ -43,8 +43,10 @@ int migrateAccess(const Invocation& invocation)
     const QString copyPath = db::backupFilePath(QFileInfo(dataFile).absolutePath(), common::now());
     db::copyDatabaseFile(dataFile, copyPath);
     db::Connection data(dataFile);
-    for (const system_setting::CopiedTable& copied : system_setting::importCurrentGeneration(data, source, stored))
-        invocation.out << copied.table << "\t" << copied.storedRows << " 件（ファイル " << copied.fileRows << " 件）\n";
+    for (const system_setting::CopiedTable& copied :
+         system_setting::importCurrentGeneration(data, source, stored))
+        invocation.out << copied.table << "\t" << copied.storedRows << " 件（ファイル " << copied.fileRows
+                       << " 件）\n";
     invocation.out << "データベースの取込が完了しました。（退避: " << copyPath << "）\n";
     return kSuccess;
 }

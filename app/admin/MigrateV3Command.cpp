@@ -1,8 +1,7 @@
-#include "app/admin/Subcommands.h"
-
 #include "app/admin/CommandOptions.h"
-#include "db/DatabaseCopy.h"
+#include "app/admin/Subcommands.h"
 #include "db/Connection.h"
+#include "db/DatabaseCopy.h"
 #include "libs/common/Clock.h"
 #include "libs/system_setting/OldAccessSource.h"
 #include "libs/system_setting/PreviousGenerationImport.h"
@@ -36,7 +35,8 @@ int migrateV3(const Invocation& invocation)
     const QString copyPath = db::backupFilePath(QFileInfo(dataFile).absolutePath(), common::now());
     db::copyDatabaseFile(dataFile, copyPath);
     db::Connection data(dataFile);
-    const system_setting::PreviousGenerationOutcome outcome = system_setting::importPreviousGeneration(data, source);
+    const system_setting::PreviousGenerationOutcome outcome =
+        system_setting::importPreviousGeneration(data, source);
     for (const system_setting::TakenRows& taken : outcome.taken)
         invocation.out << taken.oldTable << "\t" << taken.rows << " 件\n";
     invocation.out << "Ver3のデータ取込が完了しました。（退避: " << copyPath << "）\n";

@@ -1,7 +1,5 @@
-#include "app/admin/Subcommands.h"
-
 #include "app/admin/CommandOptions.h"
-
+#include "app/admin/Subcommands.h"
 #include "db/Connection.h"
 #include "db/Locks.h"
 #include "db/ProgramFolder.h"
@@ -41,8 +39,8 @@ int restore(const Invocation& invocation)
     }
     const QString folder = QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath();
     const backup::RestoreOutcome outcome =
-        backup::restore(settings.dataFile, QFileInfo(options->value(kOptions.operand)).absoluteFilePath(), folder,
-                        common::now(), [] { return true; });
+        backup::restore(settings.dataFile, QFileInfo(options->value(kOptions.operand)).absoluteFilePath(),
+                        folder, common::now(), [] { return true; });
     if (outcome.status != backup::RestoreOutcome::Status::Restored) {
         invocation.err << outcome.refusal << "\n";
         return kFailure;

@@ -1,5 +1,4 @@
 #include "app/admin/Subcommands.h"
-
 #include "db/AdminPassword.h"
 
 #include <QTextStream>

@@ -17,7 +17,8 @@ QString copyToBackup(const QString& dataFile, const QString& folder, const QDate
     return file;
 }
 
-QString backUp(db::Connection& workstation, const QString& dataFile, const QString& folder, const QDateTime& at)
+QString backUp(db::Connection& workstation, const QString& dataFile, const QString& folder,
+               const QDateTime& at)
 {
     const QString file = copyToBackup(dataFile, folder, at);
     rememberBackup(workstation, folder, file);

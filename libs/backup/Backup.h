@@ -16,6 +16,7 @@ QString copyToBackup(const QString& dataFile, const QString& folder, const QDate
 
 // A backup as the user makes one: the copy above, remembered on the workstation as the folder
 // offered next time and the restore source offered. Returns the backup's path.
-QString backUp(db::Connection& workstation, const QString& dataFile, const QString& folder, const QDateTime& at);
+QString backUp(db::Connection& workstation, const QString& dataFile, const QString& folder,
+               const QDateTime& at);
 
 } // namespace kovra::backup

@@ -108,7 +108,8 @@ QWidget* BackupScreen::buildRows()
     caption(2, QStringLiteral("退避先"));
     m_backupFolder = makeEntry(QString(), QStringLiteral("backupFolder"), area);
     common::fitWidthTo(m_backupFolder, QString(kFolderEntryChars, u'x'));
-    auto* chooseFolder = common::makeButton(QStringLiteral("ﾌｫﾙﾀﾞ選択"), QStringLiteral("chooseFolder"), area);
+    auto* chooseFolder =
+        common::makeButton(QStringLiteral("ﾌｫﾙﾀﾞ選択"), QStringLiteral("chooseFolder"), area);
     grid->addWidget(m_backupFolder, 2, 1);
     grid->addWidget(chooseFolder, 2, 2);
     on(chooseFolder, &QPushButton::clicked, [this] { sub_folder_path(); });
@@ -157,7 +158,8 @@ void BackupScreen::sub_change_info()
 
 void BackupScreen::sub_folder_path()
 {
-    const QString chosen = common::prompter().chooseFolder(QStringLiteral("ﾌｫﾙﾀﾞ選択"), m_backupFolder->text());
+    const QString chosen =
+        common::prompter().chooseFolder(QStringLiteral("ﾌｫﾙﾀﾞ選択"), m_backupFolder->text());
     if (chosen.isEmpty()) {
         information(QStringLiteral("キャンセルされました"));
         return;

@@ -37,8 +37,9 @@ public:
         } catch (const db::DbError& error) {
             m_database.reset();
             // The details name the source, not the copy the user never sees.
-            throw Failure(QStringLiteral("復元元ファイルはKOVRAのデータベースではないか、壊れています: %1\n%2")
-                              .arg(sourceFile, QString(error.message()).replace(m_copy.fileName(), sourceFile)));
+            throw Failure(
+                QStringLiteral("復元元ファイルはKOVRAのデータベースではないか、壊れています: %1\n%2")
+                    .arg(sourceFile, QString(error.message()).replace(m_copy.fileName(), sourceFile)));
         }
     }
 
@@ -70,8 +71,9 @@ RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const
     CheckedSource source(sourceFile, backupFolder);
     const QString sourceVersion = db::dataVersion(source.database());
     if (sourceVersion != currentVersion)
-        return refused(QStringLiteral("現在のバージョンと復元元のバージョンが異なります。\n 現在  (%1)\n 復元元(%2)")
-                           .arg(currentVersion, sourceVersion));
+        return refused(
+            QStringLiteral("現在のバージョンと復元元のバージョンが異なります。\n 現在  (%1)\n 復元元(%2)")
+                .arg(currentVersion, sourceVersion));
     if (!confirm())
         return {RestoreOutcome::Status::NotConfirmed, {}, {}};
 

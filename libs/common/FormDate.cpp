@@ -35,8 +35,9 @@ QDate parseFormDate(QStringView text)
     int year = 0;
     int month = 0;
     int day = 0;
-    if (!readDigits(datePart, at, 4, 4, year) || !readSlash(datePart, at) || !readDigits(datePart, at, 1, 2, month) ||
-        !readSlash(datePart, at) || !readDigits(datePart, at, 1, 2, day) || at != datePart.size())
+    if (!readDigits(datePart, at, 4, 4, year) || !readSlash(datePart, at) ||
+        !readDigits(datePart, at, 1, 2, month) || !readSlash(datePart, at) ||
+        !readDigits(datePart, at, 1, 2, day) || at != datePart.size())
         return {};
     return QDate(year, month, day);
 }

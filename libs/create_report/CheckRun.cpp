@@ -15,10 +15,10 @@ namespace kovra::create_report {
 
 namespace {
 
-const QStringList kFreeItemCodes{
-    QStringLiteral("111"), QStringLiteral("112"), QStringLiteral("113"), QStringLiteral("131"),
-    QStringLiteral("132"), QStringLiteral("133"), QStringLiteral("211"), QStringLiteral("212"),
-    QStringLiteral("213"), QStringLiteral("231"), QStringLiteral("232"), QStringLiteral("233")};
+const QStringList kFreeItemCodes{QStringLiteral("111"), QStringLiteral("112"), QStringLiteral("113"),
+                                 QStringLiteral("131"), QStringLiteral("132"), QStringLiteral("133"),
+                                 QStringLiteral("211"), QStringLiteral("212"), QStringLiteral("213"),
+                                 QStringLiteral("231"), QStringLiteral("232"), QStringLiteral("233")};
 
 // The error list drops the robot column for V300; it is the last one of Q_T_OPE_REP.
 qsizetype listColumnCount(qsizetype viewColumns, ReportLayout layout)
@@ -64,10 +64,10 @@ QString operationKey(const QVariant& patient, const QVariant& date, const QVaria
 QSet<QString> duplicateKeys(db::Connection& data)
 {
     QSet<QString> keys;
-    QSqlQuery query = data.exec(QStringLiteral(
-        "SELECT PREF_CD, OPE_DATE, OPE_CD FROM T_OPE "
-        "WHERE PREF_CD IS NOT NULL AND OPE_DATE IS NOT NULL AND OPE_CD IS NOT NULL "
-        "GROUP BY PREF_CD, OPE_DATE, OPE_CD HAVING COUNT(*) > 1"));
+    QSqlQuery query =
+        data.exec(QStringLiteral("SELECT PREF_CD, OPE_DATE, OPE_CD FROM T_OPE "
+                                 "WHERE PREF_CD IS NOT NULL AND OPE_DATE IS NOT NULL AND OPE_CD IS NOT NULL "
+                                 "GROUP BY PREF_CD, OPE_DATE, OPE_CD HAVING COUNT(*) > 1"));
     while (query.next())
         keys.insert(operationKey(query.value(0), query.value(1), query.value(2)));
     return keys;
@@ -157,10 +157,10 @@ public:
             row.freeItems.insert(kFreeItemCodes[i], query.value(m_freeItems[i]).toString());
 
         std::optional<QString>* const lookups[] = {
-            &row.wardName,        &row.procedureName, &row.surgeonName, &row.woundClassName,
-            &row.asaName,         &row.emergencyName, &row.endoscopeName, &row.implantName,
-            &row.colostomyName,   &row.infectionSiteName, &row.specimenName, &row.patientName,
-            &row.sex,             &row.robotAssistanceName};
+            &row.wardName,      &row.procedureName,      &row.surgeonName,   &row.woundClassName,
+            &row.asaName,       &row.emergencyName,      &row.endoscopeName, &row.implantName,
+            &row.colostomyName, &row.infectionSiteName,  &row.specimenName,  &row.patientName,
+            &row.sex,           &row.robotAssistanceName};
         for (qsizetype i = 0; i < m_lookups.size(); ++i) {
             const QVariant value = query.value(m_lookups[i]);
             if (!value.isNull())
@@ -216,8 +216,9 @@ CheckRunResult sub_search(db::Connection& data, const QDate& from, const QDate& 
     const CheckSettings settings = readSettings(data);
     const QSet<QString> duplicates = duplicateKeys(data);
     QSqlQuery query = data.exec(
-        QStringLiteral("SELECT R.*, M.* FROM Q_T_OPE_REP_MEI M JOIN Q_T_OPE_REP R ON R.\"登録番号\" = M.OPE_NO "
-                       "WHERE M.OPE_DATE >= ? AND M.OPE_DATE <= ? ORDER BY M.OPE_DATE, M.OPE_NO"),
+        QStringLiteral(
+            "SELECT R.*, M.* FROM Q_T_OPE_REP_MEI M JOIN Q_T_OPE_REP R ON R.\"登録番号\" = M.OPE_NO "
+            "WHERE M.OPE_DATE >= ? AND M.OPE_DATE <= ? ORDER BY M.OPE_DATE, M.OPE_NO"),
         {db::dialect::dateValue(from), db::dialect::dateValue(to)});
     const int viewColumns = data.database().record(QStringLiteral("Q_T_OPE_REP")).count();
     const CheckRowReader reader(query.record(), viewColumns);
@@ -244,13 +245,15 @@ CheckRunResult sub_search(db::Connection& data, const QDate& from, const QDate& 
 
 QString check_list(db::Connection& data, int recordNumber, ReportLayout layout)
 {
-    QSqlQuery query = data.exec(QStringLiteral("SELECT * FROM Q_T_OPE_REP_MEI WHERE OPE_NO = ?"), {recordNumber});
+    QSqlQuery query =
+        data.exec(QStringLiteral("SELECT * FROM Q_T_OPE_REP_MEI WHERE OPE_NO = ?"), {recordNumber});
     if (!query.next())
         return missingRecordText(recordNumber);
     const CheckRowReader reader(query.record(), 0);
     CheckRow row = reader.read(query);
     row.sameOperationCount =
-        data.scalar(QStringLiteral("SELECT COUNT(*) FROM T_OPE WHERE PREF_CD = ? AND OPE_DATE = ? AND OPE_CD = ?"),
+        data.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM T_OPE WHERE PREF_CD = ? AND OPE_DATE = ? AND OPE_CD = ?"),
                     {query.value(QStringLiteral("PREF_CD")), query.value(QStringLiteral("OPE_DATE")),
                      query.value(QStringLiteral("OPE_CD"))})
             .toInt();

@@ -77,11 +77,11 @@ int writeReportFile(db::Connection& data, const ReportRequest& request, const QS
 {
     const QList<ReportField> fields = fieldsOf(request.layout);
     // The period along the stored date (OPE_DATE_KEY), which the records' date index serves.
-    QSqlQuery query = data.exec(QStringLiteral("SELECT %1, OPE_NO FROM %2 WHERE OPE_DATE_KEY >= ? AND "
-                                               "OPE_DATE_KEY <= ? ORDER BY OPE_DATE_KEY, OPE_NO")
-                                    .arg(reportColumns(request.layout).join(QStringLiteral(", ")),
-                                         storedQuery(request.target)),
-                                {db::dialect::dateValue(request.from), db::dialect::dateValue(request.to)});
+    QSqlQuery query = data.exec(
+        QStringLiteral("SELECT %1, OPE_NO FROM %2 WHERE OPE_DATE_KEY >= ? AND "
+                       "OPE_DATE_KEY <= ? ORDER BY OPE_DATE_KEY, OPE_NO")
+            .arg(reportColumns(request.layout).join(QStringLiteral(", ")), storedQuery(request.target)),
+        {db::dialect::dateValue(request.from), db::dialect::dateValue(request.to)});
     const QString version = layoutName(request.layout);
     const int recordColumn = int(fields.size());
     textio::TabSeparatedText text;

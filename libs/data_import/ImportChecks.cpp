@@ -12,7 +12,8 @@ namespace {
 // Half-width decimal digits, at least one.
 bool onlyDigits(QStringView text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // Required text with a length limit, counted in characters. The limit's digits are written
@@ -66,7 +67,9 @@ QStringList checkSurgeryRow(const QStringList& fields)
 {
     QStringList messages;
     // Columns are counted from 1, as the layout numbers them.
-    const auto at = [&fields](int column) -> const QString& { return fields.at(column - 1); };
+    const auto at = [&fields](int column) -> const QString& {
+        return fields.at(column - 1);
+    };
     const auto required = [&](int column, const char* message) {
         if (at(column).isEmpty())
             messages << QString::fromUtf8(message);
@@ -146,7 +149,8 @@ QStringList checkPathogenRow(const QStringList& fields)
 
 QString rowErrorText(int row, const QStringList& messages)
 {
-    return QStringLiteral("Line:") + QString::number(row) + QLatin1Char('\n') + messages.join(QLatin1Char('\n'));
+    return QStringLiteral("Line:") + QString::number(row) + QLatin1Char('\n') +
+           messages.join(QLatin1Char('\n'));
 }
 
 } // namespace kovra::data_import

@@ -212,8 +212,8 @@ private:
                 bindWholeNumber(index, value, column.name, row);
                 break;
             case Filling::Check:
-                m_statement->bindText(index,
-                                      isTrue(value) ? db::ope_columns::kChecked : db::ope_columns::kUnchecked);
+                m_statement->bindText(index, isTrue(value) ? db::ope_columns::kChecked
+                                                           : db::ope_columns::kUnchecked);
                 break;
             case Filling::Date:
                 // Empty is no value, and so is a malformed date in the one date column the layout does not

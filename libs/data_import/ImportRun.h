@@ -19,16 +19,20 @@ struct ImportRequest {
 // What the run asks its caller while it works.
 struct ImportQuestions {
     // Whether a copy of the same name may be replaced; false: the import goes on without a copy.
-    std::function<bool(const QString& copyPath)> replaceCopy = [](const QString&) { return true; };
+    std::function<bool(const QString& copyPath)> replaceCopy = [](const QString&) {
+        return true;
+    };
     // Progress in bytes of the file; false cancels the import, and nothing is stored.
-    std::function<bool(qint64 done, qint64 total)> progress = [](qint64, qint64) { return true; };
+    std::function<bool(qint64 done, qint64 total)> progress = [](qint64, qint64) {
+        return true;
+    };
 };
 
 struct ImportOutcome {
     enum class Result { Imported, Refused, Cancelled };
     Result result = Result::Refused;
-    int rows = 0;       // rows stored
-    QString copyPath;   // the copy made before the import; empty when it was skipped
+    int rows = 0;         // rows stored
+    QString copyPath;     // the copy made before the import; empty when it was skipped
     QString refusalTitle; // why nothing was stored, for a Refused result
     QString refusal;
 };

@@ -9,7 +9,6 @@
 #include "libs/login/LoginWindow.h"
 #include "libs/login/Startup.h"
 
-
 namespace kovra::login {
 
 namespace {

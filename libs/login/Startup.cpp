@@ -20,9 +20,10 @@ void refuseNewerData(const StartupState& state)
 {
     const QVersionNumber data = QVersionNumber::fromString(state.dataVersion);
     if (data > QVersionNumber::fromString(state.workstationVersion))
-        throw db::DbError(QStringLiteral("データベースのバージョン（%1）がこのプログラムのバージョン（%2）より新しいため、"
-                                         "使用できません。\n新しいバージョンのKOVRAを使用してください。\n%3")
-                              .arg(state.dataVersion, state.workstationVersion, state.dataPath));
+        throw db::DbError(
+            QStringLiteral("データベースのバージョン（%1）がこのプログラムのバージョン（%2）より新しいため、"
+                           "使用できません。\n新しいバージョンのKOVRAを使用してください。\n%3")
+                .arg(state.dataVersion, state.workstationVersion, state.dataPath));
 }
 
 } // namespace

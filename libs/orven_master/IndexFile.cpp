@@ -104,7 +104,8 @@ private:
         switch (kind) {
         case FieldKind::Procedure:
             if (!m_procedures.contains(text))
-                refuse(QStringLiteral("手術手技コード「%1」は手術手技マスタ（M_OPE）にありません。").arg(text));
+                refuse(
+                    QStringLiteral("手術手技コード「%1」は手術手技マスタ（M_OPE）にありません。").arg(text));
             return text;
         case FieldKind::Minutes: {
             bool fits = false;
@@ -176,7 +177,8 @@ IndexFileOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load)
         for (const QVariantList& row : rows)
             data.exec(insert, QVariantList{load.indexKind, kBaseRow} + row);
         outcome.rows = int(rows.size());
-        db::index_loads::record(data, {load.indexKind, load.source, load.version, load.loadedAt, outcome.rows});
+        db::index_loads::record(data,
+                                {load.indexKind, load.source, load.version, load.loadedAt, outcome.rows});
     });
     return outcome;
 }

@@ -11,8 +11,9 @@ namespace {
 const common::DialogFrame kFrame{QSize(610, 198), QStringLiteral("指標マスタ(ORVEN)更新")};
 // Captions of the rates for −1, 0, 1, 2 and 3: the ORVEN index counts an endoscopic operation of
 // score 0 at −1.
-const std::array<QString, kRateCount> kRateCaptions{QStringLiteral("-1 or 0-YES"), QStringLiteral("0 or 0-NO"),
-                                                    QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+const std::array<QString, kRateCount> kRateCaptions{QStringLiteral("-1 or 0-YES"),
+                                                    QStringLiteral("0 or 0-NO"), QStringLiteral("1"),
+                                                    QStringLiteral("2"), QStringLiteral("3")};
 } // namespace
 
 OrvenDialog::OrvenDialog(QWidget* parent, const QString& position)

@@ -40,7 +40,8 @@ void OrvenMasterScreen::sub_csv_imp()
         sub_search();
         return;
     }
-    if (!prompter.ask(QStringLiteral("確認"), QStringLiteral("指標マスタ(ORVEN)情報を上書更新します。よろしいですか?"),
+    if (!prompter.ask(QStringLiteral("確認"),
+                      QStringLiteral("指標マスタ(ORVEN)情報を上書更新します。よろしいですか?"),
                       common::Answers::YesNo)) {
         sub_search();
         return;

@@ -31,8 +31,9 @@ master::Refusal updateOrven(db::Connection& data, const OrvenForm& form)
     master::Refusal refusal;
     data.write([&] {
         const QSqlQuery update = data.exec(
-            QStringLiteral("UPDATE M_INDEX SET OPE_TIME = ?, \"INDEX-1\" = ?, INDEX0 = ?, INDEX1 = ?, INDEX2 = ?, "
-                           "INDEX3 = ? WHERE INDEX_KIND = ? AND OPE_CD = ? AND INDEX_DETAIL = '99'"),
+            QStringLiteral(
+                "UPDATE M_INDEX SET OPE_TIME = ?, \"INDEX-1\" = ?, INDEX0 = ?, INDEX1 = ?, INDEX2 = ?, "
+                "INDEX3 = ? WHERE INDEX_KIND = ? AND OPE_CD = ? AND INDEX_DETAIL = '99'"),
             values);
         if (update.numRowsAffected() == 0)
             refusal = goneMessage(form.code);

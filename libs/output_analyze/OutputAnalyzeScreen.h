@@ -1,9 +1,9 @@
 #pragma once
 
 #include "db/ProgramFolder.h"
+#include "libs/common/ConditionChoices.h"
 #include "libs/common/Screen.h"
 #include "libs/output_analyze/StatisticsConditions.h"
-#include "libs/common/ConditionChoices.h"
 
 class QLabel;
 class QPushButton;

@@ -41,11 +41,12 @@ QHash<QString, int> classPoints(db::Connection& data, const QString& view)
 
 RiskTables readRiskTables(db::Connection& data, BenchmarkKind kind)
 {
-    RiskTables tables{classPoints(data, QStringLiteral("Q_M_WOUND")), classPoints(data, QStringLiteral("Q_M_ASA")),
-                      {}};
-    QSqlQuery query = data.exec(QStringLiteral("SELECT OPE_CD, OPE_TIME, ENDOSCOPE_FLG, ENDOSCOPE_INDEX FROM M_INDEX "
-                                               "WHERE INDEX_KIND = ? AND INDEX_DETAIL = '99'"),
-                                {kindValue(kind)});
+    RiskTables tables{
+        classPoints(data, QStringLiteral("Q_M_WOUND")), classPoints(data, QStringLiteral("Q_M_ASA")), {}};
+    QSqlQuery query =
+        data.exec(QStringLiteral("SELECT OPE_CD, OPE_TIME, ENDOSCOPE_FLG, ENDOSCOPE_INDEX FROM M_INDEX "
+                                 "WHERE INDEX_KIND = ? AND INDEX_DETAIL = '99'"),
+                  {kindValue(kind)});
     while (query.next()) {
         ProcedureBase base;
         if (!query.value(1).isNull())
@@ -102,7 +103,8 @@ db::sql::Condition runConditions(const StatisticsConditions& conditions)
         parts << db::sql::oneOf(QStringLiteral("WARD_NAME"), conditions.wards);
     if (!conditions.procedures.isEmpty()) {
         const db::sql::Condition own = db::sql::oneOf(QStringLiteral("OPE_CD"), conditions.procedures);
-        const db::sql::Condition summary = db::sql::oneOf(QStringLiteral("SUM_OPE_CD"), conditions.procedures);
+        const db::sql::Condition summary =
+            db::sql::oneOf(QStringLiteral("SUM_OPE_CD"), conditions.procedures);
         parts << db::sql::Condition{QStringLiteral("(%1 OR %2)").arg(own.sql, summary.sql),
                                     own.values + summary.values};
     }
@@ -135,11 +137,12 @@ int fillOperations(db::Connection& data, const StatisticsConditions& conditions)
     QVariantList values{kindValue(conditions.kind), conditions.fromText, conditions.toText};
     values += where.values;
     const QSqlQuery insert = data.exec(
-        QStringLiteral("INSERT INTO T_OPE_ANALYZE_WK (INDEX_KIND, START_DATE, END_DATE, OPE_CD, OPE_DOCTOR, "
-                       "USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, R_INDEX, SUM_OPE_FLG) "
-                       "SELECT ?, ?, ?, OPE_CD, OPE_DOCTOR, USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, "
-                       "%1(OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE), "
-                       "CASE WHEN SUM_OPE_CD IS NULL THEN 0 ELSE 1 END FROM Q_T_OPE_ANALYZE")
+        QStringLiteral(
+            "INSERT INTO T_OPE_ANALYZE_WK (INDEX_KIND, START_DATE, END_DATE, OPE_CD, OPE_DOCTOR, "
+            "USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, R_INDEX, SUM_OPE_FLG) "
+            "SELECT ?, ?, ?, OPE_CD, OPE_DOCTOR, USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, "
+            "%1(OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE), "
+            "CASE WHEN SUM_OPE_CD IS NULL THEN 0 ELSE 1 END FROM Q_T_OPE_ANALYZE")
                 .arg(kRiskIndexFunction) +
             where.sql,
         values);
@@ -179,7 +182,9 @@ QHash<QString, QList<Tally>> tallyByProcedure(db::Connection& data, const Statis
     QHash<QString, QList<Tally>> tallies;
     while (query.next()) {
         int column = 1;
-        auto next = [&] { return query.value(column++).toString(); };
+        auto next = [&] {
+            return query.value(column++).toString();
+        };
         Tally tally;
         tally.riskIndex = next();
         if (byBreakdown) {
@@ -215,19 +220,32 @@ struct Breakdown {
 };
 
 const Breakdown kJanisBreakdowns[] = {
-    {"0", u"内視鏡なし", [](const Tally& t) { return t.endoscope == u"0"; }},
-    {"1", u"内視鏡あり", [](const Tally& t) { return t.endoscope == u"1"; }},
-    {"10", u"人工肛門なし", [](const Tally& t) { return t.colostomy == u"0"; }},
-    {"11", u"人工肛門あり", [](const Tally& t) { return t.colostomy == u"1"; }},
+    {"0", u"内視鏡なし",
+     [](const Tally& t) {
+         return t.endoscope == u"0";
+     }},
+    {"1", u"内視鏡あり",
+     [](const Tally& t) {
+         return t.endoscope == u"1";
+     }},
+    {"10", u"人工肛門なし",
+     [](const Tally& t) {
+         return t.colostomy == u"0";
+     }},
+    {"11", u"人工肛門あり",
+     [](const Tally& t) {
+         return t.colostomy == u"1";
+     }},
 };
 
 QList<BenchmarkRow> readBenchmarkRows(db::Connection& data, BenchmarkKind kind)
 {
     QSqlQuery query = data.exec(
-        QStringLiteral("SELECT OPE_CD, INDEX_DETAIL, \"INDEX-1\", INDEX0, INDEX1, INDEX2, INDEX3, "
-                       "EXISTS (SELECT 1 FROM M_INDEX S WHERE S.INDEX_KIND = I.INDEX_KIND AND S.SUM_OPE_CD = I.OPE_CD) "
-                       "FROM M_INDEX I WHERE INDEX_KIND = ? "
-                       "ORDER BY OPE_CD, CASE WHEN INDEX_DETAIL = '99' THEN 0 ELSE 1 END, INDEX_DETAIL"),
+        QStringLiteral(
+            "SELECT OPE_CD, INDEX_DETAIL, \"INDEX-1\", INDEX0, INDEX1, INDEX2, INDEX3, "
+            "EXISTS (SELECT 1 FROM M_INDEX S WHERE S.INDEX_KIND = I.INDEX_KIND AND S.SUM_OPE_CD = I.OPE_CD) "
+            "FROM M_INDEX I WHERE INDEX_KIND = ? "
+            "ORDER BY OPE_CD, CASE WHEN INDEX_DETAIL = '99' THEN 0 ELSE 1 END, INDEX_DETAIL"),
         {kindValue(kind)});
     QList<BenchmarkRow> rows;
     while (query.next()) {
@@ -257,7 +275,8 @@ QList<BenchmarkRow> readBenchmarkRows(db::Connection& data, BenchmarkKind kind)
 }
 
 // The groups of one benchmark row, by surgeon (one empty surgeon in index mode), in surgeon order.
-QMap<Surgeon, GroupCounts> groupCounts(const QList<Tally>& tallies, const BenchmarkRow& row, BenchmarkKind kind)
+QMap<Surgeon, GroupCounts> groupCounts(const QList<Tally>& tallies, const BenchmarkRow& row,
+                                       BenchmarkKind kind)
 {
     QMap<Surgeon, GroupCounts> groups;
     for (const Tally& tally : tallies) {
@@ -306,25 +325,28 @@ struct LineLabels {
 void insertLine(db::Connection& data, const StatisticsConditions& conditions, const LineLabels& labels,
                 const LineMeasures& measures)
 {
-    QVariantList values{kindValue(conditions.kind), conditions.fromText, conditions.toText, labels.surgeon.first,
-                        labels.surgeon.second, labels.opeCd, labels.items, measures.infections,
-                        measures.operations, measures.rate, measures.sirCell()};
+    QVariantList values{
+        kindValue(conditions.kind), conditions.fromText, conditions.toText, labels.surgeon.first,
+        labels.surgeon.second,      labels.opeCd,        labels.items,      measures.infections,
+        measures.operations,        measures.rate,       measures.sirCell()};
     for (const RiskValueMeasures& value : measures.byIndex)
         values << blankable(value.infections) << blankable(value.operations) << blankable(value.rate);
     values << labels.sort1 << labels.sort2 << labels.sumSource << labels.itemsCd << measures.storedExpected
            << nullable(measures.interval.lower) << nullable(measures.interval.upper)
            << nullable(measures.interval.pValue) << measures.interval.marker();
-    data.exec(QStringLiteral("INSERT INTO T_OPE_ANALYZE_WK2 (INDEX_KIND, START_DATE, END_DATE, OPE_DOCTOR, "
-                             "USER_NAME, OPE_CD, ITEMS, \"INDEX\", SHOREI, KANSEN, SIR, \"INDEX-1\", \"SHOREI-1\", "
-                             "\"KANSEN-1\", INDEX0, SHOREI0, KANSEN0, INDEX1, SHOREI1, KANSEN1, INDEX2, SHOREI2, "
-                             "KANSEN2, INDEX3, SHOREI3, KANSEN3, SORT1, SORT2, SUM_SOURCE, ITEMS_CD, "
-                             "SUM_PRED_CNT, SIR_LOWER, SIR_UPPER, SIR_P, SIR_NOTE) VALUES (") +
-                  db::sql::placeholders(values.size()) + QStringLiteral(")"),
-              values);
+    data.exec(
+        QStringLiteral("INSERT INTO T_OPE_ANALYZE_WK2 (INDEX_KIND, START_DATE, END_DATE, OPE_DOCTOR, "
+                       "USER_NAME, OPE_CD, ITEMS, \"INDEX\", SHOREI, KANSEN, SIR, \"INDEX-1\", \"SHOREI-1\", "
+                       "\"KANSEN-1\", INDEX0, SHOREI0, KANSEN0, INDEX1, SHOREI1, KANSEN1, INDEX2, SHOREI2, "
+                       "KANSEN2, INDEX3, SHOREI3, KANSEN3, SORT1, SORT2, SUM_SOURCE, ITEMS_CD, "
+                       "SUM_PRED_CNT, SIR_LOWER, SIR_UPPER, SIR_P, SIR_NOTE) VALUES (") +
+            db::sql::placeholders(values.size()) + QStringLiteral(")"),
+        values);
 }
 
 // sub_Create_Wk2: the procedure lines, the surgeons' subtotals and the overall total.
-int sub_Create_Wk2(db::Connection& data, const StatisticsConditions& conditions, const QList<BenchmarkRow>& rows)
+int sub_Create_Wk2(db::Connection& data, const StatisticsConditions& conditions,
+                   const QList<BenchmarkRow>& rows)
 {
     const QHash<QString, QList<Tally>> tallies = tallyByProcedure(data, conditions);
     const QString one = QStringLiteral("1");
@@ -337,8 +359,8 @@ int sub_Create_Wk2(db::Connection& data, const StatisticsConditions& conditions,
         const QMap<Surgeon, GroupCounts> groups = groupCounts(tallies.value(row.opeCd), row, conditions.kind);
         for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
             const LineMeasures measures = lineMeasures(group.value(), row.rates);
-            insertLine(data, conditions, {group.key(), row.opeCd, row.items, one, one, row.sumSource, row.itemsCd},
-                       measures);
+            insertLine(data, conditions,
+                       {group.key(), row.opeCd, row.items, one, one, row.sumSource, row.itemsCd}, measures);
             ++lines;
             if (row.sumSource == QLatin1String("0")) {
                 totalled << measures;
@@ -348,7 +370,8 @@ int sub_Create_Wk2(db::Connection& data, const StatisticsConditions& conditions,
     }
     if (conditions.mode == CountingMode::BySurgeon) {
         for (auto surgeon = totalledBySurgeon.cbegin(); surgeon != totalledBySurgeon.cend(); ++surgeon) {
-            insertLine(data, conditions, {surgeon.key(), QStringLiteral("計"), dash, one, two, QStringLiteral("0"), {}},
+            insertLine(data, conditions,
+                       {surgeon.key(), QStringLiteral("計"), dash, one, two, QStringLiteral("0"), {}},
                        totalLineMeasures(surgeon.value()));
             ++lines;
         }

@@ -9,9 +9,9 @@ class Connection;
 namespace kovra::output_analyze {
 
 struct StatisticsOutcome {
-    int operations = 0;     // rows the run put into T_OPE_ANALYZE_WK
-    int lines = 0;          // rows it put into T_OPE_ANALYZE_WK2, subtotals and total included
-    int benchmarkRows = 0;  // M_INDEX rows of the kind; 0 means there is nothing to count against
+    int operations = 0;    // rows the run put into T_OPE_ANALYZE_WK
+    int lines = 0;         // rows it put into T_OPE_ANALYZE_WK2, subtotals and total included
+    int benchmarkRows = 0; // M_INDEX rows of the kind; 0 means there is nothing to count against
 };
 
 // The counting of a statistics run: T_OPE_ANALYZE_WK gets one row per operation with its risk

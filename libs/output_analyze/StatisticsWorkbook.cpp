@@ -19,8 +19,8 @@ constexpr double kBodyRowHeight = 24.73;
 // Borders of A to M on every layout, also where the table is wider.
 constexpr int kGridLastColumn = 13;
 // Right of each layout: SIR lower and upper 95 % limit, p-value of SIR = 1, and the "E<1" note.
-const QStringList kIntervalColumns{QStringLiteral("SIR_LOWER"), QStringLiteral("SIR_UPPER"), QStringLiteral("SIR_P"),
-                                   QStringLiteral("SIR_NOTE")};
+const QStringList kIntervalColumns{QStringLiteral("SIR_LOWER"), QStringLiteral("SIR_UPPER"),
+                                   QStringLiteral("SIR_P"), QStringLiteral("SIR_NOTE")};
 
 // The columns of T_OPE_ANALYZE_WK2 from column A, as the layout of a benchmark and mode has them.
 QStringList layoutColumns(BenchmarkKind kind, CountingMode mode)
@@ -31,7 +31,8 @@ QStringList layoutColumns(BenchmarkKind kind, CountingMode mode)
     columns << QStringLiteral("OPE_CD");
     if (kind == BenchmarkKind::Janis)
         columns << QStringLiteral("ITEMS");
-    columns << QStringLiteral("INDEX") << QStringLiteral("SHOREI") << QStringLiteral("KANSEN") << QStringLiteral("SIR");
+    columns << QStringLiteral("INDEX") << QStringLiteral("SHOREI") << QStringLiteral("KANSEN")
+            << QStringLiteral("SIR");
     const int lowest = kind == BenchmarkKind::Orven ? -1 : 0;
     for (int value = lowest; value <= 3; ++value) {
         const QString suffix = QString::number(value);
@@ -89,13 +90,15 @@ void writeValue(spreadsheet::Sheet& sheet, const spreadsheet::CellRef& cell, con
 // ships none of its own.
 QString benchmarkSource(db::Connection& data, BenchmarkKind kind)
 {
-    const std::optional<db::index_loads::IndexLoad> load = db::index_loads::latest(data, static_cast<int>(kind));
+    const std::optional<db::index_loads::IndexLoad> load =
+        db::index_loads::latest(data, static_cast<int>(kind));
     if (!load) {
         const bool anyRow = data.scalar(QStringLiteral("SELECT 1 FROM M_INDEX WHERE INDEX_KIND = ? LIMIT 1"),
                                         {static_cast<int>(kind)})
                                 .isValid();
         const QString name = benchmarkName(kind);
-        return anyRow ? QStringLiteral("指標（%1）：出典の記録なし（取込によらず登録された指標値です）").arg(name)
+        return anyRow ? QStringLiteral("指標（%1）：出典の記録なし（取込によらず登録された指標値です）")
+                            .arg(name)
                       : QStringLiteral("指標（%1）：指標マスタにデータがありません").arg(name);
     }
     QString text = QStringLiteral("指標（%1）：%2").arg(benchmarkName(kind), load->source);
@@ -114,7 +117,8 @@ void drawBorders(spreadsheet::Sheet& sheet, int lastRow, const QList<std::pair<i
     };
     const Range grid = range(1, kGridLastColumn);
     sheet.setBorder(grid, spreadsheet::kDiagonals, LineStyle::None);
-    sheet.setBorder(grid, spreadsheet::kOutline | Edge::InsideVertical | Edge::InsideHorizontal, LineStyle::Continuous);
+    sheet.setBorder(grid, spreadsheet::kOutline | Edge::InsideVertical | Edge::InsideHorizontal,
+                    LineStyle::Continuous);
     for (const auto& [first, last] : groups) {
         const Range group = range(first, last);
         sheet.setBorder(group, spreadsheet::kDiagonals, LineStyle::None);
@@ -134,7 +138,8 @@ QString templateFileName(BenchmarkKind kind, CountingMode mode)
 
 QString defaultFileName(BenchmarkKind kind, const QDateTime& runTime)
 {
-    return QStringLiteral("toukei_%1_%2.xlsx").arg(benchmarkName(kind), runTime.toString(QStringLiteral("yyyyMMddHHmm")));
+    return QStringLiteral("toukei_%1_%2.xlsx")
+        .arg(benchmarkName(kind), runTime.toString(QStringLiteral("yyyyMMddHHmm")));
 }
 
 void writeStatisticsWorkbook(db::Connection& data, const StatisticsConditions& conditions,
@@ -147,8 +152,8 @@ void writeStatisticsWorkbook(db::Connection& data, const StatisticsConditions& c
     spreadsheet::Workbook workbook(templatePath);
     workbook.renameSheet(0, runTime.toString(QStringLiteral("yyyyMMdd")));
     spreadsheet::Sheet& sheet = workbook.sheet(0);
-    sheet.setText({1, lastColumn},
-                  QStringLiteral("対象日：") + conditions.fromText + QStringLiteral("～") + conditions.toText);
+    sheet.setText({1, lastColumn}, QStringLiteral("対象日：") + conditions.fromText + QStringLiteral("～") +
+                                       conditions.toText);
 
     QSqlQuery lines = readLines(data, conditions, columns + kIntervalColumns);
     const bool bySurgeon = conditions.mode == CountingMode::BySurgeon;

@@ -39,9 +39,9 @@ struct FormCell {
     int column;
     const char* cell;
 };
-constexpr FormCell kPatientWorksheetCells[] = {
-    {2, "B4"}, {3, "D4"},  {4, "B5"},  {5, "D5"},  {6, "F5"},  {7, "B6"}, {8, "I3"},
-    {9, "K3"}, {10, "I4"}, {11, "I5"}, {12, "K5"}, {13, "I6"}, {14, "J6"}};
+constexpr FormCell kPatientWorksheetCells[] = {{2, "B4"},  {3, "D4"},  {4, "B5"}, {5, "D5"},  {6, "F5"},
+                                               {7, "B6"},  {8, "I3"},  {9, "K3"}, {10, "I4"}, {11, "I5"},
+                                               {12, "K5"}, {13, "I6"}, {14, "J6"}};
 
 constexpr int kWardFirstRow = 4;
 constexpr double kWardRowHeight = 24.73;
@@ -51,10 +51,12 @@ const ListOutputTexts kTexts[] = {
      QStringLiteral("一覧出力完了"), QStringLiteral("一覧出力が完了しました。")},
     {QStringLiteral("SSI.xlsx"), QStringLiteral("患者データ一覧_"), QStringLiteral("患者データ出力"),
      QStringLiteral("患者データ一覧出力完了"), QStringLiteral("患者データ一覧出力が完了しました。")},
-    {QStringLiteral("worksheet_pref.xlsx"), QStringLiteral("worksheet_pref_"), QStringLiteral("ﾜｰｸｼｰﾄ(患者別)"),
-     QStringLiteral("ワークシート（患者別）出力完了"), QStringLiteral("ワークシート（患者別）出力が完了しました。")},
+    {QStringLiteral("worksheet_pref.xlsx"), QStringLiteral("worksheet_pref_"),
+     QStringLiteral("ﾜｰｸｼｰﾄ(患者別)"), QStringLiteral("ワークシート（患者別）出力完了"),
+     QStringLiteral("ワークシート（患者別）出力が完了しました。")},
     {QStringLiteral("worksheet_dev.xlsx"), QStringLiteral("worksheet_dev_"), QStringLiteral("ﾜｰｸｼｰﾄ(病棟別)"),
-     QStringLiteral("ワークシート（病棟別）出力完了"), QStringLiteral("ワークシート（病棟別）出力が完了しました。")},
+     QStringLiteral("ワークシート（病棟別）出力完了"),
+     QStringLiteral("ワークシート（病棟別）出力が完了しました。")},
 };
 
 ListOutputOutcome nothingToWrite(const QString& notice)
@@ -146,14 +148,13 @@ ope_sheet::FreeItemHeadings readFreeItemHeadings(db::Connection& data)
 }
 
 // The five blocks of the form side by side, one row per match in the list order.
-const QString kPatientDataStatement = QStringLiteral(
-    "SELECT P.*, O.*, OFREE.*, S.*, SFREE.* FROM %1 M "
-    "JOIN Q_T_OPE_PREF P ON P.OPE_NO = M.OPE_NO "
-    "JOIN Q_T_OPE_OPE O ON O.OPE_NO = M.OPE_NO "
-    "JOIN Q_T_OPE_OPE_NINI OFREE ON OFREE.OPE_NO = M.OPE_NO "
-    "JOIN Q_T_OPE_SSI S ON S.OPE_NO = M.OPE_NO "
-    "JOIN Q_T_OPE_SSI_NINI SFREE ON SFREE.OPE_NO = M.OPE_NO "
-    "ORDER BY M.SEQ");
+const QString kPatientDataStatement = QStringLiteral("SELECT P.*, O.*, OFREE.*, S.*, SFREE.* FROM %1 M "
+                                                     "JOIN Q_T_OPE_PREF P ON P.OPE_NO = M.OPE_NO "
+                                                     "JOIN Q_T_OPE_OPE O ON O.OPE_NO = M.OPE_NO "
+                                                     "JOIN Q_T_OPE_OPE_NINI OFREE ON OFREE.OPE_NO = M.OPE_NO "
+                                                     "JOIN Q_T_OPE_SSI S ON S.OPE_NO = M.OPE_NO "
+                                                     "JOIN Q_T_OPE_SSI_NINI SFREE ON SFREE.OPE_NO = M.OPE_NO "
+                                                     "ORDER BY M.SEQ");
 // Where each block starts in a row of that statement; within a block, the view's columns by position.
 constexpr int kPrefBlock = 0;
 constexpr int kOpeBlock = 10;
@@ -167,7 +168,8 @@ ope_sheet::FreeItemSheetValues freeItemValuesAt(const QSqlQuery& row, int block)
     ope_sheet::FreeItemSheetValues values;
     for (int item = 0; item < 3; ++item) {
         values.lists[size_t(item)] = row.value(block + 1 + item).toString();
-        values.checks[size_t(item)] = row.value(block + 4 + item).toString() == QStringLiteral("チェックあり");
+        values.checks[size_t(item)] =
+            row.value(block + 4 + item).toString() == QStringLiteral("チェックあり");
         values.texts[size_t(item)] = row.value(block + 7 + item).toString();
     }
     return values;
@@ -175,7 +177,9 @@ ope_sheet::FreeItemSheetValues freeItemValuesAt(const QSqlQuery& row, int block)
 
 ope_sheet::OpeSheetValues patientDataValuesAt(const QSqlQuery& row)
 {
-    const auto text = [&row](int block, int position) { return row.value(block + position - 1).toString(); };
+    const auto text = [&row](int block, int position) {
+        return row.value(block + position - 1).toString();
+    };
     ope_sheet::OpeSheetValues values;
     values.opeNo = text(kPrefBlock, 1);
     values.janisId = text(kPrefBlock, 2);
@@ -248,8 +252,9 @@ ListOutputOutcome sub_output_ichiran_outputting(db::Connection& data, const Sear
     Workbook workbook(templatePath);
     Sheet& sheet = workbook.sheet(0);
 
-    QSqlQuery rows = data.exec(QStringLiteral("SELECT F.* FROM ") + MatchSet::kTable +
-                               QStringLiteral(" M JOIN Q_T_OPE_FULL F ON F.OPE_NO = M.OPE_NO ORDER BY M.SEQ"));
+    QSqlQuery rows =
+        data.exec(QStringLiteral("SELECT F.* FROM ") + MatchSet::kTable +
+                  QStringLiteral(" M JOIN Q_T_OPE_FULL F ON F.OPE_NO = M.OPE_NO ORDER BY M.SEQ"));
     const int columns = rows.record().count();
     qint64 written = 0;
     while (rows.next()) {
@@ -318,8 +323,9 @@ ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const Sea
     Workbook workbook(templatePath);
     const int form = formSheetIndex(workbook);
 
-    QSqlQuery rows = data.exec(QStringLiteral("SELECT * FROM ") + view +
-                               QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
+    QSqlQuery rows =
+        data.exec(QStringLiteral("SELECT * FROM ") + view +
+                  QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
     qint64 written = 0;
     while (rows.next()) {
         const QString name = rows.value(1).toString() + u'_' + rows.value(0).toString();
@@ -356,8 +362,9 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
     sheet.setText(CellRef::fromA1(u"L1"),
                   QStringLiteral("対象日：") + today.toString(QStringLiteral("yyyy/MM/dd")));
 
-    QSqlQuery rows = data.exec(QStringLiteral("SELECT \"病棟名\", PREF_CD, \"患者名\", \"術後日数\" FROM ") + view +
-                               QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
+    QSqlQuery rows =
+        data.exec(QStringLiteral("SELECT \"病棟名\", PREF_CD, \"患者名\", \"術後日数\" FROM ") + view +
+                  QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
     qint64 written = 0;
     while (rows.next()) {
         const int row = kWardFirstRow + int(written);
@@ -375,17 +382,17 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
     const int lastRow = kWardFirstRow + int(written) - 1;
     const Range body(CellRef(kWardFirstRow, 1), CellRef(lastRow, 13));
     sheet.setBorder(body, spreadsheet::kDiagonals, spreadsheet::LineStyle::None);
-    sheet.setBorder(body,
-                    spreadsheet::kOutline | spreadsheet::Edge::InsideVertical |
-                        spreadsheet::Edge::InsideHorizontal,
-                    spreadsheet::LineStyle::Continuous);
+    sheet.setBorder(
+        body, spreadsheet::kOutline | spreadsheet::Edge::InsideVertical | spreadsheet::Edge::InsideHorizontal,
+        spreadsheet::LineStyle::Continuous);
     sheet.setRowHeight(kWardFirstRow, lastRow, kWardRowHeight);
     workbook.save(target);
     return completed(written);
 }
 
-ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data, const SearchConditions& conditions,
-                                  const QString& templatePath, const QString& target, const QDate& today,
+ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data,
+                                  const SearchConditions& conditions, const QString& templatePath,
+                                  const QString& target, const QDate& today,
                                   const ListOutputProgress& progress)
 {
     switch (kind) {

@@ -77,8 +77,9 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
                                                    const QDate& today, const ListOutputProgress& progress);
 
 // The writer of `kind`, as the screen and `kovra-admin list-output` run it.
-ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data, const SearchConditions& conditions,
-                                  const QString& templatePath, const QString& target, const QDate& today,
+ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data,
+                                  const SearchConditions& conditions, const QString& templatePath,
+                                  const QString& target, const QDate& today,
                                   const ListOutputProgress& progress);
 
 } // namespace kovra::search_ope

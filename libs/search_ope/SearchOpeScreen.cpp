@@ -214,7 +214,8 @@ QWidget* SearchOpeScreen::buildButtonBar()
                    {"ﾜｰｸｼｰﾄ(患者別)", "outputPatientWorksheet", &SearchOpeScreen::sub_output_kanbetsu},
                    {"ﾜｰｸｼｰﾄ(病棟別)", "outputWardWorksheet", &SearchOpeScreen::sub_output_byotobetsu}};
     for (const auto& output : outputs) {
-        auto* button = common::makeButton(QString::fromUtf8(output.caption), QString::fromLatin1(output.name), bar);
+        auto* button =
+            common::makeButton(QString::fromUtf8(output.caption), QString::fromLatin1(output.name), bar);
         layout->addWidget(button);
         on(button, &QPushButton::clicked, [this, run = output.output] { (this->*run)(); });
     }
@@ -458,11 +459,10 @@ void SearchOpeScreen::outputList(ListOutputKind kind)
         this, texts.progressTitle + QStringLiteral("\n出力中　しばらくお待ちください。"));
     ListOutputOutcome outcome;
     try {
-        outcome = writeListOutput(kind, data(), *conditions,
-                                  m_folder.file(QStringLiteral("files/") + texts.templateName), target,
-                                  common::today(), [&progress](qint64 done, qint64 total) {
-                                      return progress->report(done, total);
-                                  });
+        outcome = writeListOutput(
+            kind, data(), *conditions, m_folder.file(QStringLiteral("files/") + texts.templateName), target,
+            common::today(),
+            [&progress](qint64 done, qint64 total) { return progress->report(done, total); });
     } catch (const spreadsheet::Error&) {
         progress.reset();
         common::showWorkbookOutputError();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "libs/common/ConditionPicker.h"
 #include "db/ProgramFolder.h"
+#include "libs/common/ConditionPicker.h"
 #include "libs/common/Screen.h"
 #include "libs/search_ope/ListOutput.h"
 #include "libs/search_ope/SearchConditions.h"

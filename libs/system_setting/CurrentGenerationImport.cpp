@@ -33,15 +33,19 @@ const std::vector<OurTable>& ourTables()
 {
     static const std::vector<OurTable> tables = {
         // The data version belongs to this program's layout, not to the file's.
-        {QStringLiteral("M_SYSTEM"), {QStringLiteral("SYS_KBN"), QStringLiteral("SYS_KEY")},
-         QStringLiteral("SYS_KBN"), 0},
+        {QStringLiteral("M_SYSTEM"),
+         {QStringLiteral("SYS_KBN"), QStringLiteral("SYS_KEY")},
+         QStringLiteral("SYS_KBN"),
+         0},
         {QStringLiteral("M_CODE"), {QStringLiteral("KBN_CD"), QStringLiteral("CODE")}},
         {QStringLiteral("M_OPE"), {QStringLiteral("OPE_CD")}},
         {QStringLiteral("M_INDEX"),
          {QStringLiteral("INDEX_KIND"), QStringLiteral("OPE_CD"), QStringLiteral("INDEX_DETAIL")}},
         {QStringLiteral("M_PREF"), {QStringLiteral("PREF_CD")}},
         // The built-in administrator's row is the installation's own.
-        {QStringLiteral("M_USER"), {QStringLiteral("USER_ID")}, QStringLiteral("USER_ID"),
+        {QStringLiteral("M_USER"),
+         {QStringLiteral("USER_ID")},
+         QStringLiteral("USER_ID"),
          QStringLiteral("system")},
         {QStringLiteral("M_WARD"), {QStringLiteral("WARD_CD")}},
         {QStringLiteral("M_VIRUS"), {QStringLiteral("VIRUS_CODE")}},
@@ -101,15 +105,16 @@ QVariant defaultOf(const QVariant& written)
 }
 
 // The columns of `table` that the file has too, in our stored order, with their place in the file.
-std::vector<StoredColumn> sharedColumns(db::Connection& data, const QString& table, const QStringList& fileColumns)
+std::vector<StoredColumn> sharedColumns(db::Connection& data, const QString& table,
+                                        const QStringList& fileColumns)
 {
     std::vector<StoredColumn> columns;
     QSqlQuery info = data.exec(db::dialect::tableColumns(), {table});
     while (info.next()) {
         const QString name = info.value(0).toString();
-        const int position = int(fileColumns.indexOf(QRegularExpression(
-            QRegularExpression::anchoredPattern(QRegularExpression::escape(name)),
-            QRegularExpression::CaseInsensitiveOption)));
+        const int position = int(fileColumns.indexOf(
+            QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)),
+                               QRegularExpression::CaseInsensitiveOption)));
         if (position < 0)
             continue;
         const QString declared = info.value(1).toString();
@@ -233,7 +238,8 @@ CopiedTable copyTable(db::Connection& data, OldSource& source, const OurTable& t
 {
     const std::vector<StoredColumn> columns = sharedColumns(data, table.name, source.columnNames(fileName));
     if (columns.empty())
-        throw Failure(QStringLiteral("「%1」の表「%2」には取り込める列がありません。").arg(source.location(), fileName));
+        throw Failure(QStringLiteral("「%1」の表「%2」には取り込める列がありません。")
+                          .arg(source.location(), fileName));
     const QString countRows = QStringLiteral("SELECT COUNT(*) FROM ") + table.name;
     if (table.keptColumn.isEmpty()) {
         data.exec(QStringLiteral("DELETE FROM ") + table.name);
@@ -279,11 +285,13 @@ CopiedTable copyTable(db::Connection& data, OldSource& source, const OurTable& t
     const qint64 fileRows = source.rowCount(fileName);
     copied.storedRows = data.scalar(countRows).toLongLong();
     if (copied.fileRows != fileRows || copied.storedRows != keptRows + inserted)
-        throw Failure(QStringLiteral("「%1」の表「%2」の件数が合いません（ファイル %3 件、読んだ行 %4 件、格納 %5 件）。")
-                          .arg(source.location(), table.name)
-                          .arg(fileRows)
-                          .arg(copied.fileRows)
-                          .arg(copied.storedRows - keptRows));
+        throw Failure(
+            QStringLiteral(
+                "「%1」の表「%2」の件数が合いません（ファイル %3 件、読んだ行 %4 件、格納 %5 件）。")
+                .arg(source.location(), table.name)
+                .arg(fileRows)
+                .arg(copied.fileRows)
+                .arg(copied.storedRows - keptRows));
     return copied;
 }
 
@@ -300,8 +308,10 @@ QStringList currentGenerationTables(OldSource& source)
             present << table.name;
     }
     if (present.isEmpty())
-        throw Failure(QStringLiteral("「%1」には取り込める表（%2）がありません。このシステムのデータベースを選んでください。")
-                          .arg(source.location(), lookedFor.join(QStringLiteral("、"))));
+        throw Failure(
+            QStringLiteral(
+                "「%1」には取り込める表（%2）がありません。このシステムのデータベースを選んでください。")
+                .arg(source.location(), lookedFor.join(QStringLiteral("、"))));
     return present;
 }
 
@@ -310,8 +320,10 @@ void requireReplaceableRecords(db::Connection& data, StoredRecords stored)
     if (stored == StoredRecords::Refuse) {
         const qint64 records = storedRecordCount(data);
         if (records > 0)
-            throw Failure(QStringLiteral("データベースには手術データが %1 件あります。置き換える指定がないため取り込みません。")
-                              .arg(records));
+            throw Failure(
+                QStringLiteral(
+                    "データベースには手術データが %1 件あります。置き換える指定がないため取り込みません。")
+                    .arg(records));
     }
 }
 

@@ -124,7 +124,8 @@ qint64 OldAccessSource::rowCount(const QString& table)
     return openTable(handleOf(m_handle), table, m_filePath)->num_rows;
 }
 
-void OldAccessSource::readRows(const QString& table, const std::function<void(const QVariantList& values)>& visit)
+void OldAccessSource::readRows(const QString& table,
+                               const std::function<void(const QVariantList& values)>& visit)
 {
     const TablePtr definition = openTable(handleOf(m_handle), table, m_filePath);
     const unsigned int columnCount = definition->num_cols;

@@ -18,7 +18,8 @@ public:
     QStringList tableNames() override;
     QStringList columnNames(const QString& table) override;
     qint64 rowCount(const QString& table) override;
-    void readRows(const QString& table, const std::function<void(const QVariantList& values)>& visit) override;
+    void readRows(const QString& table,
+                  const std::function<void(const QVariantList& values)>& visit) override;
 
 private:
     QString m_filePath;

@@ -25,7 +25,8 @@ public:
     virtual QStringList columnNames(const QString& table) = 0;
     virtual qint64 rowCount(const QString& table) = 0;
     // Calls `visit` with each row of `table` in stored order, values in the order of columnNames().
-    virtual void readRows(const QString& table, const std::function<void(const QVariantList& values)>& visit) = 0;
+    virtual void readRows(const QString& table,
+                          const std::function<void(const QVariantList& values)>& visit) = 0;
 };
 
 // A value as the text that names it in messages and keys: a whole number without decimals, a

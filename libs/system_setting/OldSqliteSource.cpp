@@ -18,8 +18,8 @@ enum class Declared { Integer, Real, DateTime, YesNo, Text };
 Declared declaredKind(const QString& declaredType)
 {
     const QString type = declaredType.toUpper();
-    if (type.contains(QLatin1String("INT")) || type == QLatin1String("LONG") || type == QLatin1String("SHORT") ||
-        type == QLatin1String("BYTE"))
+    if (type.contains(QLatin1String("INT")) || type == QLatin1String("LONG") ||
+        type == QLatin1String("SHORT") || type == QLatin1String("BYTE"))
         return Declared::Integer;
     if (type.startsWith(QLatin1String("DOUBLE")) || type == QLatin1String("REAL") ||
         type == QLatin1String("CURRENCY") || type == QLatin1String("NUMERIC"))
@@ -123,7 +123,8 @@ qint64 OldSqliteSource::rowCount(const QString& table)
     return query.value(0).toLongLong();
 }
 
-void OldSqliteSource::readRows(const QString& table, const std::function<void(const QVariantList& values)>& visit)
+void OldSqliteSource::readRows(const QString& table,
+                               const std::function<void(const QVariantList& values)>& visit)
 {
     const QString quoted = quotedTable(table);
     QSqlQuery types(QSqlDatabase::database(m_connectionName, false));

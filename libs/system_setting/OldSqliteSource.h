@@ -21,7 +21,8 @@ public:
     QStringList tableNames() override;
     QStringList columnNames(const QString& table) override;
     qint64 rowCount(const QString& table) override;
-    void readRows(const QString& table, const std::function<void(const QVariantList& values)>& visit) override;
+    void readRows(const QString& table,
+                  const std::function<void(const QVariantList& values)>& visit) override;
 
 private:
     // The table's name as statement text: only a name of the file's own catalogue, quoted.

@@ -204,9 +204,9 @@ QString freeItemCode(const OldRow& row)
                            kTypeDigit.contains(type.toLongLong()) && serial.toLongLong() >= 1 &&
                            serial.toLongLong() <= 3;
     if (!addressed)
-        row.refuse(kItemType,
-                   QStringLiteral("項目の指定が正しくない値（%1 %2、%3 %4、%5 %6）")
-                       .arg(kSection, valueText(section), kItemType, valueText(type), kItemSerial, valueText(serial)));
+        row.refuse(kItemType, QStringLiteral("項目の指定が正しくない値（%1 %2、%3 %4、%5 %6）")
+                                  .arg(kSection, valueText(section), kItemType, valueText(type), kItemSerial,
+                                       valueText(serial)));
     return QStringLiteral("%1%2%3")
         .arg(section.toLongLong())
         .arg(kTypeDigit.value(type.toLongLong()))
@@ -809,9 +809,11 @@ private:
     {
         const QString ward = QStringLiteral("病棟ID");
         const int width = db::ope_columns::named(u"WARD_CD").length;
-        m_data.exec(QStringLiteral("CREATE TEMP TABLE %1 (NUMBER TEXT PRIMARY KEY, WARD_CD TEXT)").arg(kStagedWards));
-        db::PreparedStatement stage(m_data, db::sql::upsertInto(kStagedWards, {kStagedNumber, QStringLiteral("WARD_CD")},
-                                                                {kStagedNumber}));
+        m_data.exec(
+            QStringLiteral("CREATE TEMP TABLE %1 (NUMBER TEXT PRIMARY KEY, WARD_CD TEXT)").arg(kStagedWards));
+        db::PreparedStatement stage(
+            m_data,
+            db::sql::upsertInto(kStagedWards, {kStagedNumber, QStringLiteral("WARD_CD")}, {kStagedNumber}));
         const int rows = scan(kRecordWardTable, kRegistrationNo, {kRegistrationNo, ward}, [&](OldRow&& row) {
             stage.run({valueText(row.key()), row.textOrEmpty(ward, width)});
         });
@@ -835,8 +837,8 @@ private:
                         .arg(kStagedFreeItems, columns.join(QStringLiteral(", "))));
         std::vector<db::PreparedStatement> stages;
         for (const db::OpeColumn* item : items)
-            stages.emplace_back(m_data, db::sql::upsertInto(kStagedFreeItems, {kStagedNumber, item->name},
-                                                            {kStagedNumber}));
+            stages.emplace_back(
+                m_data, db::sql::upsertInto(kStagedFreeItems, {kStagedNumber, item->name}, {kStagedNumber}));
         const QStringList needed{kRegistrationNo, kSection, kItemType, kItemSerial, content};
         const int rows = scan(kRecordFreeItemTable, kRegistrationNo, needed, [&](OldRow&& row) {
             const QString code = freeItemCode(row);
@@ -857,8 +859,8 @@ private:
     void stageRecords(const QStringList& columns)
     {
         QStringList needed{kRegistrationNo};
-        QStringList staged{QStringLiteral("KEY_KIND"), QStringLiteral("KEY_NUMBER"), QStringLiteral("KEY_TEXT"),
-                           QStringLiteral("SEQ"), kStagedNumber};
+        QStringList staged{QStringLiteral("KEY_KIND"), QStringLiteral("KEY_NUMBER"),
+                           QStringLiteral("KEY_TEXT"), QStringLiteral("SEQ"), kStagedNumber};
         std::vector<const db::OpeColumn*> taken;
         for (const QString& name : columns) {
             if (recordColumnSources().contains(name))
@@ -869,7 +871,8 @@ private:
             taken.push_back(&db::ope_columns::named(name));
         }
         // Columns without a type keep each value as it is bound.
-        m_data.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kStagedRecords, staged.join(QStringLiteral(", "))));
+        m_data.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                        .arg(kStagedRecords, staged.join(QStringLiteral(", "))));
         db::PreparedStatement stage(m_data, db::sql::insertInto(kStagedRecords, staged));
         qint64 sequence = 0;
         QVariantList values;
@@ -877,8 +880,11 @@ private:
             const QVariant key = row.key();
             const bool isNumber = key.typeId() == QMetaType::LongLong || key.typeId() == QMetaType::Double;
             values.clear();
-            values << (!key.isValid() ? 0 : isNumber ? 1 : 2) << (isNumber ? key : QVariant())
-                   << (isNumber ? QVariant() : QVariant(valueText(key))) << ++sequence << valueText(key);
+            values << (!key.isValid() ? 0
+                       : isNumber     ? 1
+                                      : 2)
+                   << (isNumber ? key : QVariant()) << (isNumber ? QVariant() : QVariant(valueText(key)))
+                   << ++sequence << valueText(key);
             for (const db::OpeColumn* column : taken)
                 values << recordValue(row, *column);
             stage.run(values);
@@ -917,11 +923,12 @@ private:
         m_data.exec(QStringLiteral("DELETE FROM T_OPE"));
         m_data.exec(db::dialect::restartKeyNumbering(), {QStringLiteral("T_OPE")});
         // Rows are numbered in the order they are inserted.
-        m_data.exec(QStringLiteral("INSERT INTO T_OPE (%1) SELECT %2 FROM %3 r LEFT JOIN %4 w ON w.NUMBER = r.NUMBER"
-                                   " LEFT JOIN %5 f ON f.NUMBER = r.NUMBER"
-                                   " ORDER BY r.KEY_KIND, r.KEY_NUMBER, r.KEY_TEXT, r.SEQ")
-                        .arg(columns.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")), kStagedRecords,
-                             kStagedWards, kStagedFreeItems));
+        m_data.exec(
+            QStringLiteral("INSERT INTO T_OPE (%1) SELECT %2 FROM %3 r LEFT JOIN %4 w ON w.NUMBER = r.NUMBER"
+                           " LEFT JOIN %5 f ON f.NUMBER = r.NUMBER"
+                           " ORDER BY r.KEY_KIND, r.KEY_NUMBER, r.KEY_TEXT, r.SEQ")
+                .arg(columns.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")), kStagedRecords,
+                     kStagedWards, kStagedFreeItems));
         for (const QString& staged : {kStagedRecords, kStagedWards, kStagedFreeItems})
             m_data.exec(QStringLiteral("DROP TABLE ") + staged);
         report();

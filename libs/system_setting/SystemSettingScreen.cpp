@@ -223,7 +223,8 @@ QWidget* SystemSettingScreen::buildButtonBar()
     bar->setLayout(layout);
     auto* update = common::makeButton(QStringLiteral("更新"), QStringLiteral("update"), bar);
     m_clearLocks = common::makeButton(QStringLiteral("排他情報強制削除"), QStringLiteral("clearLocks"), bar);
-    m_importVer3 = common::makeButton(QStringLiteral("Ver3からのデータ取込"), QStringLiteral("importVer3"), bar);
+    m_importVer3 =
+        common::makeButton(QStringLiteral("Ver3からのデータ取込"), QStringLiteral("importVer3"), bar);
     auto* back = common::makeButton(QStringLiteral("前画面へ戻る"), QStringLiteral("returnButton"), bar);
     layout->addWidget(update);
     layout->addWidget(m_clearLocks);

@@ -37,9 +37,10 @@ Run runCommand(const db::ProgramFolder& folder, const QStringList& arguments, co
 // `statistics` over the whole of April 2025 against ORVEN, with the arguments given after these.
 QStringList statistics(const QStringList& more)
 {
-    return QStringList{QStringLiteral("statistics"), QStringLiteral("--benchmark"), QStringLiteral("ORVEN"),
-                       QStringLiteral("--mode"),     QStringLiteral("index"),       QStringLiteral("--from"),
-                       QStringLiteral("2025/4/1"),   QStringLiteral("--to"),        QStringLiteral("2025/04/30")} +
+    return QStringList{
+               QStringLiteral("statistics"), QStringLiteral("--benchmark"), QStringLiteral("ORVEN"),
+               QStringLiteral("--mode"),     QStringLiteral("index"),       QStringLiteral("--from"),
+               QStringLiteral("2025/4/1"),   QStringLiteral("--to"),        QStringLiteral("2025/04/30")} +
            more;
 }
 
@@ -52,11 +53,13 @@ void prepareStatistics(const db::ProgramFolder& folder)
     db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
     test::insertStaff(data, {.id = QStringLiteral("D0001"), .name = QStringLiteral("外科 一郎")});
     test::insertStaff(data, {.id = QStringLiteral("D0002"), .name = QStringLiteral("外科 二郎")});
-    test::insertStaff(data, {.id = QStringLiteral("N0001"), .name = QStringLiteral("看護 花子"),
+    test::insertStaff(data, {.id = QStringLiteral("N0001"),
+                             .name = QStringLiteral("看護 花子"),
                              .job = QStringLiteral("看護師")});
     test::insertWard(data, QStringLiteral("W01"), QStringLiteral("東病棟"));
     test::insertWard(data, QStringLiteral("W02"), QStringLiteral("西病棟"));
-    const std::pair<const char*, const char*> operations[] = {{"D0001", "W01"}, {"D0002", "W01"}, {"D0001", "W02"}};
+    const std::pair<const char*, const char*> operations[] = {
+        {"D0001", "W01"}, {"D0002", "W01"}, {"D0001", "W02"}};
     int serial = 0;
     for (const auto& [doctor, ward] : operations)
         test::insertSurgery(data, {.wardCd = QString::fromLatin1(ward),
@@ -66,8 +69,8 @@ void prepareStatistics(const db::ProgramFolder& folder)
 // `report` of the first half of 2025 for JANIS, with the arguments given after these.
 QStringList report(const QStringList& more)
 {
-    return QStringList{QStringLiteral("report"), QStringLiteral("--target"), QStringLiteral("JANIS"),
-                       QStringLiteral("--from"), QStringLiteral("2025/01/01"), QStringLiteral("--to"),
+    return QStringList{QStringLiteral("report"),    QStringLiteral("--target"),   QStringLiteral("JANIS"),
+                       QStringLiteral("--from"),    QStringLiteral("2025/01/01"), QStringLiteral("--to"),
                        QStringLiteral("2025/06/30")} +
            more;
 }
@@ -196,9 +199,9 @@ void AdminCommandsTest::filesAreWithheldFromOthers()
     QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
     QCOMPARE(runCommand(folder, {QStringLiteral("set-admin-password")}, QStringLiteral("s3cret\n")).status,
              0);
-    for (const QString& path : {folder.workstationDatabase(), folder.templateDatabase(),
-                                folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")),
-                                db::admin_password::settingsFile(folder)}) {
+    for (const QString& path :
+         {folder.workstationDatabase(), folder.templateDatabase(),
+          folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")), db::admin_password::settingsFile(folder)}) {
         const QFile::Permissions permissions =
             QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
         QVERIFY2(permissions == expected, qPrintable(path));
@@ -262,21 +265,26 @@ void AdminCommandsTest::statisticsBadArguments_data()
 
     const QStringList out{QStringLiteral("--out"), QStringLiteral("out.xlsx")};
     const auto over = [](const char* from, const char* to) {
-        return QStringList{QStringLiteral("statistics"), QStringLiteral("--benchmark"), QStringLiteral("ORVEN"),
-                           QStringLiteral("--mode"), QStringLiteral("index"), QStringLiteral("--from"),
-                           QString::fromUtf8(from), QStringLiteral("--to"), QString::fromUtf8(to)};
+        return QStringList{
+            QStringLiteral("statistics"), QStringLiteral("--benchmark"), QStringLiteral("ORVEN"),
+            QStringLiteral("--mode"),     QStringLiteral("index"),       QStringLiteral("--from"),
+            QString::fromUtf8(from),      QStringLiteral("--to"),        QString::fromUtf8(to)};
     };
     QTest::newRow("no --out") << statistics({}) << "--out を指定してください。";
     QTest::newRow("no value") << statistics({QStringLiteral("--out")}) << "--out の値がありません。";
-    QTest::newRow("unknown option") << statistics(out + QStringList{QStringLiteral("--doctor"), QStringLiteral("D0001")})
+    QTest::newRow("unknown option") << statistics(out + QStringList{QStringLiteral("--doctor"),
+                                                                    QStringLiteral("D0001")})
                                     << "不明な指定です: --doctor";
-    QTest::newRow("option twice") << statistics(out + QStringList{QStringLiteral("--mode"), QStringLiteral("index")})
+    QTest::newRow("option twice") << statistics(
+                                         out + QStringList{QStringLiteral("--mode"), QStringLiteral("index")})
                                   << "--mode が2回指定されています。";
     QTest::newRow("no such day") << over("2025/02/30", "2025/04/30") + out << "--from は年/月/日の日付です";
     QTest::newRow("not a date") << over("2025/04/01", "April") + out << "--to は年/月/日の日付です";
-    QTest::newRow("unknown benchmark") << statistics(out).replaceInStrings(QStringLiteral("ORVEN"), QStringLiteral("CDC"))
-                                       << "--benchmark は ORVEN、NHSN、JANIS のいずれかです。";
-    QTest::newRow("unknown mode") << statistics(out).replaceInStrings(QStringLiteral("index"), QStringLiteral("doctor"))
+    QTest::newRow("unknown benchmark")
+        << statistics(out).replaceInStrings(QStringLiteral("ORVEN"), QStringLiteral("CDC"))
+        << "--benchmark は ORVEN、NHSN、JANIS のいずれかです。";
+    QTest::newRow("unknown mode") << statistics(out).replaceInStrings(QStringLiteral("index"),
+                                                                      QStringLiteral("doctor"))
                                   << "--mode は index";
 }
 
@@ -298,12 +306,13 @@ void AdminCommandsTest::statisticsRefusesUnknownKeys_data()
     QTest::addColumn<QStringList>("narrowing");
     QTest::addColumn<QString>("unknown");
 
-    QTest::newRow("staff ID not in the master") << QStringList{QStringLiteral("--surgeon"), QStringLiteral("D0001,D0999")}
-                                                << "D0999";
-    QTest::newRow("staff ID of a nurse") << QStringList{QStringLiteral("--surgeon"), QStringLiteral("N0001")}
-                                         << "N0001";
+    QTest::newRow("staff ID not in the master")
+        << QStringList{QStringLiteral("--surgeon"), QStringLiteral("D0001,D0999")} << "D0999";
+    QTest::newRow("staff ID of a nurse")
+        << QStringList{QStringLiteral("--surgeon"), QStringLiteral("N0001")} << "N0001";
     QTest::newRow("ward code") << QStringList{QStringLiteral("--ward"), QStringLiteral("W09")} << "W09";
-    QTest::newRow("procedure code") << QStringList{QStringLiteral("--procedure"), QStringLiteral("APPX")} << "APPX";
+    QTest::newRow("procedure code") << QStringList{QStringLiteral("--procedure"), QStringLiteral("APPX")}
+                                    << "APPX";
 }
 
 // The command line names surgeons and wards by their keys: a key that names nothing is a bad
@@ -329,13 +338,14 @@ void AdminCommandsTest::statisticsRun_data()
     QTest::addColumn<bool>("lockHeld");
     QTest::addColumn<bool>("withTemplate");
     QTest::addColumn<int>("status");
-    QTest::addColumn<int>("counted"); // operations in T_OPE_ANALYZE_WK afterwards
+    QTest::addColumn<int>("counted");      // operations in T_OPE_ANALYZE_WK afterwards
     QTest::addColumn<QString>("errStart"); // empty: nothing on standard error
 
     QTest::newRow("written") << true << false << true << 0 << 1 << "";
     QTest::newRow("benchmark master empty: written, with the note")
         << false << false << true << 0 << 1
-        << "指標マスタ（ORVEN）にデータがありません。このプログラムは指標値を同梱していません。病院で公式の指標表を取り込んでください（「指標一括取込」または kovra-admin load-benchmark）。\n";
+        << "指標マスタ（ORVEN）にデータがありません。このプログラムは指標値を同梱していません。病院で公式の指"
+           "標表を取り込んでください（「指標一括取込」または kovra-admin load-benchmark）。\n";
     QTest::newRow("a surgery record is open: nothing counted")
         << true << true << true << 1 << 0
         << "[看護 花子 ]さんが手術データを操作中のため、[統計解析]は現在使用できません」\n";
@@ -359,8 +369,9 @@ void AdminCommandsTest::statisticsRun()
     {
         db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
         if (withBenchmark)
-            data.exec(QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, INDEX0) "
-                                     "VALUES (0, 'APPY', '99', 60, 5.0)"));
+            data.exec(
+                QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, INDEX0) "
+                               "VALUES (0, 'APPY', '99', 60, 5.0)"));
         if (lockHeld)
             test::insertRecordLock(data, QStringLiteral("N0001"), QStringLiteral("看護 花子"),
                                    QStringLiteral("10.0.0.9"), 0);
@@ -369,9 +380,9 @@ void AdminCommandsTest::statisticsRun()
         QVERIFY(QFile::remove(folder.file(QStringLiteral("files/toukei_ORVEN.xlsx"))));
     const QString target = dir.filePath(QStringLiteral("統計.xlsx"));
 
-    const Run run = runCommand(folder, statistics({QStringLiteral("--surgeon"), QStringLiteral("D0001"),
-                                                   QStringLiteral("--ward"), QStringLiteral("W01"),
-                                                   QStringLiteral("--out"), target}));
+    const Run run = runCommand(
+        folder, statistics({QStringLiteral("--surgeon"), QStringLiteral("D0001"), QStringLiteral("--ward"),
+                            QStringLiteral("W01"), QStringLiteral("--out"), target}));
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.left(errStart.size()) == errStart && run.err.isEmpty() == errStart.isEmpty(),
              qPrintable(QStringLiteral("[%1]").arg(run.err)));
@@ -389,15 +400,18 @@ void AdminCommandsTest::reportBadArguments_data()
 
     const QStringList out{QStringLiteral("--out"), QStringLiteral("out.txt")};
     QTest::newRow("no --out") << report({}) << "--out を指定してください。";
-    QTest::newRow("unknown target") << report(out).replaceInStrings(QStringLiteral("JANIS"), QStringLiteral("NHSN"))
+    QTest::newRow("unknown target") << report(out).replaceInStrings(QStringLiteral("JANIS"),
+                                                                    QStringLiteral("NHSN"))
                                     << "--target は JANIS か ORVEN です。";
-    QTest::newRow("unknown layout") << report(out + QStringList{QStringLiteral("--layout"), QStringLiteral("V302")})
+    QTest::newRow("unknown layout") << report(out +
+                                              QStringList{QStringLiteral("--layout"), QStringLiteral("V302")})
                                     << "--layout は V301";
-    QTest::newRow("switch twice") << report(out + QStringList{QStringLiteral("--force"), QStringLiteral("--force")})
+    QTest::newRow("switch twice") << report(out +
+                                            QStringList{QStringLiteral("--force"), QStringLiteral("--force")})
                                   << "--force が2回指定されています。";
-    QTest::newRow("reversed period")
-        << report(out).replaceInStrings(QStringLiteral("2025/01/01"), QStringLiteral("2025/07/01"))
-        << "手術日：開始年月＜終了年月を入力して下さい。";
+    QTest::newRow("reversed period") << report(out).replaceInStrings(QStringLiteral("2025/01/01"),
+                                                                     QStringLiteral("2025/07/01"))
+                                     << "手術日：開始年月＜終了年月を入力して下さい。";
 }
 
 void AdminCommandsTest::reportBadArguments()
@@ -425,12 +439,13 @@ void AdminCommandsTest::reportRun_data()
     QTest::newRow("clean") << false << true << "2025" << QStringList() << 0 << 2 << "";
     QTest::newRow("faulty: listed, not written")
         << true << true << "2025" << errors << 1 << -1 << "エラーのある手術が 1 件あります（全 2 件）。";
-    QTest::newRow("faulty, forced") << true << true << "2025" << errors + QStringList{QStringLiteral("--force")} << 0
-                                    << 2 << "";
-    QTest::newRow("no record in the period") << false << true << "2024" << QStringList() << 1 << -1
-                                             << "出力対象データが０件です。";
-    QTest::newRow("facility ID not set") << false << false << "2025" << QStringList() << 1 << -1
-                                         << "JANISIDが設定されていません。\n『システム設計』から設定して下さい。";
+    QTest::newRow("faulty, forced") << true << true << "2025"
+                                    << errors + QStringList{QStringLiteral("--force")} << 0 << 2 << "";
+    QTest::newRow("no record in the period")
+        << false << true << "2024" << QStringList() << 1 << -1 << "出力対象データが０件です。";
+    QTest::newRow("facility ID not set")
+        << false << false << "2025" << QStringList() << 1 << -1
+        << "JANISIDが設定されていません。\n『システム設計』から設定して下さい。";
 }
 
 // The error list goes to standard output and, with --errors, to a UTF-8 CSV file a team can sort.
@@ -451,9 +466,15 @@ void AdminCommandsTest::reportRun()
         data.exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '' WHERE SYS_KEY = 'JANIS_CD'"));
     }
     const QStringList arguments =
-        QStringList{QStringLiteral("report"), QStringLiteral("--target"), QStringLiteral("JANIS"),
-                    QStringLiteral("--from"), year + QStringLiteral("/01/01"), QStringLiteral("--to"),
-                    year + QStringLiteral("/06/30"), QStringLiteral("--out"), dir.filePath(QStringLiteral("out.txt"))} +
+        QStringList{QStringLiteral("report"),
+                    QStringLiteral("--target"),
+                    QStringLiteral("JANIS"),
+                    QStringLiteral("--from"),
+                    year + QStringLiteral("/01/01"),
+                    QStringLiteral("--to"),
+                    year + QStringLiteral("/06/30"),
+                    QStringLiteral("--out"),
+                    dir.filePath(QStringLiteral("out.txt"))} +
         more.replaceInStrings(QStringLiteral("errors.csv"), dir.filePath(QStringLiteral("errors.csv")));
 
     const Run run = runCommand(folder, arguments);
@@ -470,7 +491,8 @@ void AdminCommandsTest::reportRun()
         QVERIFY2(run.out.contains(QStringLiteral("病棟に誤りがあります。")), qPrintable(run.out));
         QFile csv(dir.filePath(QStringLiteral("errors.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(csv.readAll()), QStringLiteral("登録番号,エラー内容\r\n2,病棟に誤りがあります。\r\n"));
+        QCOMPARE(QString::fromUtf8(csv.readAll()),
+                 QStringLiteral("登録番号,エラー内容\r\n2,病棟に誤りがあります。\r\n"));
     }
 }
 
@@ -483,7 +505,7 @@ void AdminCommandsTest::loadBenchmark_data()
 
     const QString heading = QStringLiteral("CD,T,SIR,R-1,R0,R1,R2,R3,SUM,ENDO,ENDO_INDEX");
     QTest::newRow("NHSN with its source and version")
-        << QStringList{QStringLiteral("--kind"), QStringLiteral("NHSN"), QStringLiteral("--source"),
+        << QStringList{QStringLiteral("--kind"),     QStringLiteral("NHSN"),      QStringLiteral("--source"),
                        QStringLiteral("試験用の表"), QStringLiteral("--version"), QStringLiteral("2025年版")}
         << heading << 0 << "1|試験用の表|2025年版|1";
     QTest::newRow("JANIS without a version")
@@ -497,8 +519,8 @@ void AdminCommandsTest::loadBenchmark_data()
     QTest::newRow("unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("CDC"),
                                                  QStringLiteral("--source"), QStringLiteral("試験用の表")}
                                   << heading << 2 << "";
-    QTest::newRow("source missing") << QStringList{QStringLiteral("--kind"), QStringLiteral("NHSN")} << heading << 2
-                                    << "";
+    QTest::newRow("source missing") << QStringList{QStringLiteral("--kind"), QStringLiteral("NHSN")}
+                                    << heading << 2 << "";
 }
 
 // The file of "指標一括取込" loaded for any benchmark; the load is recorded with the rows it wrote.
@@ -520,8 +542,9 @@ void AdminCommandsTest::loadBenchmark()
     const Run run = runCommand(folder, QStringList{QStringLiteral("load-benchmark"), file} + options);
     QVERIFY2(run.status == status, qPrintable(run.err));
     db::Connection data(folder.file(QStringLiteral("VARAVIDA4_VE.rivoz")));
-    const QVariant row = data.scalar(QStringLiteral(
-        "SELECT INDEX_KIND || '|' || SOURCE || '|' || COALESCE(VERSION, '~') || '|' || ROW_COUNT FROM M_INDEX_LOAD"));
+    const QVariant row =
+        data.scalar(QStringLiteral("SELECT INDEX_KIND || '|' || SOURCE || '|' || COALESCE(VERSION, '~') || "
+                                   "'|' || ROW_COUNT FROM M_INDEX_LOAD"));
     QCOMPARE(row.toString(), logged);
     QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM M_INDEX")).toInt(), logged.isEmpty() ? 0 : 1);
     if (status == 1)

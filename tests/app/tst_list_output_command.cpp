@@ -35,7 +35,8 @@ void ListOutputCommandTest::initTestCase()
     QTextStream out(&none);
     QCOMPARE(admin::runCommand({QStringLiteral("init")}, *m_folder, in, out, out), 0);
     const QString name = QStringLiteral("手術一覧出力.xlsx");
-    QVERIFY(QFile::copy(QStringLiteral(LIST_TEMPLATES) + u'/' + name, m_folder->file(QStringLiteral("files/") + name)));
+    QVERIFY(QFile::copy(QStringLiteral(LIST_TEMPLATES) + u'/' + name,
+                        m_folder->file(QStringLiteral("files/") + name)));
     db::Connection data(m_folder->file(db::kDataFileName));
     test::insertWard(data, QStringLiteral("W01"), QStringLiteral("東病棟"));
     test::insertWard(data, QStringLiteral("W02"), QStringLiteral("西病棟"));
@@ -51,23 +52,23 @@ void ListOutputCommandTest::listOutput_data()
     QTest::addColumn<QString>("errStart");
     QTest::addColumn<int>("rows"); // records in the workbook
 
-    QTest::newRow("every record") << QStringList{QStringLiteral("--kind"), QStringLiteral("list")} << 0 << QString()
-                                  << 3;
-    QTest::newRow("a ward in April")
-        << QStringList{QStringLiteral("--kind"), QStringLiteral("list"), QStringLiteral("--ward"),
-                       QStringLiteral("W01"), QStringLiteral("--from"), QStringLiteral("2025/04/01"),
-                       QStringLiteral("--to"), QStringLiteral("2025/04/30")}
-        << 0 << QString() << 1;
+    QTest::newRow("every record") << QStringList{QStringLiteral("--kind"), QStringLiteral("list")} << 0
+                                  << QString() << 3;
+    QTest::newRow("a ward in April") << QStringList{QStringLiteral("--kind"), QStringLiteral("list"),
+                                                    QStringLiteral("--ward"), QStringLiteral("W01"),
+                                                    QStringLiteral("--from"), QStringLiteral("2025/04/01"),
+                                                    QStringLiteral("--to"),   QStringLiteral("2025/04/30")}
+                                     << 0 << QString() << 1;
     QTest::newRow("no match") << QStringList{QStringLiteral("--kind"), QStringLiteral("list"),
                                              QStringLiteral("--from"), QStringLiteral("2026/01/01")}
                               << 1 << QStringLiteral("検索条件に該当する手術情報がありません。") << -1;
     QTest::newRow("unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("all")} << 2
                                   << QStringLiteral("--kind は") << -1;
-    QTest::newRow("unknown ward")
-        << QStringList{QStringLiteral("--kind"), QStringLiteral("list"), QStringLiteral("--ward"), QStringLiteral("W09")}
-        << 2 << QStringLiteral("登録されていない病棟コードです: W09") << -1;
-    QTest::newRow("no date") << QStringList{QStringLiteral("--kind"), QStringLiteral("list"), QStringLiteral("--to"),
-                                            QStringLiteral("April")}
+    QTest::newRow("unknown ward") << QStringList{QStringLiteral("--kind"), QStringLiteral("list"),
+                                                 QStringLiteral("--ward"), QStringLiteral("W09")}
+                                  << 2 << QStringLiteral("登録されていない病棟コードです: W09") << -1;
+    QTest::newRow("no date") << QStringList{QStringLiteral("--kind"), QStringLiteral("list"),
+                                            QStringLiteral("--to"), QStringLiteral("April")}
                              << 2 << QStringLiteral("--to は年/月/日の日付です") << -1;
 }
 
@@ -87,7 +88,8 @@ void ListOutputCommandTest::listOutput()
     QTextStream in(&input);
     QTextStream out(&outText);
     QTextStream err(&errText);
-    QCOMPARE(admin::runCommand(QStringList{QStringLiteral("list-output"), target} + arguments, *m_folder, in, out, err),
+    QCOMPARE(admin::runCommand(QStringList{QStringLiteral("list-output"), target} + arguments, *m_folder, in,
+                               out, err),
              status);
     err.flush();
     QVERIFY2(errText.startsWith(errStart), qPrintable(errText));

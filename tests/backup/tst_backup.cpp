@@ -101,7 +101,8 @@ void BackupTest::backupFilePath_data()
     QTest::addColumn<QString>("path");
 
     QTest::newRow("folder without a slash") << "/srv/bk" << kAt << "/srv/bk/20250601_093005.dmp";
-    QTest::newRow("folder ending in a slash gets none added") << "/srv/bk/" << kAt << "/srv/bk/20250601_093005.dmp";
+    QTest::newRow("folder ending in a slash gets none added")
+        << "/srv/bk/" << kAt << "/srv/bk/20250601_093005.dmp";
     QTest::newRow("hours 00 to 23") << "/srv/bk" << QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))
                                     << "/srv/bk/20251231_235959.dmp";
 }
@@ -119,8 +120,10 @@ void BackupTest::backupKeepsBytesAndTime_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("remembered");
 
-    QTest::newRow("missing folders are made") << "made/on/demand" << "made/on/demand/";
-    QTest::newRow("trailing slash kept once") << "bk/" << "bk/";
+    QTest::newRow("missing folders are made") << "made/on/demand"
+                                              << "made/on/demand/";
+    QTest::newRow("trailing slash kept once") << "bk/"
+                                              << "bk/";
 }
 
 void BackupTest::backupKeepsBytesAndTime()
@@ -135,8 +138,8 @@ void BackupTest::backupKeepsBytesAndTime()
         QVERIFY(data.setFileTime(modified, QFileDevice::FileModificationTime));
     }
 
-    const QString file = backup::backUp(*m_fixture->workstation(), m_fixture->dataPath(),
-                                        m_out->filePath(folder), kAt);
+    const QString file =
+        backup::backUp(*m_fixture->workstation(), m_fixture->dataPath(), m_out->filePath(folder), kAt);
     QCOMPARE(file, m_out->filePath(QStringLiteral("%1/20250601_093005.dmp").arg(QDir::cleanPath(folder))));
     QCOMPARE(bytes(file), bytes(m_fixture->dataPath()));
     QCOMPARE(QFileInfo(file).lastModified(), modified);
@@ -194,13 +197,19 @@ void BackupTest::restoreRefusedChangesNothing_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("refusal"); // empty: a failure naming the source
 
-    QTest::newRow("no source given") << "" << "復元元ファイルを正しく指定してください。";
-    QTest::newRow("missing source") << "missing.dmp" << "復元元ファイルを正しく指定してください。";
+    QTest::newRow("no source given") << ""
+                                     << "復元元ファイルを正しく指定してください。";
+    QTest::newRow("missing source") << "missing.dmp"
+                                    << "復元元ファイルを正しく指定してください。";
     QTest::newRow("another version")
-        << "old.dmp" << "現在のバージョンと復元元のバージョンが異なります。\n 現在  (4.0.1)\n 復元元(3.9)";
-    QTest::newRow("text file") << "notes.dmp" << "";
-    QTest::newRow("damaged database") << "damaged.dmp" << "";
-    QTest::newRow("another program's database") << "foreign.dmp" << "";
+        << "old.dmp"
+        << "現在のバージョンと復元元のバージョンが異なります。\n 現在  (4.0.1)\n 復元元(3.9)";
+    QTest::newRow("text file") << "notes.dmp"
+                               << "";
+    QTest::newRow("damaged database") << "damaged.dmp"
+                                      << "";
+    QTest::newRow("another program's database") << "foreign.dmp"
+                                                << "";
 }
 
 void BackupTest::restoreRefusedChangesNothing()
@@ -214,7 +223,8 @@ void BackupTest::restoreRefusedChangesNothing()
     if (source == QLatin1String("old.dmp")) {
         QVERIFY(QFile::copy(m_fixture->dataPath(), sourcePath));
         db::Connection(sourcePath)
-            .exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '3.9' WHERE SYS_KBN = 0 AND SYS_KEY = 'SYS_VERSION'"));
+            .exec(QStringLiteral(
+                "UPDATE M_SYSTEM SET SYS_VALUES = '3.9' WHERE SYS_KBN = 0 AND SYS_KEY = 'SYS_VERSION'"));
     } else if (source == QLatin1String("notes.dmp")) {
         writeFile(sourcePath, "これはデータベースではありません。\n");
     } else if (source == QLatin1String("damaged.dmp")) {
@@ -226,7 +236,8 @@ void BackupTest::restoreRefusedChangesNothing()
         db::Connection(sourcePath, db::Connection::Mode::Create).exec(QStringLiteral("CREATE TABLE T (A)"));
     }
     const QByteArray dataBefore = bytes(m_fixture->dataPath());
-    const QByteArray sourceBefore = sourcePath.isEmpty() || !QFile::exists(sourcePath) ? QByteArray() : bytes(sourcePath);
+    const QByteArray sourceBefore =
+        sourcePath.isEmpty() || !QFile::exists(sourcePath) ? QByteArray() : bytes(sourcePath);
     const QString folder = m_out->filePath(QStringLiteral("bk"));
 
     bool asked = false;
@@ -258,9 +269,10 @@ void BackupTest::restoreReachesAnOpenConnectionAndClearsLocks()
     const QByteArray sourceBytes = bytes(source);
     auto other = m_fixture->data();
     addSurgeries(*other, 2);
-    test::insertLoginLock(*other, QStringLiteral("N001"), QStringLiteral("看護 花子"), QStringLiteral("10.0.0.9"),
-                          kAt.addSecs(-600));
-    test::insertRecordLock(*other, QStringLiteral("N001"), QStringLiteral("看護 花子"), QStringLiteral("10.0.0.9"), 2);
+    test::insertLoginLock(*other, QStringLiteral("N001"), QStringLiteral("看護 花子"),
+                          QStringLiteral("10.0.0.9"), kAt.addSecs(-600));
+    test::insertRecordLock(*other, QStringLiteral("N001"), QStringLiteral("看護 花子"),
+                           QStringLiteral("10.0.0.9"), 2);
     QCOMPARE(surgeries(*other), 3);
 
     const QString folder = m_out->filePath(QStringLiteral("bk"));

@@ -33,22 +33,21 @@ void BackupCommandsTest::exitStatus_data()
     QTest::addColumn<QString>("output"); // the start of standard output, or of the error's last line
 
     QTest::newRow("backup") << words("backup {out}/bk") << false << 0 << "退避しました。({out}/bk/";
-    QTest::newRow("backup while a record is open") << words("backup {out}/bk") << true << 0
-                                                   << "退避しました。";
+    QTest::newRow("backup while a record is open")
+        << words("backup {out}/bk") << true << 0 << "退避しました。";
     QTest::newRow("backup without a folder") << words("backup") << false << 2 << "使い方";
     QTest::newRow("backup with more") << words("backup {out} --force") << false << 2 << "使い方";
-    QTest::newRow("backup where a file is in the way") << words("backup {backup}/bk") << false << 1
-                                                       << "エラー: 退避先フォルダを作成できません";
+    QTest::newRow("backup where a file is in the way")
+        << words("backup {backup}/bk") << false << 1 << "エラー: 退避先フォルダを作成できません";
     QTest::newRow("restore") << words("restore {backup} --backup-folder {out}/bk") << false << 0
                              << "復元しました。(事前退避：{out}/bk/";
     QTest::newRow("restore without its folder") << words("restore {backup}") << false << 2 << "使い方";
-    QTest::newRow("restore without a source") << words("restore --backup-folder {out}") << false << 2
-                                              << "使い方";
-    QTest::newRow("restore from a missing file")
-        << words("restore {out}/none.dmp --backup-folder {out}/bk") << false << 1
-        << "復元元ファイルを正しく指定してください。";
-    QTest::newRow("restore from a text file")
-        << words("restore {out}/notes.txt --backup-folder {out}/bk") << false << 1 << "エラー: 復元元ファイルは";
+    QTest::newRow("restore without a source")
+        << words("restore --backup-folder {out}") << false << 2 << "使い方";
+    QTest::newRow("restore from a missing file") << words("restore {out}/none.dmp --backup-folder {out}/bk")
+                                                 << false << 1 << "復元元ファイルを正しく指定してください。";
+    QTest::newRow("restore from a text file") << words("restore {out}/notes.txt --backup-folder {out}/bk")
+                                              << false << 1 << "エラー: 復元元ファイルは";
     QTest::newRow("restore while a record is open")
         << words("restore {backup} --backup-folder {out}/bk") << true << 1
         << "[看護 花子 ]さんが手術データを操作中のため、[バックアップ]は現在使用できません」";
@@ -72,7 +71,8 @@ void BackupCommandsTest::exitStatus()
         test::insertRecordLock(*fixture.data(), QStringLiteral("N001"), QStringLiteral("看護 花子"),
                                QStringLiteral("10.0.0.9"), 0);
     const auto place = [&](QString text) {
-        return text.replace(QStringLiteral("{out}"), out.path()).replace(QStringLiteral("{backup}"), backupFile);
+        return text.replace(QStringLiteral("{out}"), out.path())
+            .replace(QStringLiteral("{backup}"), backupFile);
     };
     for (QString& argument : arguments)
         argument = place(argument);

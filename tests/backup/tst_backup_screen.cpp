@@ -107,9 +107,9 @@ void BackupScreenTest::backUpThenRestore()
     test::click(screen, "chooseFolder");
     m_prompter->answers = {true};
     test::click(screen, "execute");
-    QCOMPARE(m_prompter->log(), (QStringList{QStringLiteral("ﾌｫﾙﾀﾞ選択|"),
-                                             QStringLiteral("確認|退避します。よろしいですか?"),
-                                             QStringLiteral("情報|退避しました。(%1)").arg(backupFile)}));
+    QCOMPARE(m_prompter->log(),
+             (QStringList{QStringLiteral("ﾌｫﾙﾀﾞ選択|"), QStringLiteral("確認|退避します。よろしいですか?"),
+                          QStringLiteral("情報|退避しました。(%1)").arg(backupFile)}));
     QVERIFY(QFileInfo::exists(backupFile));
     QCOMPARE(test::child<QLineEdit>(screen, "restoreSource")->text(), backupFile);
     QCOMPARE(db::findPcSetting(*m_fixture->workstation(), db::pc_key::kDefFolderBackup), folder + u'/');
@@ -138,13 +138,17 @@ void BackupScreenTest::executeRefused_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("no backup folder") << false << "" << "" << QStringList{QStringLiteral("エラー|退避先を指定してください。")};
-    QTest::newRow("backup declined") << false << "bk" << ""
-                                     << QStringList{QStringLiteral("確認|退避します。よろしいですか?")};
+    QTest::newRow("no backup folder")
+        << false << ""
+        << "" << QStringList{QStringLiteral("エラー|退避先を指定してください。")};
+    QTest::newRow("backup declined") << false << "bk"
+                                     << "" << QStringList{QStringLiteral("確認|退避します。よろしいですか?")};
     QTest::newRow("restore source missing")
-        << true << "bk" << "missing.dmp" << QStringList{QStringLiteral("エラー|復元元ファイルを正しく指定してください。")};
-    QTest::newRow("restore declined") << true << "bk" << "source.dmp"
-                                      << QStringList{QStringLiteral("確認|復元します。よろしいですか?")};
+        << true << "bk"
+        << "missing.dmp" << QStringList{QStringLiteral("エラー|復元元ファイルを正しく指定してください。")};
+    QTest::newRow("restore declined")
+        << true << "bk"
+        << "source.dmp" << QStringList{QStringLiteral("確認|復元します。よろしいですか?")};
 }
 
 // Refused or declined: no file is written, the data database is as it was and the screen stays.

@@ -1,6 +1,6 @@
 #include "db/DbError.h"
-#include "libs/common/Screen.h"
 #include "libs/common/InUseRefusal.h"
+#include "libs/common/Screen.h"
 #include "libs/common/WindowPosition.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ScriptedPrompter.h"

@@ -51,7 +51,8 @@ qint64 insertRecord(db::Connection& data, const QDate& date, const QVariantMap& 
     for (auto it = columns.begin(); it != columns.end(); ++it)
         values.insert(it.key(), it.value());
     for (auto it = values.begin(); it != values.end(); ++it)
-        data.exec(QStringLiteral("UPDATE T_OPE SET %1 = ? WHERE OPE_NO = ?").arg(it.key()), {it.value(), opeNo});
+        data.exec(QStringLiteral("UPDATE T_OPE SET %1 = ? WHERE OPE_NO = ?").arg(it.key()),
+                  {it.value(), opeNo});
     return opeNo;
 }
 
@@ -101,18 +102,24 @@ private slots:
     {
         const QDate day(2025, 4, 10);
         const qint64 clean = insertRecord(*m_data, day);
-        const qint64 unknownWard = insertRecord(*m_data, day.addDays(1), {{QStringLiteral("WARD_CD"), QStringLiteral("ZZ")}});
+        const qint64 unknownWard =
+            insertRecord(*m_data, day.addDays(1), {{QStringLiteral("WARD_CD"), QStringLiteral("ZZ")}});
         const qint64 nulls = insertRecord(*m_data, day.addDays(2),
                                           {{QStringLiteral("OPE_DOCTOR"), QVariant()},
                                            {QStringLiteral("ASA"), QVariant()},
                                            {QStringLiteral("VIRUS_2"), QVariant()}});
-        const qint64 danglingPatient = insertRecord(*m_data, day.addDays(3), {}, QStringLiteral("0000000099"));
-        const qint64 unreadableDate = insertRecord(*m_data, day.addDays(4), {{QStringLiteral("OPE_DATE"), QStringLiteral("2025-04-1x")}});
-        const QVariantMap colectomy{{QStringLiteral("OPE_CD"), QStringLiteral("COLO")}, {QStringLiteral("COLOSTOMY"), QStringLiteral("0")}};
+        const qint64 danglingPatient =
+            insertRecord(*m_data, day.addDays(3), {}, QStringLiteral("0000000099"));
+        const qint64 unreadableDate = insertRecord(
+            *m_data, day.addDays(4), {{QStringLiteral("OPE_DATE"), QStringLiteral("2025-04-1x")}});
+        const QVariantMap colectomy{{QStringLiteral("OPE_CD"), QStringLiteral("COLO")},
+                                    {QStringLiteral("COLOSTOMY"), QStringLiteral("0")}};
         const qint64 duplicate = insertRecord(*m_data, day.addDays(5), colectomy);
         const qint64 partner = insertRecord(*m_data, day.addDays(5), colectomy);
-        insertRecord(*m_data, QDate(2025, 5, 1), {{QStringLiteral("WARD_CD"), QStringLiteral("ZZ")}}); // outside the period
-        const CheckRunResult run = sub_search(data(), QDate(2025, 4, 1), QDate(2025, 4, 30), ReportLayout::V301);
+        insertRecord(*m_data, QDate(2025, 5, 1),
+                     {{QStringLiteral("WARD_CD"), QStringLiteral("ZZ")}}); // outside the period
+        const CheckRunResult run =
+            sub_search(data(), QDate(2025, 4, 1), QDate(2025, 4, 30), ReportLayout::V301);
         QCOMPARE(run.records, 7);
         QMap<qint64, QString> texts;
         for (const ErrorListRow& row : run.errors) {
@@ -123,8 +130,7 @@ private slots:
         }
         QVERIFY(!texts.contains(clean));
         QCOMPARE(texts.value(unknownWard), QStringLiteral("病棟に誤りがあります。"));
-        QCOMPARE(texts.value(nulls),
-                 QStringLiteral("執刀医を選択してください。\nASAを選択してください。"));
+        QCOMPARE(texts.value(nulls), QStringLiteral("執刀医を選択してください。\nASAを選択してください。"));
         QCOMPARE(texts.value(danglingPatient),
                  QStringLiteral("該当する患者がありません。このデータは強制出力でも出力されません。"));
         QVERIFY2(texts.value(unreadableDate).startsWith(QStringLiteral("手術日を入力してください。")),
@@ -162,7 +168,8 @@ private slots:
 
     void missingRecordIsNamed()
     {
-        QCOMPARE(check_list(data(), 4711, ReportLayout::V301), QStringLiteral("登録NO［4711］は手術情報が存在しません。"));
+        QCOMPARE(check_list(data(), 4711, ReportLayout::V301),
+                 QStringLiteral("登録NO［4711］は手術情報が存在しません。"));
     }
 
     // The small fixture behind the golden files: a clean record, an infected one with an empty
@@ -173,8 +180,10 @@ private slots:
         QTest::addColumn<ReportTarget>("target");
         QTest::addColumn<ReportLayout>("layout");
         QTest::addColumn<QString>("golden");
-        QTest::newRow("JANIS V301") << ReportTarget::Janis << ReportLayout::V301 << QStringLiteral("janis_v301.txt");
-        QTest::newRow("ORVEN V300") << ReportTarget::Orven << ReportLayout::V300 << QStringLiteral("orven_v300.txt");
+        QTest::newRow("JANIS V301") << ReportTarget::Janis << ReportLayout::V301
+                                    << QStringLiteral("janis_v301.txt");
+        QTest::newRow("ORVEN V300") << ReportTarget::Orven << ReportLayout::V300
+                                    << QStringLiteral("orven_v300.txt");
     }
     void writesTheGoldenFile()
     {
@@ -194,10 +203,12 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
-        const int lines = writeReportFile(data(), {target, layout, QDate(2026, 1, 1), QDate(2026, 1, 31)}, path);
+        const int lines =
+            writeReportFile(data(), {target, layout, QDate(2026, 1, 1), QDate(2026, 1, 31)}, path);
         QCOMPARE(lines, 2);
         QCOMPARE(readAll(path), ::golden(golden));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.txt")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("out.txt")});
     }
 
     void periodOfUnknownPatientsWritesAnEmptyFile()
@@ -205,8 +216,9 @@ private slots:
         insertRecord(*m_data, QDate(2025, 3, 3), {}, QStringLiteral("0000000099"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
-        QCOMPARE(writeReportFile(data(), {ReportTarget::Janis, ReportLayout::V301, QDate(2025, 3, 1),
-                                          QDate(2025, 3, 31)}, path),
+        QCOMPARE(writeReportFile(
+                     data(), {ReportTarget::Janis, ReportLayout::V301, QDate(2025, 3, 1), QDate(2025, 3, 31)},
+                     path),
                  0);
         QCOMPARE(QFileInfo(path).size(), 0);
     }
@@ -222,7 +234,8 @@ private slots:
         insertRecord(*m_data, QDate(2025, 3, 3), {}, patient);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
-        writeReportFile(data(), {ReportTarget::Janis, ReportLayout::V300, QDate(2025, 3, 3), QDate(2025, 3, 3)}, path);
+        writeReportFile(
+            data(), {ReportTarget::Janis, ReportLayout::V300, QDate(2025, 3, 3), QDate(2025, 3, 3)}, path);
         QProcess process;
         process.start(iconv, {QStringLiteral("-f"), QStringLiteral("CP932"), QStringLiteral("-t"),
                               QStringLiteral("UTF-8"), path});
@@ -238,9 +251,11 @@ private slots:
         QTest::addColumn<QString>("patient");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("inMessage");
-        QTest::newRow("patient ID outside CP932") << QStringLiteral("P\U0002000B") << QString()
-                                                  << QStringLiteral("の「患者ID」に Shift_JIS で表せない文字「\U0002000B」");
-        QTest::newRow("vanished folder") << kPatient << QStringLiteral("gone") << QStringLiteral("書き込めません");
+        QTest::newRow("patient ID outside CP932")
+            << QStringLiteral("P\U0002000B") << QString()
+            << QStringLiteral("の「患者ID」に Shift_JIS で表せない文字「\U0002000B」");
+        QTest::newRow("vanished folder")
+            << kPatient << QStringLiteral("gone") << QStringLiteral("書き込めません");
     }
     void unwritableValueOrFolderLeavesNothing()
     {
@@ -248,16 +263,19 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, inMessage);
         if (patient != kPatient)
-            test::insertPatient(data(), patient, QStringLiteral("患者"), QDate(1980, 1, 1), QStringLiteral("F"));
+            test::insertPatient(data(), patient, QStringLiteral("患者"), QDate(1980, 1, 1),
+                                QStringLiteral("F"));
         const qint64 record = insertRecord(*m_data, QDate(2025, 3, 3), {}, patient);
         QTemporaryDir dir;
         QFile existing(dir.filePath(QStringLiteral("out.txt")));
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.write("old");
         existing.close();
-        const QString path = folder.isEmpty() ? existing.fileName() : dir.filePath(folder + QStringLiteral("/out.txt"));
+        const QString path =
+            folder.isEmpty() ? existing.fileName() : dir.filePath(folder + QStringLiteral("/out.txt"));
         try {
-            writeReportFile(data(), {ReportTarget::Orven, ReportLayout::V301, QDate(2025, 3, 3), QDate(2025, 3, 3)},
+            writeReportFile(data(),
+                            {ReportTarget::Orven, ReportLayout::V301, QDate(2025, 3, 3), QDate(2025, 3, 3)},
                             path);
             QFAIL("written without error");
         } catch (const ReportFileError& error) {

@@ -18,13 +18,23 @@ QStringList texts(std::initializer_list<const char*> values)
 QStringList surgeryRow(std::initializer_list<std::pair<int, const char*>> changes = {})
 {
     QStringList fields(57);
-    const std::pair<int, QString> filled[] = {
-        {1, QStringLiteral("1001")},       {2, QStringLiteral("0000000001")}, {3, QStringLiteral("W01")},
-        {4, QStringLiteral("2025/4/1")},   {5, QStringLiteral("2025/04/02 10:00")},
-        {6, QStringLiteral("APPY")},       {7, QStringLiteral("D0001")},      {8, QStringLiteral("1")},
-        {9, QStringLiteral("30")},         {10, QStringLiteral("90")},        {11, QStringLiteral("2")},
-        {12, QStringLiteral("1")},         {13, QStringLiteral("0")},         {14, QStringLiteral("1")},
-        {15, QStringLiteral("0")},         {30, QStringLiteral("12345")},     {31, QStringLiteral("678")}};
+    const std::pair<int, QString> filled[] = {{1, QStringLiteral("1001")},
+                                              {2, QStringLiteral("0000000001")},
+                                              {3, QStringLiteral("W01")},
+                                              {4, QStringLiteral("2025/4/1")},
+                                              {5, QStringLiteral("2025/04/02 10:00")},
+                                              {6, QStringLiteral("APPY")},
+                                              {7, QStringLiteral("D0001")},
+                                              {8, QStringLiteral("1")},
+                                              {9, QStringLiteral("30")},
+                                              {10, QStringLiteral("90")},
+                                              {11, QStringLiteral("2")},
+                                              {12, QStringLiteral("1")},
+                                              {13, QStringLiteral("0")},
+                                              {14, QStringLiteral("1")},
+                                              {15, QStringLiteral("0")},
+                                              {30, QStringLiteral("12345")},
+                                              {31, QStringLiteral("678")}};
     for (const auto& [column, value] : filled)
         fields[column - 1] = value;
     for (const auto& [column, value] : changes)
@@ -71,18 +81,19 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QStringList>("messages");
         const QByteArray name20 = QString(20, QChar(u'あ')).toUtf8();
-        QTest::newRow("clean") << texts({"0000000001", name20.constData(), "カナ", "1960/5/5", "F"}) << QStringList();
+        QTest::newRow("clean") << texts({"0000000001", name20.constData(), "カナ", "1960/5/5", "F"})
+                               << QStringList();
         QTest::newRow("empty ID gets three messages")
             << texts({"", "名", "カナ", "1960/5/5", "M"})
             << texts({"患者IDを入力して下さい。", "患者IDを 10桁 で入力してください。",
-                           "患者IDは半角数字で入力して下さい。"});
+                      "患者IDは半角数字で入力して下さい。"});
         QTest::newRow("full-width digits of the right length")
             << texts({"０００００００００１", "名", "カナ", "1960/5/5", "M"})
             << texts({"患者IDは半角数字で入力して下さい。"});
         QTest::newRow("every other field wrong")
             << texts({"0000000001", QByteArray(name20 + "い").constData(), "", "1960/13/1", "f"})
             << texts({"患者名は２０文字以内で入力して下さい。", "患者名（カナ）を入力して下さい。",
-                           "生年月日を正しく入力してください。", "性別を入力して下さい。"});
+                      "生年月日を正しく入力してください。", "性別を入力して下さい。"});
         QTest::newRow("empty name and birth date")
             << texts({"0000000001", "", "カナ", "", "F"})
             << texts({"患者名を入力して下さい。", "生年月日を入力してください。"});
@@ -105,16 +116,17 @@ private slots:
         QTest::newRow("all required empty, in message order")
             << QStringList(57)
             << texts({"登録番号を入力して下さい。", "患者IDを入力して下さい。", "病棟を入力して下さい。",
-                           "手術日を入力してください。", "手術手技ｺｰﾄﾞを入力してください。",
-                           "執刀医を入力してください。", "手術時間を入力してください。", "手術分を入力してください。",
-                           "手術時間(分)を入力してください。", "創分類を入力してください。", "ASAを入力してください。",
-                           "緊急手術を入力してください。", "内視鏡的手技を入力してください。",
-                           "埋入物を入力してください。", "病院IDを入力してください。", "施設ｺｰﾄﾞを入力してください。"});
+                      "手術日を入力してください。", "手術手技ｺｰﾄﾞを入力してください。",
+                      "執刀医を入力してください。", "手術時間を入力してください。",
+                      "手術分を入力してください。", "手術時間(分)を入力してください。",
+                      "創分類を入力してください。", "ASAを入力してください。", "緊急手術を入力してください。",
+                      "内視鏡的手技を入力してください。", "埋入物を入力してください。",
+                      "病院IDを入力してください。", "施設ｺｰﾄﾞを入力してください。"});
         QTest::newRow("wrong dates and numbers")
             << surgeryRow({{4, "x"}, {5, "2025/4/31"}, {8, "1h"}, {9, "-5"}, {10, "９０"}, {29, "2025.5.1"}})
             << texts({"入院日を正しく入力してください。", "手術日を正しく入力してください。",
-                           "手術時間を正しく入力してください。", "手術分を正しく入力してください。",
-                           "手術時間を正しく入力してください。", "退院日を正しく入力してください。"});
+                      "手術時間を正しく入力してください。", "手術分を正しく入力してください。",
+                      "手術時間を正しく入力してください。", "退院日を正しく入力してください。"});
     }
     void surgeryRows()
     {
@@ -129,18 +141,19 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         const QByteArray fifty = QString(50, QChar(u'職')).toUtf8();
         const QByteArray tooLong = fifty + "x";
-        QTest::newRow("clean") << texts({"D0001", fifty.constData(), "ｶﾅ", "医師", "True", "", "", "", "外科", "True", "pw"})
+        QTest::newRow("clean") << texts({"D0001", fifty.constData(), "ｶﾅ", "医師", "True", "", "", "", "外科",
+                                         "True", "pw"})
                                << QStringList();
-        QTest::newRow("empty")
-            << QStringList(11)
-            << texts({"職員CDを入力して下さい。", "職員CDを 5桁 で入力してください。",
-                           "職員CDを半角英数字で入力して下さい。", "職員名を入力して下さい。",
-                           "職員名カナを入力して下さい。", "職種を入力して下さい。", "所属を入力して下さい。",
-                           "パスワードを入力して下さい。"});
+        QTest::newRow("empty") << QStringList(11)
+                               << texts({"職員CDを入力して下さい。", "職員CDを 5桁 で入力してください。",
+                                         "職員CDを半角英数字で入力して下さい。", "職員名を入力して下さい。",
+                                         "職員名カナを入力して下さい。", "職種を入力して下さい。",
+                                         "所属を入力して下さい。", "パスワードを入力して下さい。"});
         QTest::newRow("too long, not alphanumeric")
-            << texts({"D-001", tooLong.constData(), "ｶﾅ", "医師", "", "", "", "", tooLong.constData(), "", tooLong.constData()})
+            << texts({"D-001", tooLong.constData(), "ｶﾅ", "医師", "", "", "", "", tooLong.constData(), "",
+                      tooLong.constData()})
             << texts({"職員CDを半角英数字で入力して下さい。", "職員名は５０文字以内で入力して下さい。",
-                           "所属は５０文字以内で入力して下さい。", "パスワードは５０文字以内で入力して下さい。"});
+                      "所属は５０文字以内で入力して下さい。", "パスワードは５０文字以内で入力して下さい。"});
     }
     void staffRows()
     {
@@ -154,16 +167,17 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("clean") << texts({"1001", "黄色ブドウ球菌", "3", "1"}) << QStringList();
-        QTest::newRow("negative order") << texts({"1001", "菌", "-3", "0"})
-                                        << texts({"表示順を整数値で入力して下さい。"});
+        QTest::newRow("negative order")
+            << texts({"1001", "菌", "-3", "0"}) << texts({"表示順を整数値で入力して下さい。"});
         QTest::newRow("empty order and JANIS")
             << texts({"", "", "", ""})
             << texts({"菌コードを入力して下さい。", "菌名を入力して下さい。", "表示順を入力して下さい。",
-                           "表示順を数値で入力して下さい。", "表示順を整数値で入力して下さい。",
-                           "JANIS有無を入力して下さい。"});
-        QTest::newRow("decimal order") << texts({"1", "菌", "1.5", "2"})
-                                       << texts({"表示順を数値で入力して下さい。", "表示順を整数値で入力して下さい。",
-                                                      "JANIS有無を入力して下さい。"});
+                      "表示順を数値で入力して下さい。", "表示順を整数値で入力して下さい。",
+                      "JANIS有無を入力して下さい。"});
+        QTest::newRow("decimal order")
+            << texts({"1", "菌", "1.5", "2"})
+            << texts({"表示順を数値で入力して下さい。", "表示順を整数値で入力して下さい。",
+                      "JANIS有無を入力して下さい。"});
     }
     void pathogenRows()
     {

@@ -25,14 +25,13 @@ const QDateTime kNow(QDate(2025, 3, 5), QTime(14, 7, 9));
 QString surgeryLine(int opeNo, bool robot, const QMap<int, QString>& changes = {})
 {
     QStringList fields(robot ? 57 : 56);
-    const QMap<int, QString> filled{{1, QString::number(opeNo)}, {2, QStringLiteral("0000000001")},
-                                    {3, QStringLiteral("W01")},  {5, QStringLiteral("2025/04/02")},
-                                    {6, QStringLiteral("APPY")}, {7, QStringLiteral("D0001")},
-                                    {8, QStringLiteral("1")},    {9, QStringLiteral("30")},
-                                    {10, QStringLiteral("90")},  {11, QStringLiteral("2")},
-                                    {12, QStringLiteral("1")},   {13, QStringLiteral("0")},
-                                    {14, QStringLiteral("1")},   {15, QStringLiteral("0")},
-                                    {30, QStringLiteral("12345")}, {31, QStringLiteral("678")}};
+    const QMap<int, QString> filled{
+        {1, QString::number(opeNo)},       {2, QStringLiteral("0000000001")}, {3, QStringLiteral("W01")},
+        {5, QStringLiteral("2025/04/02")}, {6, QStringLiteral("APPY")},       {7, QStringLiteral("D0001")},
+        {8, QStringLiteral("1")},          {9, QStringLiteral("30")},         {10, QStringLiteral("90")},
+        {11, QStringLiteral("2")},         {12, QStringLiteral("1")},         {13, QStringLiteral("0")},
+        {14, QStringLiteral("1")},         {15, QStringLiteral("0")},         {30, QStringLiteral("12345")},
+        {31, QStringLiteral("678")}};
     for (auto it = filled.begin(); it != filled.end(); ++it)
         fields[it.key() - 1] = it.value();
     for (auto it = changes.begin(); it != changes.end(); ++it)
@@ -70,10 +69,10 @@ private slots:
     // The second row's error stops the run: the first row is not stored either, the copy was made.
     void rowErrorStoresNothing()
     {
-        const ImportOutcome outcome = importLines(ImportKind::Patients,
-                                                  {QStringLiteral("ID,名前,カナ,生年月日,性別"),
-                                                   QStringLiteral("0000000001,表 能子,ﾋｮｳ,1960/5/5,F"),
-                                                   QStringLiteral("0000000002,,ｶﾅ,1970/1/1,M")});
+        const ImportOutcome outcome =
+            importLines(ImportKind::Patients, {QStringLiteral("ID,名前,カナ,生年月日,性別"),
+                                               QStringLiteral("0000000001,表 能子,ﾋｮｳ,1960/5/5,F"),
+                                               QStringLiteral("0000000002,,ｶﾅ,1970/1/1,M")});
         QCOMPARE(outcome.result, ImportOutcome::Result::Refused);
         QCOMPARE(outcome.refusalTitle, QStringLiteral("入力エラー"));
         QCOMPARE(outcome.refusal, QStringLiteral("Line:2\n患者名を入力して下さい。"));
@@ -84,17 +83,18 @@ private slots:
 
     void patientsAreAddedAndUpdated()
     {
-        test::insertPatient(data(), QStringLiteral("0000000001"), QStringLiteral("旧 名前"), QDate(1950, 1, 1),
-                            QStringLiteral("M"));
-        const ImportOutcome outcome = importLines(ImportKind::Patients,
-                                                  {QStringLiteral("ID,名前,カナ,生年月日,性別"),
-                                                   QStringLiteral("0000000001,\"表, 能子\",ﾋｮｳ,1960/5/5 0:00,F"),
-                                                   QStringLiteral("0000000002,ソ 一郎,ｿ,1970/12/31,M")});
+        test::insertPatient(data(), QStringLiteral("0000000001"), QStringLiteral("旧 名前"),
+                            QDate(1950, 1, 1), QStringLiteral("M"));
+        const ImportOutcome outcome =
+            importLines(ImportKind::Patients, {QStringLiteral("ID,名前,カナ,生年月日,性別"),
+                                               QStringLiteral("0000000001,\"表, 能子\",ﾋｮｳ,1960/5/5 0:00,F"),
+                                               QStringLiteral("0000000002,ソ 一郎,ｿ,1970/12/31,M")});
         QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
         QCOMPARE(outcome.rows, 2);
-        QCOMPARE(rows(QStringLiteral("SELECT PREF_CD, PREF_NAME, BIRTH_YMD, SEX_CD FROM M_PREF ORDER BY PREF_CD")),
-                 QStringList({QStringLiteral("0000000001|表, 能子|1960-05-05|F"),
-                              QStringLiteral("0000000002|ソ 一郎|1970-12-31|M")}));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT PREF_CD, PREF_NAME, BIRTH_YMD, SEX_CD FROM M_PREF ORDER BY PREF_CD")),
+            QStringList({QStringLiteral("0000000001|表, 能子|1960-05-05|F"),
+                         QStringLiteral("0000000002|ソ 一郎|1970-12-31|M")}));
     }
 
     // Conversions of the surgery layout, for a stored record (every column but OTHER_TEXT rewritten, an
@@ -106,23 +106,29 @@ private slots:
         const ImportOutcome outcome = importLines(
             ImportKind::SurgeriesWithoutRobot,
             {header(56),
-             surgeryLine(7, false, {{17, QStringLiteral("1")}, {42, QStringLiteral("TRUE")}, {43, QStringLiteral("1")},
-                                    {51, QStringLiteral("true")}, {32, QStringLiteral("2020/1/1")}}),
-             surgeryLine(8, false, {{17, QStringLiteral("1")}, {18, QStringLiteral("2025/4/9")},
-                                    {36, QStringLiteral("12")}})});
+             surgeryLine(7, false,
+                         {{17, QStringLiteral("1")},
+                          {42, QStringLiteral("TRUE")},
+                          {43, QStringLiteral("1")},
+                          {51, QStringLiteral("true")},
+                          {32, QStringLiteral("2020/1/1")}}),
+             surgeryLine(
+                 8, false,
+                 {{17, QStringLiteral("1")}, {18, QStringLiteral("2025/4/9")}, {36, QStringLiteral("12")}})});
         QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
-        QCOMPARE(rows(QStringLiteral("SELECT OPE_NO, SSI, SSI_DATE, UNIQUE_121, UNIQUE_122, UNIQUE_221, "
-                                     "INPUT_DATE, IMPORT_TIME, OTHER_TEXT, ROBOT, OPE_ID_SERIAL IS NULL "
-                                     "FROM T_OPE ORDER BY OPE_NO")),
-                 QStringList({QStringLiteral("7|0||True|False|True|2025-03-05|2025-03-05 14:07:09|kept||1"),
-                              QStringLiteral("8|1|2025-04-09|False|False|False|2025-03-05|2025-03-05 14:07:09||"
-                                             "|0")}));
+        QCOMPARE(
+            rows(QStringLiteral("SELECT OPE_NO, SSI, SSI_DATE, UNIQUE_121, UNIQUE_122, UNIQUE_221, "
+                                "INPUT_DATE, IMPORT_TIME, OTHER_TEXT, ROBOT, OPE_ID_SERIAL IS NULL "
+                                "FROM T_OPE ORDER BY OPE_NO")),
+            QStringList({QStringLiteral("7|0||True|False|True|2025-03-05|2025-03-05 14:07:09|kept||1"),
+                         QStringLiteral("8|1|2025-04-09|False|False|False|2025-03-05|2025-03-05 14:07:09||"
+                                        "|0")}));
     }
 
     void robotColumnIsStoredFromTheLongLayout()
     {
-        const ImportOutcome outcome = importLines(ImportKind::SurgeriesWithRobot,
-                                                  {header(57), surgeryLine(3, true, {{57, QStringLiteral("1")}})});
+        const ImportOutcome outcome = importLines(
+            ImportKind::SurgeriesWithRobot, {header(57), surgeryLine(3, true, {{57, QStringLiteral("1")}})});
         QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
         QCOMPARE(rows(QStringLiteral("SELECT ROBOT FROM T_OPE")), QStringList{QStringLiteral("1")});
     }
@@ -139,12 +145,15 @@ private slots:
              QStringLiteral("D0001,外科 太郎,ｹﾞｶ,医師,true,,FALSE,1,外科,TRUE,secret")});
         QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
         QCOMPARE(outcome.rows, 1);
-        QCOMPARE(rows(QStringLiteral("SELECT USER_ID, PASS_WORD FROM M_USER WHERE USER_ID = 'system'")).value(0),
-                 systemBefore);
-        QCOMPARE(rows(QStringLiteral("SELECT USER_ID, AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
-                                     "AUTHORITY_MASTER, ENROLLMENT FROM M_USER WHERE USER_ID <> 'system'")),
-                 QStringList{QStringLiteral("D0001|1|0|0|0|1")});
-        const QString stored = data().scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'D0001'")).toString();
+        QCOMPARE(
+            rows(QStringLiteral("SELECT USER_ID, PASS_WORD FROM M_USER WHERE USER_ID = 'system'")).value(0),
+            systemBefore);
+        QCOMPARE(
+            rows(QStringLiteral("SELECT USER_ID, AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
+                                "AUTHORITY_MASTER, ENROLLMENT FROM M_USER WHERE USER_ID <> 'system'")),
+            QStringList{QStringLiteral("D0001|1|0|0|0|1")});
+        const QString stored =
+            data().scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'D0001'")).toString();
         QVERIFY(db::passwords::isHash(stored));
         QVERIFY(db::passwords::matches(stored, QStringLiteral("secret")));
     }
@@ -158,14 +167,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("copied");
         const QString ok = QStringLiteral("1001,菌,1,0");
-        QTest::newRow("wrong column count") << 4 << QStringList{header(3), QStringLiteral("1,2,3")} << "エラー"
-                                            << "形式が異なります。" << false;
-        QTest::newRow("no data rows") << 4 << QStringList{header(4)} << "取込対象" << "取込み対象の件数が０件です。"
-                                      << false;
-        QTest::newRow("repeated key") << 4 << QStringList{header(4), ok, QStringLiteral("1001,別,2,1")} << "エラー"
-                                      << "重複するデータが存在しています。" << false;
-        QTest::newRow("error in the last row") << 4 << QStringList{header(4), ok, QStringLiteral("1002,菌,-3,0")}
-                                               << "入力エラー" << "Line:2\n表示順を整数値で入力して下さい。" << true;
+        QTest::newRow("wrong column count")
+            << 4 << QStringList{header(3), QStringLiteral("1,2,3")} << "エラー"
+            << "形式が異なります。" << false;
+        QTest::newRow("no data rows") << 4 << QStringList{header(4)} << "取込対象"
+                                      << "取込み対象の件数が０件です。" << false;
+        QTest::newRow("repeated key")
+            << 4 << QStringList{header(4), ok, QStringLiteral("1001,別,2,1")} << "エラー"
+            << "重複するデータが存在しています。" << false;
+        QTest::newRow("error in the last row")
+            << 4 << QStringList{header(4), ok, QStringLiteral("1002,菌,-3,0")} << "入力エラー"
+            << "Line:2\n表示順を整数値で入力して下さい。" << true;
     }
     void refusals()
     {
@@ -185,7 +197,8 @@ private slots:
 
     void registrationNumberMustBeWhole()
     {
-        const QStringList lines{header(57), surgeryLine(1, true), surgeryLine(2, true, {{1, QStringLiteral("2a")}})};
+        const QStringList lines{header(57), surgeryLine(1, true),
+                                surgeryLine(2, true, {{1, QStringLiteral("2a")}})};
         QVERIFY_THROWS_EXCEPTION(Failure, importLines(ImportKind::SurgeriesWithRobot, lines));
         QCOMPARE(count(QStringLiteral("T_OPE")), 0);
     }
@@ -239,19 +252,21 @@ private slots:
 
     void completedImportIsRemembered()
     {
-        const ImportRequest request{ImportKind::Pathogens, m_fixture->folder().file(QStringLiteral("in/菌.csv")),
-                                    m_backups, kNow};
+        const ImportRequest request{ImportKind::Pathogens,
+                                    m_fixture->folder().file(QStringLiteral("in/菌.csv")), m_backups, kNow};
         rememberImport(m_fixture->workstationPath(), request);
         auto workstation = m_fixture->workstation();
         QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kLastImportFolder).value_or(QString()),
                  m_fixture->folder().file(QStringLiteral("in/")));
-        QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kDefFolderBackup).value_or(QString()), m_backups);
+        QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kDefFolderBackup).value_or(QString()),
+                 m_backups);
     }
 
 private:
     db::Connection& data() { return *m_data; }
 
-    ImportOutcome importLines(ImportKind kind, const QStringList& lines, const ImportQuestions& questions = {})
+    ImportOutcome importLines(ImportKind kind, const QStringList& lines,
+                              const ImportQuestions& questions = {})
     {
         const QString path = m_fixture->folder().file(QStringLiteral("import.csv"));
         QFile file(path);
@@ -262,7 +277,10 @@ private:
         return sub_import(m_fixture->dataPath(), {kind, path, m_backups, kNow}, questions);
     }
 
-    int count(const QString& table) { return data().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+    int count(const QString& table)
+    {
+        return data().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
 
     QStringList rows(const QString& statement)
     {

@@ -1,6 +1,6 @@
+#include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "db/BusyError.h"
 #include "db/DbError.h"
 #include "support/ProgramFolderFixture.h"
 
@@ -96,8 +96,9 @@ void ConnectionTest::failedCommitReleasesTheDatabase()
 
     insert(*reader, QStringLiteral("B"));
     insert(here, QStringLiteral("C"));
-    QCOMPARE(reader->scalar(QStringLiteral("SELECT group_concat(PREF_CD) FROM (SELECT PREF_CD FROM M_PREF "
-                                           "ORDER BY PREF_CD)"))
+    QCOMPARE(reader
+                 ->scalar(QStringLiteral("SELECT group_concat(PREF_CD) FROM (SELECT PREF_CD FROM M_PREF "
+                                         "ORDER BY PREF_CD)"))
                  .toString(),
              QStringLiteral("B,C"));
 }

@@ -344,9 +344,8 @@ void UpgradeTest::failureKeepsOldData()
 void UpgradeTest::newFileKeepsOldPermissions()
 {
     PreviousLayout layout;
-    const QFile::Permissions shared =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadUser |
-        QFile::WriteUser;
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::WriteGroup | QFile::ReadUser | QFile::WriteUser;
     QVERIFY(QFile::setPermissions(layout.dataPath(), shared));
     db::upgrade::run(layout.request);
     QCOMPARE(QFileInfo(layout.dataPath()).permissions(), shared);

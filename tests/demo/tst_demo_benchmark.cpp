@@ -65,7 +65,8 @@ QStringList column(db::Connection& data, const QString& sql, const QVariantList&
 QByteArray benchmarkDigest(db::Connection& data, const QString& where = QStringLiteral("1 = 1"))
 {
     return test::rowsDigest(
-        data, QStringLiteral("SELECT * FROM M_INDEX WHERE %1 ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL").arg(where));
+        data, QStringLiteral("SELECT * FROM M_INDEX WHERE %1 ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL")
+                  .arg(where));
 }
 
 } // namespace
@@ -280,7 +281,8 @@ void DemoBenchmarkTest::hospitalRowsStay()
     QCOMPARE(benchmarkDigest(*data, ownKeys), own);
     // The two benchmarks the hospital filled get no invented row; the third gets all of its own.
     QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND IN (0, 2)")), 2);
-    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND = 1")), summary.benchmarkRows);
+    QCOMPARE(count(*data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND = 1")),
+             summary.benchmarkRows);
     QCOMPARE(summary.benchmarkRows,
              count(*m_data, QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND = 1")));
     // Only the invented rows are recorded, as what they are.

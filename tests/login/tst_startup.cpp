@@ -158,7 +158,8 @@ void StartupTest::unusableDatabases()
     else if (damage == QStringLiteral("empty workstation"))
         writeFile(fixture.workstationPath(), {});
     else if (damage == QStringLiteral("newer data"))
-        fixture.data()->exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '4.0.2' WHERE SYS_KEY = 'SYS_VERSION'"));
+        fixture.data()->exec(
+            QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = '4.0.2' WHERE SYS_KEY = 'SYS_VERSION'"));
     else
         fixture.workstation()->exec(QStringLiteral("DELETE FROM M_SYS_PC WHERE SYS_CODE = ?"),
                                     {damage.mid(5)});

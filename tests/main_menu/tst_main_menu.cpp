@@ -153,8 +153,9 @@ void MainMenuTest::screenOpensWhereMenuStoodAndReturns()
 {
     test::ProgramFolderFixture fixture;
     test::ScriptedPrompter prompter;
-    auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"),
-                                 QStringLiteral("システム管理者"), QStringLiteral("+120+80"), &app::openWorkScreen);
+    auto* menu =
+        main_menu::main(fixture.connectionString(), QStringLiteral("system"),
+                        QStringLiteral("システム管理者"), QStringLiteral("+120+80"), &app::openWorkScreen);
     QCOMPARE(menu->get_top_position(), QStringLiteral("+120+80"));
 
     QTest::mouseClick(menu->button(2), Qt::LeftButton);
@@ -185,8 +186,9 @@ void MainMenuTest::failingHandlerBringsMenuBack()
 {
     test::ProgramFolderFixture fixture;
     test::ScriptedPrompter prompter;
-    auto* menu = main_menu::main(fixture.connectionString(), QStringLiteral("system"),
-                                 QStringLiteral("システム管理者"), QStringLiteral("+0+0"), &app::openWorkScreen);
+    auto* menu =
+        main_menu::main(fixture.connectionString(), QStringLiteral("system"),
+                        QStringLiteral("システム管理者"), QStringLiteral("+0+0"), &app::openWorkScreen);
     QTest::mouseClick(menu->button(4), Qt::LeftButton);
     auto* screen = openScreen(menu);
     QVERIFY(screen);

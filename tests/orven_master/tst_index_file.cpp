@@ -13,17 +13,18 @@ using orven_master::kOrvenIndexKind;
 namespace {
 
 constexpr int kJanis = 2;
-const QString kHeading = QStringLiteral("OPE_CD,OPE_TIME,SIR_FLG,INDEX-1,INDEX0,INDEX1,INDEX2,INDEX3,SUM_OPE_CD,"
-                                        "ENDOSCOPE_FLG,ENDOSCOPE_INDEX");
+const QString kHeading =
+    QStringLiteral("OPE_CD,OPE_TIME,SIR_FLG,INDEX-1,INDEX0,INDEX1,INDEX2,INDEX3,SUM_OPE_CD,"
+                   "ENDOSCOPE_FLG,ENDOSCOPE_INDEX");
 const QDateTime kLoadedAt(QDate(2025, 6, 1), QTime(9, 15));
 
 // Every column of the kind's rows, in key order, "~" for null: what a load must leave.
-const QString kAllRows =
-    QStringLiteral("SELECT INDEX_KIND || '|' || OPE_CD || '|' || INDEX_DETAIL || '|' || COALESCE(OPE_TIME, '~') || "
-                   "'|' || SIR_FLG || '|' || COALESCE(\"INDEX-1\", '~') || '|' || COALESCE(INDEX0, '~') || '|' || "
-                   "COALESCE(INDEX1, '~') || '|' || COALESCE(INDEX2, '~') || '|' || COALESCE(INDEX3, '~') || '|' || "
-                   "COALESCE(SUM_OPE_CD, '~') || '|' || ENDOSCOPE_FLG || '|' || COALESCE(ENDOSCOPE_INDEX, '~') "
-                   "FROM M_INDEX ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL");
+const QString kAllRows = QStringLiteral(
+    "SELECT INDEX_KIND || '|' || OPE_CD || '|' || INDEX_DETAIL || '|' || COALESCE(OPE_TIME, '~') || "
+    "'|' || SIR_FLG || '|' || COALESCE(\"INDEX-1\", '~') || '|' || COALESCE(INDEX0, '~') || '|' || "
+    "COALESCE(INDEX1, '~') || '|' || COALESCE(INDEX2, '~') || '|' || COALESCE(INDEX3, '~') || '|' || "
+    "COALESCE(SUM_OPE_CD, '~') || '|' || ENDOSCOPE_FLG || '|' || COALESCE(ENDOSCOPE_INDEX, '~') "
+    "FROM M_INDEX ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL");
 
 } // namespace
 
@@ -59,8 +60,9 @@ void IndexFileTest::init()
     m_fixture = std::make_unique<test::ProgramFolderFixture>();
     m_data = m_fixture->data();
     // The old table: a base row and a breakdown row of ORVEN, and a JANIS row that no ORVEN load touches.
-    m_data->exec(QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, INDEX0) VALUES "
-                                "(0, 'APPY', '99', 50, 1.5), (0, 'APPY', '1', 50, 0.5), (2, 'CHOL', '99', 70, 2.5)"));
+    m_data->exec(
+        QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, INDEX0) VALUES "
+                       "(0, 'APPY', '99', 50, 1.5), (0, 'APPY', '1', 50, 0.5), (2, 'CHOL', '99', 70, 2.5)"));
 }
 
 void IndexFileTest::cleanup()
@@ -90,7 +92,8 @@ QStringList IndexFileTest::rows()
 
 orven_master::IndexFileOutcome IndexFileTest::load(const QString& file, int kind)
 {
-    return orven_master::loadIndexFile(*m_data, {kind, file, QStringLiteral("試験用の表"), QStringLiteral("v1"), kLoadedAt});
+    return orven_master::loadIndexFile(
+        *m_data, {kind, file, QStringLiteral("試験用の表"), QStringLiteral("v1"), kLoadedAt});
 }
 
 void IndexFileTest::headingOfAnotherWidthIsRefused_data()
@@ -116,9 +119,9 @@ void IndexFileTest::headingOfAnotherWidthIsRefused()
 // recorded with its source.
 void IndexFileTest::fileReplacesEveryRowOfTheKind()
 {
-    const auto outcome = load(writeFile({kHeading, QStringLiteral("COLO,180,1,NA,2.25,4,6.5,NULL,,TRUE,0"),
-                                         QString(), QStringLiteral("\"BILI-L\",300,0,-1.5,3,5,7,9,BILI,0,"),
-                                         QStringLiteral("CHOL,60")}));
+    const auto outcome =
+        load(writeFile({kHeading, QStringLiteral("COLO,180,1,NA,2.25,4,6.5,NULL,,TRUE,0"), QString(),
+                        QStringLiteral("\"BILI-L\",300,0,-1.5,3,5,7,9,BILI,0,"), QStringLiteral("CHOL,60")}));
     QVERIFY(!outcome.formatRefused);
     QCOMPARE(outcome.rows, 3);
     QCOMPARE(rows(), (QStringList{QStringLiteral("0|BILI-L|99|300|0|-1.5|3.0|5.0|7.0|9.0|BILI|0|~"),
@@ -152,7 +155,8 @@ void IndexFileTest::yesNoFields()
     load(writeFile({kHeading, QStringLiteral("CHOL,60,%1,,1,2,3,4,,%1,").arg(field)}));
     QCOMPARE(m_data->scalar(QStringLiteral("SELECT ENDOSCOPE_FLG FROM M_INDEX WHERE INDEX_KIND = 0")).toInt(),
              stored);
-    QCOMPARE(m_data->scalar(QStringLiteral("SELECT SIR_FLG FROM M_INDEX WHERE INDEX_KIND = 0")).toInt(), stored);
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT SIR_FLG FROM M_INDEX WHERE INDEX_KIND = 0")).toInt(),
+             stored);
 }
 
 void IndexFileTest::refusedLineKeepsTheOldRows_data()
@@ -160,19 +164,25 @@ void IndexFileTest::refusedLineKeepsTheOldRows_data()
     QTest::addColumn<QString>("line"); // the second data line
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("more fields") << "CHOL,60,1,,1,2,3,4,,0,,9" << "データ 2 行目: 項目の数が 11 ではなく 12 です。";
-    QTest::newRow("rate not a number") << "CHOL,60,1,,abc,2,3,4,,0,"
-                                       << "データ 2 行目の 5 項目目（INDEX0）: 数値でない値「abc」は登録できません。";
+    QTest::newRow("more fields") << "CHOL,60,1,,1,2,3,4,,0,,9"
+                                 << "データ 2 行目: 項目の数が 11 ではなく 12 です。";
+    QTest::newRow("rate not a number")
+        << "CHOL,60,1,,abc,2,3,4,,0,"
+        << "データ 2 行目の 5 項目目（INDEX0）: 数値でない値「abc」は登録できません。";
     QTest::newRow("T-time not whole minutes")
-        << "CHOL,60.5,1,,1,2,3,4,,0," << "データ 2 行目の 2 項目目（OPE_TIME）: 分の整数でない値「60.5」は登録できません。";
+        << "CHOL,60.5,1,,1,2,3,4,,0,"
+        << "データ 2 行目の 2 項目目（OPE_TIME）: 分の整数でない値「60.5」は登録できません。";
     QTest::newRow("procedure not in M_OPE")
         << "XXXX,60,1,,1,2,3,4,,0,"
-        << "データ 2 行目の 1 項目目（OPE_CD）: 手術手技コード「XXXX」は手術手技マスタ（M_OPE）にありません。";
+        << "データ 2 行目の 1 項目目（OPE_CD）: "
+           "手術手技コード「XXXX」は手術手技マスタ（M_OPE）にありません。";
     QTest::newRow("summary procedure not in M_OPE")
         << "CHOL,60,1,,1,2,3,4,ZZ,0,"
-        << "データ 2 行目の 9 項目目（SUM_OPE_CD）: 手術手技コード「ZZ」は手術手技マスタ（M_OPE）にありません。";
-    QTest::newRow("procedure twice") << "COLO,60,1,,1,2,3,4,,0,"
-                                     << "データ 2 行目の 1 項目目（OPE_CD）: 手術手技コード「COLO」はデータ 1 行目にもあります。";
+        << "データ 2 行目の 9 項目目（SUM_OPE_CD）: "
+           "手術手技コード「ZZ」は手術手技マスタ（M_OPE）にありません。";
+    QTest::newRow("procedure twice")
+        << "COLO,60,1,,1,2,3,4,,0,"
+        << "データ 2 行目の 1 項目目（OPE_CD）: 手術手技コード「COLO」はデータ 1 行目にもあります。";
 }
 
 void IndexFileTest::refusedLineKeepsTheOldRows()
@@ -195,12 +205,13 @@ void IndexFileTest::refusedLineKeepsTheOldRows()
 void IndexFileTest::orvenFileReadsBackInTheList()
 {
     load(writeFile({kHeading, QStringLiteral("COLO,180,1,0.75,2.25,4,6.5,,,TRUE,0")}));
-    const std::optional<orven_master::OrvenForm> read = orven_master::readOrven(*m_data, QStringLiteral("COLO"));
+    const std::optional<orven_master::OrvenForm> read =
+        orven_master::readOrven(*m_data, QStringLiteral("COLO"));
     QVERIFY(read);
     QCOMPARE(read->time, QStringLiteral("180"));
     QCOMPARE(QStringList(read->rates.begin(), read->rates.end()),
-             (QStringList{QStringLiteral("0.75"), QStringLiteral("2.25"), QStringLiteral("4"), QStringLiteral("6.5"),
-                          QString()}));
+             (QStringList{QStringLiteral("0.75"), QStringLiteral("2.25"), QStringLiteral("4"),
+                          QStringLiteral("6.5"), QString()}));
     QVERIFY(!orven_master::readOrven(*m_data, QStringLiteral("APPY")));
 }
 

@@ -32,18 +32,23 @@ void OrvenRulesTest::checks_data()
     QTest::newRow("T-time not a number") << "abc" << plain << "手術時間 を数値で入力して下さい。";
     QTest::newRow("T-time full-width") << "１２０" << plain << "手術時間 を数値で入力して下さい。";
     QTest::newRow("T-time with decimals") << "90.5" << plain << "手術時間 を整数値で入力して下さい。";
-    QTest::newRow("T-time first") << "x" << QStringList{QStringLiteral("y"), QString(), QString(), QString(), QString()}
+    QTest::newRow("T-time first") << "x"
+                                  << QStringList{QStringLiteral("y"), QString(), QString(), QString(),
+                                                 QString()}
                                   << "手術時間 を数値で入力して下さい。";
     QTest::newRow("rate -1 not a number")
         << "" << QStringList{QStringLiteral("a"), QString(), QString(), QString(), QString()}
         << "SSI感染率-1 を数値で入力して下さい。";
-    QTest::newRow("three decimals")
-        << "" << QStringList{QString(), QString(), QStringLiteral("1.234"), QString(), QString()}
-        << "SSI感染率1 を小数点２桁までで入力して下さい。";
-    QTest::newRow("rates in order")
-        << "" << QStringList{QString(), QString(), QString(), QStringLiteral("1.234"), QStringLiteral("z")}
-        << "SSI感染率2 を小数点２桁までで入力して下さい。";
-    QTest::newRow("rate 3") << "" << QStringList{QString(), QString(), QString(), QString(), QStringLiteral("z")}
+    QTest::newRow("three decimals") << ""
+                                    << QStringList{QString(), QString(), QStringLiteral("1.234"), QString(),
+                                                   QString()}
+                                    << "SSI感染率1 を小数点２桁までで入力して下さい。";
+    QTest::newRow("rates in order") << ""
+                                    << QStringList{QString(), QString(), QString(), QStringLiteral("1.234"),
+                                                   QStringLiteral("z")}
+                                    << "SSI感染率2 を小数点２桁までで入力して下さい。";
+    QTest::newRow("rate 3") << ""
+                            << QStringList{QString(), QString(), QString(), QString(), QStringLiteral("z")}
                             << "SSI感染率3 を数値で入力して下さい。";
 }
 
@@ -62,24 +67,29 @@ void OrvenRulesTest::saveWritesOnlyTheTimeAndRates()
 {
     test::ProgramFolderFixture fixture;
     auto data = fixture.data();
-    data->exec(QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, \"INDEX-1\", "
-                              "INDEX0, INDEX1, INDEX2, INDEX3, SUM_OPE_CD, ENDOSCOPE_FLG, ENDOSCOPE_INDEX) VALUES "
-                              "(0, 'GAST-D', '99', 200, 1, 1, 2, 3, 4, 5, 'GAST', 1, '0'), "
-                              "(2, 'GAST-D', '99', 200, 1, NULL, 2, 3, 4, 5, 'GAST', 0, NULL)"));
-    const OrvenForm form{QStringLiteral("GAST-D"), QString(),
-                         {QStringLiteral("-0.5"), QString(), QStringLiteral("1.25"), QString(), QStringLiteral("9")}};
+    data->exec(QStringLiteral(
+        "INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, \"INDEX-1\", "
+        "INDEX0, INDEX1, INDEX2, INDEX3, SUM_OPE_CD, ENDOSCOPE_FLG, ENDOSCOPE_INDEX) VALUES "
+        "(0, 'GAST-D', '99', 200, 1, 1, 2, 3, 4, 5, 'GAST', 1, '0'), "
+        "(2, 'GAST-D', '99', 200, 1, NULL, 2, 3, 4, 5, 'GAST', 0, NULL)"));
+    const OrvenForm form{
+        QStringLiteral("GAST-D"),
+        QString(),
+        {QStringLiteral("-0.5"), QString(), QStringLiteral("1.25"), QString(), QStringLiteral("9")}};
     QVERIFY(!orven_master::updateOrven(*data, form));
     const QString row = QStringLiteral(
         "SELECT COALESCE(OPE_TIME, '~') || '|' || SIR_FLG || '|' || COALESCE(\"INDEX-1\", '~') || '|' || "
         "COALESCE(INDEX0, '~') || '|' || COALESCE(INDEX1, '~') || '|' || COALESCE(INDEX2, '~') || '|' || "
-        "COALESCE(INDEX3, '~') || '|' || SUM_OPE_CD || '|' || ENDOSCOPE_FLG || '|' || COALESCE(ENDOSCOPE_INDEX, '~') "
+        "COALESCE(INDEX3, '~') || '|' || SUM_OPE_CD || '|' || ENDOSCOPE_FLG || '|' || "
+        "COALESCE(ENDOSCOPE_INDEX, '~') "
         "FROM M_INDEX WHERE INDEX_KIND = ? AND OPE_CD = 'GAST-D'");
     QCOMPARE(data->scalar(row, {0}).toString(), QStringLiteral("~|1|-0.5|~|1.25|~|9.0|GAST|1|0"));
     QCOMPARE(data->scalar(row, {2}).toString(), QStringLiteral("200|1|~|2.0|3.0|4.0|5.0|GAST|0|~"));
 
     // A row that a load removed meanwhile is refused, not inserted.
     QCOMPARE(orven_master::updateOrven(*data, {QStringLiteral("CHOL"), QString(), {}}),
-             std::optional<QString>(QStringLiteral("［手術手技 CHOL] は指標マスタ情報が存在しないため更新できません。")));
+             std::optional<QString>(
+                 QStringLiteral("［手術手技 CHOL] は指標マスタ情報が存在しないため更新できません。")));
     QCOMPARE(data->scalar(QStringLiteral("SELECT count(*) FROM M_INDEX")).toInt(), 2);
 }
 

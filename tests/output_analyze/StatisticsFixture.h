@@ -41,9 +41,10 @@ public:
     db::Connection& data() { return *m_data; }
     void add(const StatisticsOperation& operation);
     void add(const StatisticsBenchmark& benchmark);
-    output_analyze::StatisticsConditions april(output_analyze::BenchmarkKind kind,
-                                               output_analyze::CountingMode mode = output_analyze::CountingMode::ByIndex,
-                                               const QStringList& procedures = {}) const;
+    output_analyze::StatisticsConditions
+    april(output_analyze::BenchmarkKind kind,
+          output_analyze::CountingMode mode = output_analyze::CountingMode::ByIndex,
+          const QStringList& procedures = {}) const;
 
 private:
     ProgramFolderFixture m_folder;

@@ -294,9 +294,9 @@ void OutputAnalyzeScreenTest::runWritesTheWorkbook_data()
     QTest::newRow("benchmark master empty")
         << 0 << false << false << "1" << orven << "T1"
         << "" << true
-        << kDone +
-               QStringLiteral(
-                   "\n指標マスタ（ORVEN）にデータがありません。このプログラムは指標値を同梱していません。病院で公式の指標表を取り込んでください（「指標一括取込」または kovra-admin load-benchmark）。");
+        << kDone + QStringLiteral("\n指標マスタ（ORVEN）にデータがありません。このプログラムは指標値を同梱し"
+                                  "ていません。病院で公式の指標表を取り込んでください（「指標一括取込」または"
+                                  " kovra-admin load-benchmark）。");
     QTest::newRow("NHSN by surgeon") << 1 << true << true << "1"
                                      << "toukei_NHSN_d.xlsx"
                                      << "R1"

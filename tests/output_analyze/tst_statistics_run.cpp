@@ -15,10 +15,11 @@ namespace {
 // A line of T_OPE_ANALYZE_WK2 as "OPE_CD/USER_NAME/ITEMS n s SUM_SOURCE".
 QStringList lines(db::Connection& data, BenchmarkKind kind)
 {
-    QSqlQuery query = data.exec(
-        QStringLiteral("SELECT OPE_CD, USER_NAME, ITEMS, SHOREI, \"INDEX\", SUM_SOURCE FROM T_OPE_ANALYZE_WK2 "
-                       "WHERE INDEX_KIND = ? ORDER BY SORT1, USER_NAME, SORT2, OPE_CD, ITEMS_CD"),
-        {int(kind)});
+    QSqlQuery query =
+        data.exec(QStringLiteral(
+                      "SELECT OPE_CD, USER_NAME, ITEMS, SHOREI, \"INDEX\", SUM_SOURCE FROM T_OPE_ANALYZE_WK2 "
+                      "WHERE INDEX_KIND = ? ORDER BY SORT1, USER_NAME, SORT2, OPE_CD, ITEMS_CD"),
+                  {int(kind)});
     QStringList shown;
     while (query.next())
         shown << QStringLiteral("%1/%2/%3 %4 %5 %6")
@@ -77,18 +78,20 @@ void StatisticsRunTest::indexModeLineHasItsMeasures()
     for (int i = 0; i < 10; ++i)
         add(Operation{.infected = i < 2});
     add(Operation{.minutes = 90, .wound = QStringLiteral("3")}); // 1 + 1 points: risk index 2
-    add(Operation{.date = QDate(2025, 5, 1)});                    // outside the period
+    add(Operation{.date = QDate(2025, 5, 1)});                   // outside the period
 
     const output_analyze::StatisticsOutcome outcome = run(BenchmarkKind::Orven);
     QCOMPARE(outcome.operations, 11);
     QCOMPARE(outcome.lines, 2);
-    QCOMPARE(m_data->scalar(QStringLiteral("SELECT group_concat(R_INDEX) FROM (SELECT R_INDEX FROM T_OPE_ANALYZE_WK "
-                                           "ORDER BY R_INDEX)"))
-                 .toString(),
-             QStringLiteral("0,0,0,0,0,0,0,0,0,0,2"));
-    QSqlQuery line = m_data->exec(QStringLiteral(
-        "SELECT SHOREI0, INDEX0, KANSEN0, SUM_PRED_CNT, SIR, SHOREI2, START_DATE, SIR_LOWER < 4, SIR_UPPER > 4, "
-        "SIR_NOTE FROM T_OPE_ANALYZE_WK2 WHERE OPE_CD = 'APPY'"));
+    QCOMPARE(
+        m_data
+            ->scalar(QStringLiteral("SELECT group_concat(R_INDEX) FROM (SELECT R_INDEX FROM T_OPE_ANALYZE_WK "
+                                    "ORDER BY R_INDEX)"))
+            .toString(),
+        QStringLiteral("0,0,0,0,0,0,0,0,0,0,2"));
+    QSqlQuery line = m_data->exec(QStringLiteral("SELECT SHOREI0, INDEX0, KANSEN0, SUM_PRED_CNT, SIR, "
+                                                 "SHOREI2, START_DATE, SIR_LOWER < 4, SIR_UPPER > 4, "
+                                                 "SIR_NOTE FROM T_OPE_ANALYZE_WK2 WHERE OPE_CD = 'APPY'"));
     QVERIFY(line.next());
     QCOMPARE(line.value(0).toInt(), 10);
     QCOMPARE(line.value(1).toInt(), 2);
@@ -124,7 +127,8 @@ void StatisticsRunTest::surgeonModeTotalsAddUp()
 void StatisticsRunTest::janisBreakdownCountedButNotTotalled()
 {
     add(Benchmark{.kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO")});
-    add(Benchmark{.kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO"), .detail = QStringLiteral("1")});
+    add(Benchmark{
+        .kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO"), .detail = QStringLiteral("1")});
     for (int i = 0; i < 3; ++i)
         add(Operation{.opeCd = QStringLiteral("COLO"), .endoscope = QStringLiteral("1"), .infected = i == 0});
     for (int i = 0; i < 2; ++i)

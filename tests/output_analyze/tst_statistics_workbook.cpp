@@ -1,6 +1,6 @@
 #include "StatisticsFixture.h"
-#include "db/IndexLoads.h"
 #include "WorkbookDump.h"
+#include "db/IndexLoads.h"
 #include "libs/output_analyze/StatisticsRun.h"
 #include "libs/output_analyze/StatisticsWorkbook.h"
 #include "spreadsheet/Error.h"
@@ -65,9 +65,10 @@ WorkbookDump StatisticsWorkbookTest::write(BenchmarkKind kind, CountingMode mode
     const output_analyze::StatisticsConditions conditions = m_fixture->april(kind, mode);
     output_analyze::runStatistics(m_fixture->data(), conditions);
     const QString target = m_out->filePath(output_analyze::defaultFileName(kind, kRunTime));
-    output_analyze::writeStatisticsWorkbook(
-        m_fixture->data(), conditions,
-        QStringLiteral(STATISTICS_TEMPLATES) + u'/' + output_analyze::templateFileName(kind, mode), target, kRunTime);
+    output_analyze::writeStatisticsWorkbook(m_fixture->data(), conditions,
+                                            QStringLiteral(STATISTICS_TEMPLATES) + u'/' +
+                                                output_analyze::templateFileName(kind, mode),
+                                            target, kRunTime);
     return WorkbookDump(target);
 }
 
@@ -82,8 +83,9 @@ void StatisticsWorkbookTest::fileNames_data()
                                     << "toukei_ORVEN_202505070830.xlsx";
     QTest::newRow("NHSN by surgeon") << BenchmarkKind::Nhsn << CountingMode::BySurgeon << "toukei_NHSN_d.xlsx"
                                      << "toukei_NHSN_202505070830.xlsx";
-    QTest::newRow("JANIS by surgeon") << BenchmarkKind::Janis << CountingMode::BySurgeon << "toukei_JANIS_d.xlsx"
-                                      << "toukei_JANIS_202505070830.xlsx";
+    QTest::newRow("JANIS by surgeon")
+        << BenchmarkKind::Janis << CountingMode::BySurgeon << "toukei_JANIS_d.xlsx"
+        << "toukei_JANIS_202505070830.xlsx";
 }
 
 void StatisticsWorkbookTest::fileNames()
@@ -108,7 +110,8 @@ void StatisticsWorkbookTest::surgeonModeShadesSubtotalsAndTotal()
     const WorkbookDump book = write(BenchmarkKind::Orven, CountingMode::BySurgeon);
     QVERIFY2(book.problems().isEmpty(), qPrintable(book.problems().join(u'\n')));
     QCOMPARE(book.sheetNames(), QStringList{kSheet});
-    QCOMPARE(book.value(kSheet, QStringLiteral("U1")).toString(), QStringLiteral("対象日：2025/04/01～2025/04/30"));
+    QCOMPARE(book.value(kSheet, QStringLiteral("U1")).toString(),
+             QStringLiteral("対象日：2025/04/01～2025/04/30"));
     const QStringList columnA{QStringLiteral("外科 一郎"), QString(), QStringLiteral("外科 二郎"), QString(),
                               QStringLiteral("総合")};
     for (int i = 0; i < columnA.size(); ++i)
@@ -122,7 +125,8 @@ void StatisticsWorkbookTest::surgeonModeShadesSubtotalsAndTotal()
     QCOMPARE(book.cell(kSheet, QStringLiteral("B5")).value(QLatin1String("fillColour")).toString(), kShade);
     QCOMPARE(book.cell(kSheet, QStringLiteral("A8")).value(QLatin1String("fillColour")).toString(), kShade);
     QVERIFY(book.cell(kSheet, QStringLiteral("A4")).value(QLatin1String("fillColour")).toString().isEmpty());
-    QCOMPARE(book.cell(kSheet, QStringLiteral("A4")).value(QLatin1String("left")).toString(), QStringLiteral("thin"));
+    QCOMPARE(book.cell(kSheet, QStringLiteral("A4")).value(QLatin1String("left")).toString(),
+             QStringLiteral("thin"));
     const QJsonObject heights = book.sheet(kSheet).value(QLatin1String("rowHeights")).toObject();
     QCOMPARE(heights.value(QLatin1String("8")).toDouble(), 24.73);
 }
@@ -131,8 +135,10 @@ void StatisticsWorkbookTest::surgeonModeShadesSubtotalsAndTotal()
 void StatisticsWorkbookTest::janisBaseLineBeforeItsBreakdowns()
 {
     m_fixture->add(Benchmark{.kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO")});
-    m_fixture->add(Benchmark{.kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO"), .detail = QStringLiteral("1")});
-    m_fixture->add(Benchmark{.kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO"), .detail = QStringLiteral("0")});
+    m_fixture->add(Benchmark{
+        .kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO"), .detail = QStringLiteral("1")});
+    m_fixture->add(Benchmark{
+        .kind = BenchmarkKind::Janis, .opeCd = QStringLiteral("COLO"), .detail = QStringLiteral("0")});
     m_fixture->add(Operation{.opeCd = QStringLiteral("COLO"), .endoscope = QStringLiteral("1")});
     m_fixture->add(Operation{.opeCd = QStringLiteral("COLO")});
 
@@ -140,9 +146,10 @@ void StatisticsWorkbookTest::janisBaseLineBeforeItsBreakdowns()
     QStringList columnB;
     for (int row = 4; row <= 7; ++row)
         columnB << book.value(kSheet, QStringLiteral("B%1").arg(row)).toString();
-    QCOMPARE(columnB, QStringList({QStringLiteral("－"), QStringLiteral("内視鏡なし"), QStringLiteral("内視鏡あり"),
-                                   QStringLiteral("－")}));
-    QCOMPARE(book.value(kSheet, QStringLiteral("R1")).toString(), QStringLiteral("対象日：2025/04/01～2025/04/30"));
+    QCOMPARE(columnB, QStringList({QStringLiteral("－"), QStringLiteral("内視鏡なし"),
+                                   QStringLiteral("内視鏡あり"), QStringLiteral("－")}));
+    QCOMPARE(book.value(kSheet, QStringLiteral("R1")).toString(),
+             QStringLiteral("対象日：2025/04/01～2025/04/30"));
 }
 
 // Only the sheet name and the period label; no borders, no row heights.
@@ -151,10 +158,15 @@ void StatisticsWorkbookTest::runWithoutLinesWritesOnlyTheLabel()
     m_fixture->add(Benchmark{.kind = BenchmarkKind::Nhsn});
     const WorkbookDump book = write(BenchmarkKind::Nhsn, CountingMode::BySurgeon);
     QCOMPARE(book.sheetNames(), QStringList{kSheet});
-    QCOMPARE(book.value(kSheet, QStringLiteral("R1")).toString(), QStringLiteral("対象日：2025/04/01～2025/04/30"));
+    QCOMPARE(book.value(kSheet, QStringLiteral("R1")).toString(),
+             QStringLiteral("対象日：2025/04/01～2025/04/30"));
     QVERIFY(!book.value(kSheet, QStringLiteral("A4")).isValid());
     QVERIFY(book.cell(kSheet, QStringLiteral("A4")).value(QLatin1String("left")).toString().isEmpty());
-    QVERIFY(book.sheet(kSheet).value(QLatin1String("rowHeights")).toObject().value(QLatin1String("4")).isUndefined());
+    QVERIFY(book.sheet(kSheet)
+                .value(QLatin1String("rowHeights"))
+                .toObject()
+                .value(QLatin1String("4"))
+                .isUndefined());
 }
 
 void StatisticsWorkbookTest::benchmarkSourceUnderTheTable_data()
@@ -163,9 +175,10 @@ void StatisticsWorkbookTest::benchmarkSourceUnderTheTable_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("footnote");
 
-    QTest::newRow("loaded with a version")
-        << true << "第3版" << "指標（ORVEN）：試験用の表　版：第3版　取込日：2025/04/20";
-    QTest::newRow("loaded without one") << true << "" << "指標（ORVEN）：試験用の表　取込日：2025/04/20";
+    QTest::newRow("loaded with a version") << true << "第3版"
+                                           << "指標（ORVEN）：試験用の表　版：第3版　取込日：2025/04/20";
+    QTest::newRow("loaded without one") << true << ""
+                                        << "指標（ORVEN）：試験用の表　取込日：2025/04/20";
     QTest::newRow("never loaded") << false << ""
                                   << "指標（ORVEN）：出典の記録なし（取込によらず登録された指標値です）";
 }
@@ -199,10 +212,10 @@ void StatisticsWorkbookTest::missingTemplateWritesNothing()
 {
     const output_analyze::StatisticsConditions conditions = m_fixture->april(BenchmarkKind::Orven);
     const QString target = m_out->filePath(QStringLiteral("out.xlsx"));
-    QVERIFY_THROWS_EXCEPTION(spreadsheet::Error,
-                             output_analyze::writeStatisticsWorkbook(m_fixture->data(), conditions,
-                                                                     m_out->filePath(QStringLiteral("none.xlsx")),
-                                                                     target, kRunTime));
+    QVERIFY_THROWS_EXCEPTION(
+        spreadsheet::Error,
+        output_analyze::writeStatisticsWorkbook(
+            m_fixture->data(), conditions, m_out->filePath(QStringLiteral("none.xlsx")), target, kRunTime));
     QVERIFY(!QFile::exists(target));
 }
 

@@ -80,8 +80,9 @@ private slots:
 
 private:
     qint64 add(const Record& record);
-    ListOutputOutcome write(ListOutputKind kind, const SearchConditions& conditions,
-                            const search_ope::ListOutputProgress& progress = [](qint64, qint64) { return true; });
+    ListOutputOutcome write(
+        ListOutputKind kind, const SearchConditions& conditions,
+        const search_ope::ListOutputProgress& progress = [](qint64, qint64) { return true; });
     QString target(ListOutputKind kind) const;
 
     std::unique_ptr<test::ProgramFolderFixture> m_fixture;
@@ -112,9 +113,11 @@ void ListOutputTest::cleanup()
 qint64 ListOutputTest::add(const Record& record)
 {
     const qint64 opeNo = test::insertSurgery(
-        *m_data, {.prefCd = record.prefCd, .wardCd = record.wardCd, .opeDate = kToday.addDays(-record.daysAgo)});
-    m_data->exec(QStringLiteral("UPDATE T_OPE SET DISCHARGE_DATE = ?, SSI = ? WHERE OPE_NO = ?"),
-                 {record.discharged ? db::dialect::dateValue(kToday) : QVariant(), record.infected ? 1 : 0, opeNo});
+        *m_data,
+        {.prefCd = record.prefCd, .wardCd = record.wardCd, .opeDate = kToday.addDays(-record.daysAgo)});
+    m_data->exec(
+        QStringLiteral("UPDATE T_OPE SET DISCHARGE_DATE = ?, SSI = ? WHERE OPE_NO = ?"),
+        {record.discharged ? db::dialect::dateValue(kToday) : QVariant(), record.infected ? 1 : 0, opeNo});
     return opeNo;
 }
 
@@ -128,7 +131,8 @@ ListOutputOutcome ListOutputTest::write(ListOutputKind kind, const SearchConditi
 {
     const QString templatePath =
         QStringLiteral(LIST_TEMPLATES) + u'/' + search_ope::listOutputTexts(kind).templateName;
-    return search_ope::writeListOutput(kind, *m_data, conditions, templatePath, target(kind), kToday, progress);
+    return search_ope::writeListOutput(kind, *m_data, conditions, templatePath, target(kind), kToday,
+                                       progress);
 }
 
 void ListOutputTest::defaultFileNames_data()
@@ -194,14 +198,15 @@ void ListOutputTest::listTakesEveryMatchInListOrder()
     for (int row = 0; row < rows.size(); ++row) {
         QCOMPARE(dump.value(sheet, QStringLiteral("A%1").arg(row + 2)).toLongLong(), added[rows[row]]);
         // Patient IDs keep their leading zeros.
-        QCOMPARE(dump.value(sheet, QStringLiteral("C%1").arg(row + 2)).toString().left(3), QStringLiteral("000"));
+        QCOMPARE(dump.value(sheet, QStringLiteral("C%1").arg(row + 2)).toString().left(3),
+                 QStringLiteral("000"));
     }
     QVERIFY(!dump.value(sheet, QStringLiteral("A%1").arg(rows.size() + 2)).isValid());
 }
 
 void ListOutputTest::listFreeItemColumns_data()
 {
-    QTest::addColumn<QStringList>("inUse"); // codes switched on; the installed database has all off
+    QTest::addColumn<QStringList>("inUse");    // codes switched on; the installed database has all off
     QTest::addColumn<QStringList>("captions"); // row 1 from column AQ on
 
     QTest::newRow("all off: the columns after them move to AQ")
@@ -220,8 +225,9 @@ void ListOutputTest::listFreeItemColumns()
     QFETCH(QStringList, inUse);
     QFETCH(QStringList, captions);
     for (const QString& code : inUse)
-        m_data->exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0, CODE_NAME = ? WHERE KBN_CD = 100 AND CODE = ?"),
-                     {QStringLiteral("名称") + code, code});
+        m_data->exec(
+            QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0, CODE_NAME = ? WHERE KBN_CD = 100 AND CODE = ?"),
+            {QStringLiteral("名称") + code, code});
     m_data->exec(QStringLiteral("INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, ORDER_NO, STOP_FLG) "
                                 "VALUES (111, 'L', 'A', 'あり', 1, 0)"));
     const qint64 opeNo = add({QStringLiteral("0001"), QStringLiteral("W01"), 1});
@@ -291,7 +297,8 @@ void ListOutputTest::patientWorksheetOnlyForListedRecords()
     QCOMPARE(dump.sheetNames(), (QStringList{first, QStringLiteral("0001_%1").arg(observed)}));
     QCOMPARE(dump.value(first, QStringLiteral("B3")).toString(), QStringLiteral("0002"));
     QCOMPARE(dump.value(first, QStringLiteral("B4")).toString(), QStringLiteral("佐藤 一郎"));
-    QCOMPARE(dump.value(first, QStringLiteral("I3")).toString(), kToday.toString(QStringLiteral("yyyy/MM/dd")));
+    QCOMPARE(dump.value(first, QStringLiteral("I3")).toString(),
+             kToday.toString(QStringLiteral("yyyy/MM/dd")));
     QCOMPARE(dump.value(first, QStringLiteral("I6")).toInt(), 1);
     QCOMPARE(dump.value(first, QStringLiteral("J6")).toInt(), 30);
 }
@@ -313,14 +320,19 @@ void ListOutputTest::wardWorksheetOfToday()
     QCOMPARE(dump.value(sheet, QStringLiteral("L1")).toString(),
              QStringLiteral("対象日：") + kToday.toString(QStringLiteral("yyyy/MM/dd")));
     // Wards in their order: 西病棟 (1) before 東病棟 (2); the day of the operation is day 1.
-    const QList<QVariantList> rows = {{QStringLiteral("西病棟"), QStringLiteral("0002"), QStringLiteral("佐藤 一郎"), 1},
-                                      {QStringLiteral("東病棟"), QStringLiteral("0001"), QStringLiteral("山田 花子"), 5}};
+    const QList<QVariantList> rows = {
+        {QStringLiteral("西病棟"), QStringLiteral("0002"), QStringLiteral("佐藤 一郎"), 1},
+        {QStringLiteral("東病棟"), QStringLiteral("0001"), QStringLiteral("山田 花子"), 5}};
     for (int index = 0; index < rows.size(); ++index) {
         const int row = 4 + index;
         for (int column = 0; column < 4; ++column)
             QCOMPARE(dump.value(sheet, QString(QChar(u'A' + column)) + QString::number(row)).toString(),
                      rows[index][column].toString());
-        QCOMPARE(dump.sheet(sheet).value(QLatin1String("rowHeights")).toObject().value(QString::number(row)).toDouble(),
+        QCOMPARE(dump.sheet(sheet)
+                     .value(QLatin1String("rowHeights"))
+                     .toObject()
+                     .value(QString::number(row))
+                     .toDouble(),
                  24.73);
     }
     for (const QString& address : {QStringLiteral("A4"), QStringLiteral("M5")}) {
@@ -410,8 +422,8 @@ void ListOutputTest::libreOfficeOpensTheList()
     QProcess convert;
     convert.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                            // comma-separated, double quotes, UTF-8
-                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
-                           m_out->path(), target(ListOutputKind::List)});
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                           QStringLiteral("--outdir"), m_out->path(), target(ListOutputKind::List)});
     QVERIFY(convert.waitForFinished(120000));
     QFile csv(QString(target(ListOutputKind::List)).replace(QStringLiteral(".xlsx"), QStringLiteral(".csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));

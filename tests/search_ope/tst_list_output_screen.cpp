@@ -90,18 +90,19 @@ QStringList ListOutputScreenTest::shown() const
 void ListOutputScreenTest::listOutputCourse_data()
 {
     QTest::addColumn<bool>("templateInstalled"); // the template lies in files/
-    QTest::addColumn<QString>("prefCd");  // typed after the search, not searched again
+    QTest::addColumn<QString>("prefCd");         // typed after the search, not searched again
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<bool>("fileChosen");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("rows"); // records in the workbook; -1: no file
 
     QTest::newRow("every match, not the page nor the tick")
-        << true << QString() << QList<bool>{true} << true << QStringList{kQuestion, kFileDialog, kDone} << kRecords;
+        << true << QString() << QList<bool>{true} << true << QStringList{kQuestion, kFileDialog, kDone}
+        << kRecords;
     QTest::newRow("declined: no dialog")
         << true << QString() << QList<bool>{false} << true << QStringList{kQuestion} << -1;
-    QTest::newRow("dialog cancelled") << true << QString() << QList<bool>{true} << false
-                                      << QStringList{kQuestion, kFileDialog} << -1;
+    QTest::newRow("dialog cancelled")
+        << true << QString() << QList<bool>{true} << false << QStringList{kQuestion, kFileDialog} << -1;
     QTest::newRow("no match: the notice, no file")
         << true << QStringLiteral("9999") << QList<bool>{true} << true
         << QStringList{kQuestion, kFileDialog,
@@ -110,8 +111,9 @@ void ListOutputScreenTest::listOutputCourse_data()
     QTest::newRow("template missing: the workbook error")
         << false << QString() << QList<bool>{true} << true
         << QStringList{kQuestion, kFileDialog,
-                       QStringLiteral("error|出力エラー|Excel画面を開けませんでした。Excelを編集中の場合は閉じてからも"
-                                      "う一度お試しください。")}
+                       QStringLiteral(
+                           "error|出力エラー|Excel画面を開けませんでした。Excelを編集中の場合は閉じてからも"
+                           "う一度お試しください。")}
         << -1;
 }
 
@@ -128,12 +130,13 @@ void ListOutputScreenTest::listOutputCourse()
         QVERIFY(QFile::copy(QStringLiteral(LIST_TEMPLATES) + u'/' + name,
                             m_fixture->folder().file(QStringLiteral("files/") + name)));
     // No program opens the finished workbook here.
-    m_fixture->workstation()->exec(QStringLiteral("UPDATE M_SYS_PC SET SYS_SET = '0' WHERE SYS_CODE = 'OPEN_OUTPUT'"));
+    m_fixture->workstation()->exec(
+        QStringLiteral("UPDATE M_SYS_PC SET SYS_SET = '0' WHERE SYS_CODE = 'OPEN_OUTPUT'"));
 
-    m_screen = new search_ope::SearchOpeScreen(
-        {m_fixture->connectionString(), QStringLiteral("D001"), QStringLiteral("外科 太郎"), QStringLiteral("0"),
-         QString(), QStringLiteral("+10+20"), nullptr, m_menu.get()},
-        m_fixture->folder());
+    m_screen = new search_ope::SearchOpeScreen({m_fixture->connectionString(), QStringLiteral("D001"),
+                                                QStringLiteral("外科 太郎"), QStringLiteral("0"), QString(),
+                                                QStringLiteral("+10+20"), nullptr, m_menu.get()},
+                                               m_fixture->folder());
     m_screen->show();
     click(m_screen, "search");
     QCOMPARE(m_screen->model()->rows().size(), 2);

@@ -14,7 +14,8 @@ QByteArray rowsDigest(db::Connection& data, const QString& select)
     while (query.next()) {
         for (int i = 0; i < query.record().count(); ++i)
             hash.addData(
-                (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString()).toUtf8() + '\x1f');
+                (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString()).toUtf8() +
+                '\x1f');
     }
     return hash.result();
 }

@@ -56,9 +56,10 @@ QString fileDatabase(const QTemporaryDir& dir, const QString& spoil = {})
 QByteArray wholeDigest(db::Connection& data)
 {
     QByteArray digest;
-    for (const char* table : {"M_SYSTEM", "M_CODE", "M_OPE", "M_INDEX", "M_PREF", "M_USER", "M_WARD", "M_VIRUS",
-                              "T_OPE", "T_LOCK_LOGIN", "sqlite_sequence"})
-        digest += test::rowsDigest(data, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
+    for (const char* table : {"M_SYSTEM", "M_CODE", "M_OPE", "M_INDEX", "M_PREF", "M_USER", "M_WARD",
+                              "M_VIRUS", "T_OPE", "T_LOCK_LOGIN", "sqlite_sequence"})
+        digest += test::rowsDigest(
+            data, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
     return digest;
 }
 
@@ -92,7 +93,8 @@ void CurrentGenerationImportTest::initTestCase()
     test::insertRecordLock(*m_data, QStringLiteral("system"), QStringLiteral("システム管理者"),
                            QStringLiteral("127.0.0.1"), 0);
     system_setting::OldSqliteSource source(fileDatabase(m_fileDir));
-    m_copied = system_setting::importCurrentGeneration(*m_data, source, system_setting::StoredRecords::Refuse);
+    m_copied =
+        system_setting::importCurrentGeneration(*m_data, source, system_setting::StoredRecords::Refuse);
 }
 
 void CurrentGenerationImportTest::stored_data()
@@ -106,10 +108,10 @@ void CurrentGenerationImportTest::stored_data()
         << "0|SYS_VERSION|0\n"
            "1|HOSPITAL_NAME|ファイルの病院\n"
            "1|JANIS_CD|12345";
-    QTest::newRow("code lists replaced whole")
-        << "SELECT KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, ORDER_NO, POINT, STOP_FLG FROM M_CODE ORDER BY 1, 3"
-        << "1|ASA|1|ファイルのASA1|NULL|1|0|0\n"
-           "111|リスト|A|選択A|NULL|1|0|1";
+    QTest::newRow("code lists replaced whole") << "SELECT KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, "
+                                                  "ORDER_NO, POINT, STOP_FLG FROM M_CODE ORDER BY 1, 3"
+                                               << "1|ASA|1|ファイルのASA1|NULL|1|0|0\n"
+                                                  "111|リスト|A|選択A|NULL|1|0|1";
     QTest::newRow("staff from the file, the administrator ours")
         << "SELECT USER_ID, USER_NAME, AUTHORITY_EXPORT, CASE USER_ID WHEN 'system' THEN PASS_WORD = 'x' ELSE"
            " PASS_WORD END FROM M_USER ORDER BY 1"
@@ -121,7 +123,8 @@ void CurrentGenerationImportTest::stored_data()
         << "W7|ファイルの病棟|0|2\n"
            "P7|ファイル 患者|1951-02-03|M";
     QTest::newRow("records keep their numbers; a column the file lacks gets its empty value")
-        << "SELECT OPE_NO, PREF_CD, WARD_CD, OPE_DATE, OPE_H, OPE_M, OPE_TIME, SSI, SSI_DATE, INPUT_DATE, OPE_ID, "
+        << "SELECT OPE_NO, PREF_CD, WARD_CD, OPE_DATE, OPE_H, OPE_M, OPE_TIME, SSI, SSI_DATE, INPUT_DATE, "
+           "OPE_ID, "
            "UNIQUE_121, UNIQUE_122, UNIQUE_131, ROBOT FROM T_OPE ORDER BY OPE_NO"
         << "7|P7||2024-01-11|2|30|150|0|NULL|2024-01-12 09:00:00|240100001|False|False||\n"
            "12|P7|W7|2024-03-02|1|5|65|1|2024-03-10|2024-03-03 10:20:30|240300002|True|False||\n"
@@ -146,9 +149,10 @@ void CurrentGenerationImportTest::countsPerTable()
     QStringList counts;
     for (const system_setting::CopiedTable& copied : m_copied)
         counts << QStringLiteral("%1 %2 %3").arg(copied.table).arg(copied.fileRows).arg(copied.storedRows);
-    QCOMPARE(counts.join(u','), QStringLiteral("M_SYSTEM 3 3,M_CODE 2 2,M_OPE 0 0,M_INDEX 0 0,M_PREF 1 1,M_USER 2 2,"
-                                              "M_WARD 1 1,M_VIRUS 0 0,T_OPE 3 3,T_OPE_ANALYZE_WK 0 0,"
-                                              "T_OPE_ANALYZE_WK2 0 0"));
+    QCOMPARE(counts.join(u','),
+             QStringLiteral("M_SYSTEM 3 3,M_CODE 2 2,M_OPE 0 0,M_INDEX 0 0,M_PREF 1 1,M_USER 2 2,"
+                            "M_WARD 1 1,M_VIRUS 0 0,T_OPE 3 3,T_OPE_ANALYZE_WK 0 0,"
+                            "T_OPE_ANALYZE_WK2 0 0"));
 }
 
 void CurrentGenerationImportTest::newRecordsNumberedAfterTheFile()
@@ -169,7 +173,8 @@ void CurrentGenerationImportTest::storedRecordsRefusedUnlessReplaced()
         system_setting::importCurrentGeneration(*data, source, system_setting::StoredRecords::Refuse);
         QFAIL("imported");
     } catch (const Failure& failure) {
-        QVERIFY2(failure.message().contains(QStringLiteral("手術データが 1 件あります")), qPrintable(failure.message()));
+        QVERIFY2(failure.message().contains(QStringLiteral("手術データが 1 件あります")),
+                 qPrintable(failure.message()));
     }
     QCOMPARE(wholeDigest(*data), before);
 }
@@ -193,13 +198,16 @@ void CurrentGenerationImportTest::refusedRowChangesNothing_data()
     QTest::addColumn<QString>("spoil");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("date that is not a date") << "UPDATE T_OPE SET OPE_DATE = '2024-02-30' WHERE OPE_NO = 40"
-                                             << "表「T_OPE」の 3 行目（OPE_NO 40）、列 [OPE_DATE]: 日付ではない値「2024-02-30」";
-    QTest::newRow("text in a number column") << "UPDATE T_OPE SET OPE_H = '二' WHERE OPE_NO = 12"
-                                             << "表「T_OPE」の 2 行目（OPE_NO 12）、列 [OPE_H]: 整数ではない値「二」";
-    QTest::newRow("text longer than the column") << "UPDATE M_WARD SET WARD_CD = 'W1234567890'"
-                                                 << "表「M_WARD」の 1 行目（WARD_CD W1234567890）、列 [WARD_CD]: "
-                                                    "10 文字を超える値";
+    QTest::newRow("date that is not a date")
+        << "UPDATE T_OPE SET OPE_DATE = '2024-02-30' WHERE OPE_NO = 40"
+        << "表「T_OPE」の 3 行目（OPE_NO 40）、列 [OPE_DATE]: 日付ではない値「2024-02-30」";
+    QTest::newRow("text in a number column")
+        << "UPDATE T_OPE SET OPE_H = '二' WHERE OPE_NO = 12"
+        << "表「T_OPE」の 2 行目（OPE_NO 12）、列 [OPE_H]: 整数ではない値「二」";
+    QTest::newRow("text longer than the column")
+        << "UPDATE M_WARD SET WARD_CD = 'W1234567890'"
+        << "表「M_WARD」の 1 行目（WARD_CD W1234567890）、列 [WARD_CD]: "
+           "10 文字を超える値";
     QTest::newRow("text in a yes/no column") << "UPDATE M_USER SET ENROLLMENT = 'はい' WHERE USER_ID = 'D9'"
                                              << "表「M_USER」の 2 行目（USER_ID D9）、列 [ENROLLMENT]: "
                                                 "はい／いいえではない値「はい」";

@@ -44,17 +44,18 @@ void PreviousGenerationAccessTest::readsEveryGeneration()
     system_setting::OldAccessSource source(file);
     QStringList tables = source.tableNames();
     tables.sort();
-    QCOMPARE(tables, (QStringList{QStringLiteral("Table1"), QStringLiteral("Table2"), QStringLiteral("Table3"),
-                                  QStringLiteral("Table4")}));
+    QCOMPARE(tables, (QStringList{QStringLiteral("Table1"), QStringLiteral("Table2"),
+                                  QStringLiteral("Table3"), QStringLiteral("Table4")}));
     QCOMPARE(source.columnNames(QStringLiteral("Table1")).join(u','), QStringLiteral("A,B,C,D,E,F,G,H,I"));
     QCOMPARE(source.rowCount(QStringLiteral("Table1")), qint64(2));
     QCOMPARE(source.rowCount(QStringLiteral("Table2")), qint64(0));
 
     QHash<QString, QVariantList> rows; // by column A
-    source.readRows(QStringLiteral("Table1"), [&](const QVariantList& values) { rows.insert(values[0].toString(), values); });
+    source.readRows(QStringLiteral("Table1"),
+                    [&](const QVariantList& values) { rows.insert(values[0].toString(), values); });
     const QVariantList expected[] = {
-        {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), qlonglong(2), qlonglong(222), qlonglong(333333333),
-         444.555, QDateTime(QDate(1974, 9, 21), QTime(0, 0), Qt::UTC), 3.5, true},
+        {QStringLiteral("abcdefg"), QStringLiteral("hijklmnop"), qlonglong(2), qlonglong(222),
+         qlonglong(333333333), 444.555, QDateTime(QDate(1974, 9, 21), QTime(0, 0), Qt::UTC), 3.5, true},
         {QStringLiteral("a"), QStringLiteral("b"), qlonglong(0), qlonglong(0), qlonglong(0), 0.0,
          QDateTime(QDate(1981, 12, 12), QTime(0, 0), Qt::UTC), 0.0, false},
     };
@@ -74,7 +75,8 @@ void PreviousGenerationAccessTest::refusesWhatIsNotAccess_data()
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file") << QByteArray() << "旧データのファイル";
-    QTest::newRow("text file") << QByteArray("登録番号,患者ｺｰﾄﾞ\r\n1,P1\r\n") << "は Access のデータベースではありません。";
+    QTest::newRow("text file") << QByteArray("登録番号,患者ｺｰﾄﾞ\r\n1,P1\r\n")
+                               << "は Access のデータベースではありません。";
     QTest::newRow("zeros") << QByteArray(8192, '\0') << "は Access のデータベースではありません。";
 }
 

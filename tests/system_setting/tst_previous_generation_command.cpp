@@ -29,20 +29,22 @@ void PreviousGenerationCommandTest::refusals_data()
 
     const QString old = QStringLiteral("{old}");
     QTest::newRow("no file named") << QStringList{QStringLiteral("migrate-v3")} << QString() << 2 << "使い方";
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("migrate-v3"), old, QStringLiteral("--force")}
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("migrate-v3"), old,
+                                                   QStringLiteral("--force")}
                                     << QString() << 2 << "使い方";
     QTest::newRow("missing file") << QStringList{QStringLiteral("migrate-v3"), old} << QString() << 1
                                   << "エラー: 旧データのファイル";
     QTest::newRow("not an Access file") << QStringList{QStringLiteral("migrate-v3"), old} << "text" << 1
                                         << "は Access のデータベースではありません。";
     QTest::newRow("Access file of another program")
-        << QStringList{QStringLiteral("migrate-v3"), old} << QStringLiteral(KOVRA_ACCESS_SAMPLES "/jet3_access97.mdb")
-        << 1 << "には表「M_ｺﾝﾄﾛｰﾙ」がありません。前の世代のデータファイルを選んでください。";
+        << QStringList{QStringLiteral("migrate-v3"), old}
+        << QStringLiteral(KOVRA_ACCESS_SAMPLES "/jet3_access97.mdb") << 1
+        << "には表「M_ｺﾝﾄﾛｰﾙ」がありません。前の世代のデータファイルを選んでください。";
 
     // migrate-access reads the same files through the same reader, and finds none of our tables.
     const QString refused = QStringLiteral("には取り込める表（M_SYSTEM、M_CODE");
-    QTest::newRow("migrate-access: no file named") << QStringList{QStringLiteral("migrate-access")} << QString() << 2
-                                                   << "使い方";
+    QTest::newRow("migrate-access: no file named")
+        << QStringList{QStringLiteral("migrate-access")} << QString() << 2 << "使い方";
     QTest::newRow("migrate-access: not an Access file")
         << QStringList{QStringLiteral("migrate-access"), old, QStringLiteral("--replace")} << "text" << 1
         << "は Access のデータベースではありません。";
@@ -84,7 +86,8 @@ void PreviousGenerationCommandTest::refusals()
     err.flush();
     QVERIFY2(errText.contains(message), qPrintable(errText));
     // Refused before anything changed: no copy beside the data, the records as they were.
-    QCOMPARE(QFileInfo(fixture.dataPath()).dir().entryList({QStringLiteral("*.dmp")}, QDir::Files), QStringList());
+    QCOMPARE(QFileInfo(fixture.dataPath()).dir().entryList({QStringLiteral("*.dmp")}, QDir::Files),
+             QStringList());
     QCOMPARE(test::rowsDigest(*fixture.data(), QStringLiteral("SELECT * FROM T_OPE")), before);
 }
 

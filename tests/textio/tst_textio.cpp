@@ -1,5 +1,5 @@
-#include "textio/Cp932.h"
 #include "textio/CommaSeparatedText.h"
+#include "textio/Cp932.h"
 #include "textio/TabSeparatedText.h"
 #include "textio/UnencodableCharacter.h"
 
