@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/prepare.sh
 kovra_install_packages
-kovra_build
+kovra_build -DBUILD_TESTING=OFF
 
 dist=build/dist
 if [ ! -f "$dist/VARAVIDA4_VE.rivoz" ]; then

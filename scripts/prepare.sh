@@ -3,7 +3,7 @@
 set -euo pipefail
 
 KOVRA_PACKAGES=(cmake make gcc g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-charts-dev qt6-translations-l10n
-  libsodium-dev libzip-dev zipcmp zipmerge ziptool libpugixml-dev libxlsxwriter-dev mdbtools mdbtools-dev
+  libsodium-dev libzip-dev libpugixml-dev libxlsxwriter-dev mdbtools-dev
   fonts-ipafont-gothic python3-openpyxl libboost-math-dev libsqlite3-dev)
 # Only the tests need these: an office program that must open the workbooks we write.
 KOVRA_TEST_PACKAGES=(libreoffice-calc-nogui)
@@ -22,9 +22,10 @@ kovra_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# KOVRA_CMAKE_ARGS: further configure options, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON in CI.
+# Configures and builds into build/; the arguments are configure options of the caller (run.sh leaves the
+# test programs out). KOVRA_CMAKE_ARGS: further options, e.g. -DCMAKE_COMPILE_WARNING_AS_ERROR=ON in CI.
 kovra_build() {
   # shellcheck disable=SC2086 # the options are meant to split into words
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KOVRA_CMAKE_ARGS:-} >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" ${KOVRA_CMAKE_ARGS:-} >/dev/null
   cmake --build build -j"$(nproc)"
 }
