@@ -6,6 +6,7 @@
 #include "db/PrivateFile.h"
 #include "db/SqliteHandle.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <filesystem>
@@ -18,6 +19,18 @@ QString backupFilePath(const QString& folder, const QDateTime& at)
 {
     const QString name = at.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".dmp");
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString takeSafetyCopy(const QString& dataFile, const QString& folder, const QDateTime& at)
+{
+    if (!QDir().mkpath(folder))
+        throw Failure(QStringLiteral("退避先フォルダ %1 を作成できません。").arg(folder));
+    const QString first = backupFilePath(folder, at);
+    QString copy = first;
+    for (int counter = 2; QFileInfo::exists(copy); ++counter)
+        copy = first.chopped(4) + QStringLiteral("_%1.dmp").arg(counter);
+    copyDatabaseFile(dataFile, copy);
+    return copy;
 }
 
 namespace fs = std::filesystem;

@@ -11,6 +11,11 @@ class Connection;
 // exactly one "/", YYYYMMDD_HHMMSS and ".dmp".
 QString backupFilePath(const QString& folder, const QDateTime& at);
 
+// The safety copy of the data database that a job takes before it replaces data: a copy under a
+// read lock into `folder` (made with its parents when missing) named by `at`, with "_2", "_3", …
+// before ".dmp" when that name is taken, so that a safety copy never replaces another. Returns its path.
+QString takeSafetyCopy(const QString& dataFile, const QString& folder, const QDateTime& at);
+
 // A byte copy of a file that keeps its modification time. It is written under a temporary name
 // beside `target` and then renamed over it: a failure (a missing or read-only folder, a full disk)
 // leaves no partial file, and an existing target is replaced only by a complete copy. Others get no

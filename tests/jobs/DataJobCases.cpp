@@ -1,0 +1,10 @@
+#include "JobCase.h"
+
+namespace kovra::test {
+
+QList<JobCase> dataJobCases()
+{
+    return {};
+}
+
+} // namespace kovra::test

@@ -1,0 +1,10 @@
+#include "JobCase.h"
+
+namespace kovra::test {
+
+QList<JobCase> outputJobCases()
+{
+    return {};
+}
+
+} // namespace kovra::test

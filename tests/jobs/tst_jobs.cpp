@@ -1,0 +1,148 @@
+#include "JobCase.h"
+#include "db/Connection.h"
+#include "db/Locks.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace kovra;
+using kovra::test::JobCase;
+using kovra::test::JobFixture;
+
+Q_DECLARE_METATYPE(JobCase)
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 7, 1), QTime(10, 0, 0));
+
+QByteArray fileDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+}
+
+void addRows(const QList<JobCase>& cases, bool (*keep)(const JobCase&))
+{
+    for (const JobCase& job : cases) {
+        if (keep(job))
+            QTest::newRow(qPrintable(job.name)) << job;
+    }
+}
+
+} // namespace
+
+class JobsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusesWhileAnotherUserHoldsARecordLock_data();
+    void refusesWhileAnotherUserHoldsARecordLock();
+    void runsWhileOthersHoldRecordLocks_data();
+    void runsWhileOthersHoldRecordLocks();
+    void leavesASafetyCopyFirst_data();
+    void leavesASafetyCopyFirst();
+};
+
+void JobsTest::refusesWhileAnotherUserHoldsARecordLock_data()
+{
+    QTest::addColumn<JobCase>("job");
+    const auto refusing = [](const JobCase& job) {
+        return !job.inUseScreen.isEmpty();
+    };
+    addRows(test::outputJobCases(), refusing);
+    addRows(test::dataJobCases(), refusing);
+}
+
+// Another user's surgery record screen refuses the job, from a screen (acting user) and from the
+// command line (none) alike, with the screen's message; nothing changes and nothing is written. With
+// the lock gone the same job runs.
+void JobsTest::refusesWhileAnotherUserHoldsARecordLock()
+{
+    QFETCH(JobCase, job);
+    for (const std::optional<QString>& actingUser :
+         {std::optional<QString>(QStringLiteral("D0001")), std::optional<QString>()}) {
+        JobFixture fixture;
+        std::unique_ptr<db::Connection> data = fixture.program().data();
+        test::insertRecordLock(*data, QStringLiteral("N0002"), QStringLiteral("看護 花子"),
+                               QStringLiteral("192.0.2.7"), 0);
+        std::unique_ptr<common::Job> made = job.make(fixture);
+        const QByteArray before = fileDigest(fixture.program().dataPath());
+
+        common::JobContext context{*data, actingUser, kNow};
+        const common::JobOutcome refused = made->run(context);
+        QCOMPARE(refused.status, common::JobOutcome::Status::Refused);
+        QCOMPARE(refused.refusal, db::locks::inUseMessage({QStringLiteral("看護 花子")}, job.inUseScreen));
+        QCOMPARE(fileDigest(fixture.program().dataPath()), before);
+        QCOMPARE(filesIn(fixture.outputFolder()), QStringList());
+
+        db::locks::del_lock_on(*data, QStringLiteral("N0002"));
+        const common::JobOutcome ran = job.make(fixture)->run(context);
+        QVERIFY2(ran.done(), qPrintable(ran.refusal));
+    }
+}
+
+void JobsTest::runsWhileOthersHoldRecordLocks_data()
+{
+    QTest::addColumn<JobCase>("job");
+    const auto free = [](const JobCase& job) {
+        return job.inUseScreen.isEmpty();
+    };
+    addRows(test::outputJobCases(), free);
+    addRows(test::dataJobCases(), free);
+}
+
+// A job that the description lets run beside open surgery records is not held up by them.
+void JobsTest::runsWhileOthersHoldRecordLocks()
+{
+    QFETCH(JobCase, job);
+    JobFixture fixture;
+    std::unique_ptr<db::Connection> data = fixture.program().data();
+    test::insertRecordLock(*data, QStringLiteral("N0002"), QStringLiteral("看護 花子"),
+                           QStringLiteral("192.0.2.7"), 0);
+    common::JobContext context{*data, std::nullopt, kNow};
+    const common::JobOutcome ran = job.make(fixture)->run(context);
+    QVERIFY2(ran.done(), qPrintable(ran.refusal));
+}
+
+void JobsTest::leavesASafetyCopyFirst_data()
+{
+    QTest::addColumn<JobCase>("job");
+    const auto replacing = [](const JobCase& job) {
+        return job.replacesData;
+    };
+    addRows(test::outputJobCases(), replacing);
+    addRows(test::dataJobCases(), replacing);
+}
+
+// A job that replaces data leaves a copy of the data database as it was before, whoever runs it, and
+// a second run in the same second does not overwrite the first run's copy.
+void JobsTest::leavesASafetyCopyFirst()
+{
+    QFETCH(JobCase, job);
+    JobFixture fixture;
+    std::unique_ptr<db::Connection> data = fixture.program().data();
+    const QByteArray before = fileDigest(fixture.program().dataPath());
+
+    common::JobContext context{*data, std::nullopt, kNow};
+    const common::JobOutcome first = job.make(fixture)->run(context);
+    QVERIFY2(first.done(), qPrintable(first.refusal));
+    QVERIFY(QFileInfo(first.safetyCopy).isFile());
+    QCOMPARE(fileDigest(first.safetyCopy), before);
+
+    const common::JobOutcome second = job.make(fixture)->run(context);
+    QVERIFY2(second.done(), qPrintable(second.refusal));
+    QVERIFY(second.safetyCopy != first.safetyCopy);
+    QCOMPARE(fileDigest(first.safetyCopy), before);
+}
+
+QTEST_GUILESS_MAIN(JobsTest)
+#include "tst_jobs.moc"
