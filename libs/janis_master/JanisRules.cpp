@@ -53,11 +53,16 @@ RowKey listedRow(const QStringList& row, const QList<Breakdown>& breakdowns)
     return {row.value(0), {breakdownCode(breakdowns, name), name}};
 }
 
-QVariant summaryProcedure(const QString& opeCd)
+QVariant summaryProcedure(const QString& opeCd, const QStringList& procedures)
 {
     if (!opeCd.contains(u'-'))
         return {};
-    return opeCd.section(u'-', 1, 1);
+    const QStringList pieces = opeCd.split(u'-');
+    for (const QString& piece : pieces) {
+        if (procedures.contains(piece))
+            return piece;
+    }
+    return pieces.at(1);
 }
 
 QString rowName(const RowKey& key)

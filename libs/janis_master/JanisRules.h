@@ -50,8 +50,10 @@ QString breakdownCode(const QList<Breakdown>& breakdowns, const QString& name);
 // The key of a list row: its procedure (column 0) and the breakdown named in column 1.
 RowKey listedRow(const QStringList& row, const QList<Breakdown>& breakdowns);
 
-// SUM_OPE_CD: the second "-"-separated piece of the procedure code, null when it has no "-".
-QVariant summaryProcedure(const QString& opeCd);
+// SUM_OPE_CD of a procedure code, null when it has no "-": the first "-"-separated piece that is itself
+// one of `procedures` (the summary procedure that "BILI-L" is totalled under is "BILI"), else the
+// second piece. A summary code must name a procedure: "L" would drop BILI-L from the BILI line.
+QVariant summaryProcedure(const QString& opeCd, const QStringList& procedures);
 
 // How the messages name a row: "［手術手技 {code}] ", then "の内訳［{name}］" for a breakdown row.
 QString rowName(const RowKey& key);

@@ -25,13 +25,35 @@ RowKey formKey(const JanisForm& form)
     return {form.opeCd, form.breakdown.value_or(Breakdown{})};
 }
 
-// OPE_TIME, INDEX0 to INDEX3 and SUM_OPE_CD, derived from the procedure at every write.
-QVariantList enteredValues(const JanisForm& form, const QString& opeCd)
+// OPE_TIME and INDEX0 to INDEX3 as the dialog stores them.
+QVariantList enteredValues(const JanisForm& form)
 {
     QVariantList values{master::storedTTime(form.opeTime)};
     for (const QString& rate : form.rates)
         values << master::storedRate(rate);
-    return values << summaryProcedure(opeCd);
+    return values;
+}
+
+bool sameValue(const QVariant& stored, const QVariant& entered)
+{
+    if (stored.isNull() || entered.isNull())
+        return stored.isNull() == entered.isNull();
+    return stored.toDouble() == entered.toDouble();
+}
+
+// The stored row's OPE_TIME, INDEX0 to INDEX3 equal `entered`.
+bool storedEquals(db::Connection& data, const RowKey& key, const QVariantList& entered)
+{
+    QSqlQuery query = data.exec(QStringLiteral("SELECT OPE_TIME, INDEX0, INDEX1, INDEX2, INDEX3 FROM M_INDEX "
+                                               "WHERE INDEX_KIND = ? AND OPE_CD = ? AND INDEX_DETAIL = ?"),
+                                {kJanisKind, key.opeCd, key.breakdown.code});
+    if (!query.next())
+        return false;
+    for (int column = 0; column < entered.size(); ++column) {
+        if (!sameValue(query.value(column), entered.at(column)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -102,8 +124,8 @@ master::Refusal insertJanis(db::Connection& data, const JanisForm& form)
             QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, SIR_FLG, \"INDEX-1\", "
                            "ENDOSCOPE_FLG, ENDOSCOPE_INDEX, OPE_TIME, INDEX0, INDEX1, INDEX2, INDEX3, "
                            "SUM_OPE_CD) VALUES (?, ?, ?, ?, NULL, ?, NULL, ?, ?, ?, ?, ?, ?)"),
-            QVariantList{kJanisKind, key.opeCd, key.breakdown.code, true, false} +
-                enteredValues(form, key.opeCd));
+            QVariantList{kJanisKind, key.opeCd, key.breakdown.code, true, false} + enteredValues(form) +
+                QVariantList{summaryProcedure(key.opeCd, get_ope(data))});
     });
     return refusal;
 }
@@ -116,12 +138,16 @@ master::Refusal updateJanis(db::Connection& data, const RowKey& stored, const Ja
             refusal = goneOnChange(stored);
             return;
         }
-        // The key, SIR_FLG, INDEX-1 and the endoscope columns stay as they are.
+        // The key, SIR_FLG, INDEX-1 and the endoscope columns stay as they are. A save that changes
+        // nothing leaves the row alone, its summary procedure (perhaps loaded from an index file) too.
+        const QVariantList entered = enteredValues(form);
+        if (storedEquals(data, stored, entered))
+            return;
         data.exec(QStringLiteral("UPDATE M_INDEX SET OPE_TIME = ?, INDEX0 = ?, INDEX1 = ?, INDEX2 = ?, "
                                  "INDEX3 = ?, SUM_OPE_CD = ? "
                                  "WHERE INDEX_KIND = ? AND OPE_CD = ? AND INDEX_DETAIL = ?"),
-                  enteredValues(form, stored.opeCd) +
-                      QVariantList{kJanisKind, stored.opeCd, stored.breakdown.code});
+                  entered + QVariantList{summaryProcedure(stored.opeCd, get_ope(data)), kJanisKind,
+                                         stored.opeCd, stored.breakdown.code});
     });
     return refusal;
 }

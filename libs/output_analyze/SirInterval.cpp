@@ -91,7 +91,8 @@ SirLimits exactSirLimits(int infections, double expected)
 SirInterval sirInterval(int infections, double expected)
 {
     SirInterval interval;
-    interval.unstable = expected < 1;
+    // Without expected infections there is no SIR (" 算定不能"), and nothing to call unstable.
+    interval.unstable = expected > 0 && expected < 1;
     if (expected <= 0)
         return interval;
     interval.lower = midPLowerMean(infections) / expected;

@@ -12,7 +12,7 @@ struct SirInterval {
     std::optional<double> upper;
     // Two-sided mid-P value of the hypothesis SIR = 1; none where no SIR exists.
     std::optional<double> pValue;
-    // E < 1: surveillance programmes withhold such an SIR as unstable.
+    // 0 < E < 1: surveillance programmes withhold such an SIR as unstable.
     bool unstable = false;
 
     // The marker column: "E<1" for an unstable SIR, else empty.

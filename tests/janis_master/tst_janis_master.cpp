@@ -337,36 +337,49 @@ void JanisMasterTest::change_data()
 {
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("opeTime");
     QTest::addColumn<QStringList>("rates"); // typed into the rate entries 0 to 3
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("goneMeanwhile"); // another workstation deletes the row while the dialog is open
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("row");
 
-    // The T-time becomes 75; SIR_FLG, rate -1 and the endoscope columns stay; SUM_OPE_CD is derived again.
+    // The T-time becomes 75; SIR_FLG, rate -1 and the endoscope columns stay; SUM_OPE_CD is derived again,
+    // as the piece of the code that names a procedure, else the second piece.
     QTest::newRow("base row of a procedure without dash")
         << "APPY/"
-        << "99" << texts({"2.5", "", "3", "0.25"}) << true << false
+        << "99"
+        << "75" << texts({"2.5", "", "3", "0.25"}) << true << false
         << kQuestion + QStringLiteral("［手術手技 APPY] を更新します。よろしいですか?")
         << "75|0|0.7|2.5|-|3|0.25|-|1|E";
     QTest::newRow("breakdown of a procedure of two pieces")
         << "BILI-L/内視鏡なし"
-        << "0" << texts({"5", "6", "7", "8"}) << true << false
+        << "0"
+        << "75" << texts({"5", "6", "7", "8"}) << true << false
         << kQuestion + QStringLiteral("［手術手技 BILI-L] の内訳［内視鏡なし］を更新します。よろしいですか?")
-        << "75|1|-|5|6|7|8|L|0|-";
+        << "75|1|-|5|6|7|8|BILI|0|-";
+    QTest::newRow("nothing changed keeps the summary procedure")
+        << "BILI-L/内視鏡なし"
+        << "0"
+        << "300" << texts({"5", "6", "7", "8"}) << true << false
+        << kQuestion + QStringLiteral("［手術手技 BILI-L] の内訳［内視鏡なし］を更新します。よろしいですか?")
+        << "300|1|-|5|6|7|8|OLD|0|-";
     QTest::newRow("base row of a procedure of three pieces")
         << "X-Y-Z/"
-        << "99" << texts({"", "", "", ""}) << true << false
+        << "99"
+        << "75" << texts({"", "", "", ""}) << true << false
         << kQuestion + QStringLiteral("［手術手技 X-Y-Z] を更新します。よろしいですか?")
         << "75|1|-|-|-|-|-|Y|0|-";
     QTest::newRow("no keeps the dialog")
         << "APPY/内視鏡あり"
-        << "1" << texts({"", "", "", ""}) << false << false
+        << "1"
+        << "75" << texts({"", "", "", ""}) << false << false
         << kQuestion + QStringLiteral("［手術手技 APPY] の内訳［内視鏡あり］を更新します。よろしいですか?")
         << "45|1|-|2.1|-|2.3|2.4|OLD|0|-";
     QTest::newRow("deleted meanwhile")
         << "APPY/内視鏡あり"
-        << "1" << texts({"", "", "", ""}) << false << true
+        << "1"
+        << "75" << texts({"", "", "", ""}) << false << true
         << kError +
                QStringLiteral(
                    "［手術手技 APPY] の内訳［内視鏡あり］は指標マスタ情報が存在しないため更新できません。")
@@ -377,6 +390,7 @@ void JanisMasterTest::change()
 {
     QFETCH(QString, selected);
     QFETCH(QString, detail);
+    QFETCH(QString, opeTime);
     QFETCH(QStringList, rates);
     QFETCH(bool, answer);
     QFETCH(bool, goneMeanwhile);
@@ -390,7 +404,7 @@ void JanisMasterTest::change()
         m_data->exec(
             QStringLiteral("DELETE FROM M_INDEX WHERE INDEX_KIND = 2 AND OPE_CD = ? AND INDEX_DETAIL = ?"),
             {procedure, detail});
-    type(dialog, "OPE_TIME", QStringLiteral("75"));
+    type(dialog, "OPE_TIME", opeTime);
     for (int risk = 0; risk < rates.size(); ++risk)
         type(dialog, kRateEntries.at(risk), rates.at(risk));
     m_prompter->answers = {answer};

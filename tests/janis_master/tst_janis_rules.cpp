@@ -129,15 +129,19 @@ void JanisRulesTest::summaryProcedure_data()
     QTest::addColumn<QString>("opeCd");
     QTest::addColumn<QVariant>("summary");
     QTest::newRow("no dash") << "HER" << QVariant();
-    QTest::newRow("two pieces") << "BILI-L" << QVariant(QStringLiteral("L"));
-    QTest::newRow("three pieces") << "A-B-C" << QVariant(QStringLiteral("B"));
+    QTest::newRow("first piece a procedure") << "BILI-L" << QVariant(QStringLiteral("BILI"));
+    QTest::newRow("second piece a procedure") << "L-GAST" << QVariant(QStringLiteral("GAST"));
+    QTest::newRow("two pieces, none a procedure") << "X-L" << QVariant(QStringLiteral("L"));
+    QTest::newRow("three pieces, none a procedure") << "A-B-C" << QVariant(QStringLiteral("B"));
 }
 
 void JanisRulesTest::summaryProcedure()
 {
     QFETCH(QString, opeCd);
     QFETCH(QVariant, summary);
-    QCOMPARE(janis_master::summaryProcedure(opeCd), summary);
+    const QStringList procedures{QStringLiteral("BILI"), QStringLiteral("BILI-L"), QStringLiteral("GAST"),
+                                 QStringLiteral("HER")};
+    QCOMPARE(janis_master::summaryProcedure(opeCd, procedures), summary);
 }
 
 void JanisRulesTest::rowMessages_data()

@@ -89,7 +89,7 @@ void SirIntervalTest::withoutExpectedInfections()
 {
     const SirInterval interval = sirInterval(3, 0.0);
     QVERIFY(!interval.lower && !interval.upper && !interval.pValue);
-    QVERIFY(interval.unstable);
+    QVERIFY(!interval.unstable);
 }
 
 void SirIntervalTest::marker_data()
@@ -97,7 +97,8 @@ void SirIntervalTest::marker_data()
     QTest::addColumn<double>("expected");
     QTest::addColumn<QString>("marker");
 
-    QTest::newRow("E=0") << 0.0 << "E<1";
+    QTest::newRow("E=0: no SIR, no note") << 0.0 << "";
+    QTest::newRow("E=0.001") << 0.001 << "E<1";
     QTest::newRow("E=0.999") << 0.999 << "E<1";
     QTest::newRow("E=1") << 1.0 << "";
     QTest::newRow("E=12.5") << 12.5 << "";
