@@ -25,8 +25,8 @@ const FreeList& listOf(int kind)
 // The choices of one list as a keyed master of M_CODE under the list's kind, in this screen's words.
 class ChoiceMaster final : public master::KeyedMaster {
 public:
-    ChoiceMaster(const ChoiceLabel& label, int kind)
-        : m_label(label)
+    ChoiceMaster(const ChoiceLabel& words, int kind)
+        : m_words(words)
     {
         table = QStringLiteral("M_CODE");
         keyPrefix = master::KeyPrefix{QStringLiteral("KBN_CD"), kind};
@@ -34,13 +34,13 @@ public:
         opeColumn = listOf(kind).opeColumn;
     }
 
-    QString existsOnAdd(const QString& code) const override { return m_label.existsOnAdd(code); }
-    QString existsOnChange(const QString& code) const override { return m_label.existsOnChange(code); }
-    QString goneOnChange(const QString& code) const override { return m_label.goneOnChange(code); }
-    QString deleteRefused(const QString& code) const override { return m_label.deleteRefused(code); }
+    QString existsOnAdd(const QString& code) const override { return m_words.existsOnAdd(code); }
+    QString existsOnChange(const QString& code) const override { return m_words.existsOnChange(code); }
+    QString goneOnChange(const QString& code) const override { return m_words.goneOnChange(code); }
+    QString deleteRefused(const QString& code) const override { return m_words.deleteRefused(code); }
 
 private:
-    ChoiceLabel m_label;
+    ChoiceLabel m_words;
 };
 
 } // namespace
