@@ -32,13 +32,4 @@ constexpr int kbnCd(CodeKind kind)
     return static_cast<int>(kind);
 }
 
-// The choices of free list item `item` (0 to 2) of the operation part (`section` 0) or of the
-// infection section (`section` 1).
-constexpr CodeKind freeListKind(int section, int item)
-{
-    return static_cast<CodeKind>(kbnCd(CodeKind::OperationFreeList1) + section * 100 + item);
-}
-static_assert(freeListKind(0, 0) == CodeKind::OperationFreeList1);
-static_assert(freeListKind(1, 2) == CodeKind::InfectionFreeList3);
-
 } // namespace kovra::db

@@ -1,10 +1,15 @@
 #include "db/OpeColumns.h"
 
+#include "db/FreeItemCode.h"
+
 #include <stdexcept>
 
 namespace kovra::db::ope_columns {
 
 namespace {
+
+// A check item holds "True" or "False".
+constexpr int kCheckLength = 5;
 
 OpeColumn integer(const char* name)
 {
@@ -14,11 +19,6 @@ OpeColumn integer(const char* name)
 OpeColumn text(const char* name, int length)
 {
     return {QString::fromLatin1(name), ColumnKind::Text, length};
-}
-
-OpeColumn check(const char* name)
-{
-    return {QString::fromLatin1(name), ColumnKind::Check, 5};
 }
 
 OpeColumn date(const char* name)
@@ -31,11 +31,10 @@ OpeColumn dateTime(const char* name)
     return {QString::fromLatin1(name), ColumnKind::DateTime};
 }
 
-} // namespace
-
-const std::vector<OpeColumn>& all()
+// The free items' columns stand between IMPORT_NO and OTHER_TEXT, in their codes' order.
+std::vector<OpeColumn> inStoredOrder()
 {
-    static const std::vector<OpeColumn> columns = {
+    std::vector<OpeColumn> columns = {
         integer("OPE_NO"),
         text("PREF_CD", 10),
         text("WARD_CD", 10),
@@ -74,27 +73,30 @@ const std::vector<OpeColumn>& all()
         integer("OPE_ID_SERIAL"),
         text("OPE_ID", 20),
         text("IMPORT_NO", 50),
-        text("UNIQUE_111", 10),
-        text("UNIQUE_112", 10),
-        text("UNIQUE_113", 10),
-        check("UNIQUE_121"),
-        check("UNIQUE_122"),
-        check("UNIQUE_123"),
-        text("UNIQUE_131", 255),
-        text("UNIQUE_132", 255),
-        text("UNIQUE_133", 255),
-        text("UNIQUE_211", 10),
-        text("UNIQUE_212", 10),
-        text("UNIQUE_213", 10),
-        check("UNIQUE_221"),
-        check("UNIQUE_222"),
-        check("UNIQUE_223"),
-        text("UNIQUE_231", 255),
-        text("UNIQUE_232", 255),
-        text("UNIQUE_233", 255),
-        text("OTHER_TEXT", 255),
-        text("ROBOT", 10),
     };
+    for (const FreeItemCode& item : FreeItemCode::all()) {
+        switch (item.sort()) {
+        case FreeItemCode::Sort::List:
+            columns.push_back({item.column(), ColumnKind::Text, 10});
+            break;
+        case FreeItemCode::Sort::Check:
+            columns.push_back({item.column(), ColumnKind::Check, kCheckLength});
+            break;
+        case FreeItemCode::Sort::Text:
+            columns.push_back({item.column(), ColumnKind::Text, 255});
+            break;
+        }
+    }
+    columns.push_back(text("OTHER_TEXT", 255));
+    columns.push_back(text("ROBOT", 10));
+    return columns;
+}
+
+} // namespace
+
+const std::vector<OpeColumn>& all()
+{
+    static const std::vector<OpeColumn> columns = inStoredOrder();
     return columns;
 }
 
@@ -105,11 +107,6 @@ const OpeColumn& named(QStringView name)
             return column;
     }
     throw std::logic_error("not a column of T_OPE: " + name.toString().toStdString());
-}
-
-QString freeItemColumn(const QString& code)
-{
-    return QStringLiteral("UNIQUE_") + code;
 }
 
 QString emptyLiteral(const OpeColumn& column)

@@ -35,9 +35,6 @@ const std::vector<OpeColumn>& all();
 // The column of that name; throws std::logic_error for a name that is not a column of T_OPE.
 const OpeColumn& named(QStringView name);
 
-// The column of a free item: "UNIQUE_" and its code "111" … "233".
-QString freeItemColumn(const QString& code);
-
 // The value of an empty column as statement text: '' for Text, 'False' for Check, NULL otherwise.
 QString emptyLiteral(const OpeColumn& column);
 

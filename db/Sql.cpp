@@ -57,6 +57,14 @@ QString placeholders(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
+QString assignments(const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& column : columns)
+        parts << column + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(", "));
+}
+
 QString insertInto(const QString& table, const QStringList& columns)
 {
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")

@@ -31,6 +31,9 @@ Condition where(const QList<Condition>& conditions);
 // `count` placeholders separated by commas, for a VALUES or IN list.
 QString placeholders(qsizetype count);
 
+// "column = ?" for each of `columns`, separated by commas, for an UPDATE's SET list.
+QString assignments(const QStringList& columns);
+
 // INSERT of `columns` with one placeholder each.
 QString insertInto(const QString& table, const QStringList& columns);
 // The same INSERT; a row whose `keys` are stored already has its other columns updated instead,

@@ -1,5 +1,6 @@
 #include "demo/DemoBenchmark.h"
 
+#include "db/BenchmarkKinds.h"
 #include "db/Connection.h"
 #include "db/IndexLoads.h"
 #include "demo/MissingRows.h"
@@ -16,12 +17,6 @@ namespace kovra::demo {
 
 namespace {
 
-// INDEX_KIND of the benchmarks.
-constexpr int kOrven = 0;
-constexpr int kNhsn = 1;
-constexpr int kJanis = 2;
-
-const QString kBaseRow = QStringLiteral("99");
 // JANIS breakdowns.
 const QString kOpen = QStringLiteral("0");
 const QString kEndoscopic = QStringLiteral("1");
@@ -94,13 +89,14 @@ const QStringList kColumns = {
 constexpr int kKeyColumns = 3;
 
 // One M_INDEX row whose rates are for operations of which the share `endoscopic` is endoscopic.
-QVariantList indexRow(int kind, const Basis& basis, const QString& detail, double endoscopic,
+QVariantList indexRow(db::BenchmarkKind kind, const Basis& basis, const QString& detail, double endoscopic,
                       const QVariant& summary = kNull)
 {
     // ORVEN counts an endoscopic operation of score 0 at −1: its rate for 0 is that of open operations.
-    const bool lowers = kind == kOrven && basis.endoscopic > 0;
+    const bool lowers = kind == db::BenchmarkKind::Orven && basis.endoscopic > 0;
     const QVariant rateAtMinus1 = lowers ? QVariant(demoRate(basis, 0, 1.0)) : kNull;
-    QVariantList row{kind, basis.code, detail, qlonglong(std::lround(basis.tTime)), true, rateAtMinus1};
+    QVariantList row{db::indexKind(kind), basis.code, detail, qlonglong(std::lround(basis.tTime)), true,
+                     rateAtMinus1};
     for (int risk = 0; risk <= kHighestRisk; ++risk)
         row << demoRate(basis, risk, lowers && risk == 0 ? 0.0 : endoscopic);
     return row << summary << lowers << (lowers ? QVariant(kOnlyAtScoreZero) : kNull);
@@ -153,25 +149,25 @@ int addInventedBenchmarks(db::Connection& data, const std::vector<Procedure>& pr
             members.push_back(basis);
 
     std::vector<QVariantList> rows;
-    for (const int kind : {kOrven, kNhsn, kJanis}) {
+    for (const db::BenchmarkKind kind : db::kBenchmarkKinds) {
         for (const Basis& basis : bases)
-            rows.push_back(indexRow(kind, basis, kBaseRow, basis.endoscopic,
+            rows.push_back(indexRow(kind, basis, db::kBaseRowDetail, basis.endoscopic,
                                     totalledUnder(basis, summary) ? QVariant(summary) : kNull));
         if (!members.empty()) {
             const Basis total = summaryBasis(summary, members);
-            rows.push_back(indexRow(kind, total, kBaseRow, total.endoscopic));
+            rows.push_back(indexRow(kind, total, db::kBaseRowDetail, total.endoscopic));
         }
     }
     for (const Basis& basis : doneBothWays(bases)) {
-        rows.push_back(indexRow(kJanis, basis, kOpen, 0.0));
-        rows.push_back(indexRow(kJanis, basis, kEndoscopic, 1.0));
+        rows.push_back(indexRow(db::BenchmarkKind::Janis, basis, kOpen, 0.0));
+        rows.push_back(indexRow(db::BenchmarkKind::Janis, basis, kEndoscopic, 1.0));
     }
     // The demo's infection draw does not look at the stoma: both rows hold the procedure's rates.
     const auto stoma = std::ranges::max_element(
         bases, {}, [](const Basis& basis) { return basis.stoma ? basis.operations : -1.0; });
     if (stoma != bases.end() && stoma->stoma) {
-        rows.push_back(indexRow(kJanis, *stoma, kWithoutStoma, stoma->endoscopic));
-        rows.push_back(indexRow(kJanis, *stoma, kWithStoma, stoma->endoscopic));
+        rows.push_back(indexRow(db::BenchmarkKind::Janis, *stoma, kWithoutStoma, stoma->endoscopic));
+        rows.push_back(indexRow(db::BenchmarkKind::Janis, *stoma, kWithStoma, stoma->endoscopic));
     }
 
     // A benchmark that holds rows already (a hospital's official table, or an earlier demo run) is

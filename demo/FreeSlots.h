@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/FreeItemCode.h"
+
 #include <QVariant>
 #include <vector>
 
@@ -11,13 +13,13 @@ namespace kovra::demo {
 
 // One of the eighteen free item columns, in column order.
 struct FreeSlot {
-    int code = 0;
+    db::FreeItemCode code;
     bool inUse = false;
     bool required = false;
     std::vector<QVariant> values; // list choices or texts
-    bool isList() const { return code / 10 % 10 == 1; }
-    bool isCheck() const { return code / 10 % 10 == 2; }
-    bool isInfection() const { return code / 100 == 2; }
+    bool isList() const { return code.sort() == db::FreeItemCode::Sort::List; }
+    bool isCheck() const { return code.sort() == db::FreeItemCode::Sort::Check; }
+    bool isInfection() const { return code.section() == db::FreeItemCode::Section::Infection; }
 };
 
 // Switches on the demo items the hospital has left off, gives their lists choices when the lists have

@@ -150,8 +150,7 @@ QStringList RecordWriter::constants(bool infection) const
             literal = name == QStringLiteral("SSI") ? QStringLiteral("0") : empty;
         else
             for (const FreeSlot& slot : m_freeSlots)
-                if (name == db::ope_columns::freeItemColumn(QString::number(slot.code)) &&
-                    (!slot.inUse || (slot.isInfection() && !infection)))
+                if (name == slot.code.column() && (!slot.inUse || (slot.isInfection() && !infection)))
                     literal = empty;
         literals << literal;
     }

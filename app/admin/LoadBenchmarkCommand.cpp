@@ -58,7 +58,7 @@ int loadBenchmark(const Invocation& invocation)
 
     const QString name = output_analyze::benchmarkName(*kind);
     const orven_master::IndexFileOutcome outcome = orven_master::loadIndexFile(
-        data, {static_cast<int>(*kind), file, options->value(QStringLiteral("--source")),
+        data, {db::indexKind(*kind), file, options->value(QStringLiteral("--source")),
                options->value(QStringLiteral("--version")), common::now()});
     if (outcome.formatRefused) {
         invocation.err << orven_master::indexFileFormatRefusal() << "（見出し行の項目数が "

@@ -1,5 +1,8 @@
 #include "libs/create_report/CheckList.h"
 
+#include "db/FreeItemCode.h"
+#include "db/ProcedureFacts.h"
+
 #include <QSet>
 #include <algorithm>
 #include <iterator>
@@ -20,25 +23,20 @@ void checkChoice(QStringList& messages, const QString& code, bool found, const Q
         messages << wrong;
 }
 
-bool isOperationItem(const QString& code)
+// Required lists and texts of the operation part always, of the infection section when infected;
+// check items are never required.
+bool mayBeRequired(const QString& code, bool infected)
 {
-    static const QSet<QString> codes{QStringLiteral("111"), QStringLiteral("112"), QStringLiteral("113"),
-                                     QStringLiteral("131"), QStringLiteral("132"), QStringLiteral("133")};
-    return codes.contains(code);
-}
-
-bool isInfectionItem(const QString& code)
-{
-    static const QSet<QString> codes{QStringLiteral("211"), QStringLiteral("212"), QStringLiteral("213"),
-                                     QStringLiteral("231"), QStringLiteral("232"), QStringLiteral("233")};
-    return codes.contains(code);
+    const std::optional<db::FreeItemCode> item = db::FreeItemCode::fromText(code);
+    return item && item->sort() != db::FreeItemCode::Sort::Check &&
+           (item->section() == db::FreeItemCode::Section::Operation || infected);
 }
 
 void checkRequiredFreeItems(QStringList& messages, const CheckRow& row, const CheckSettings& settings)
 {
     const bool infected = !row.infectionDate.isEmpty();
     for (const FreeItemRequirement& item : settings.freeItems) {
-        if (!item.required || !(isOperationItem(item.code) || (infected && isInfectionItem(item.code))))
+        if (!item.required || !mayBeRequired(item.code, infected))
             continue;
         if (row.freeItems.value(item.code).isEmpty())
             messages << QStringLiteral("[ ") + item.name + QStringLiteral(" ]は必須です。");
@@ -95,16 +93,11 @@ void checkDateOrder(QStringList& messages, const CheckRow& row)
 
 void checkProcedureConsistency(QStringList& messages, const CheckRow& row)
 {
-    static const QSet<QString> femaleOnly{QStringLiteral("CSEC"), QStringLiteral("HYST"),
-                                          QStringLiteral("OVRY"), QStringLiteral("VHYS")};
-    static const QSet<QString> withImplant{
-        QStringLiteral("AAA"),  QStringLiteral("AAE"), QStringLiteral("HPRO"), QStringLiteral("KPRO"),
-        QStringLiteral("PACE"), QStringLiteral("TAA"), QStringLiteral("TAE")};
     const QString sex = row.sex.value_or(QString());
-    if ((sex == QLatin1String("F") && row.procedureCode == QLatin1String("PRST")) ||
-        (sex == QLatin1String("M") && femaleOnly.contains(row.procedureCode)))
+    if ((sex == QLatin1String("F") && row.procedureCode == db::procedures::kMaleOnly) ||
+        (sex == QLatin1String("M") && db::procedures::kFemaleOnly.contains(row.procedureCode)))
         messages << QStringLiteral("術式コードと性別に矛盾があります。");
-    if (withImplant.contains(row.procedureCode) && row.implant != QLatin1String("1"))
+    if (db::procedures::kWithImplant.contains(row.procedureCode) && row.implant != QLatin1String("1"))
         messages << QStringLiteral("手術手技と埋入物に矛盾があります。");
 }
 

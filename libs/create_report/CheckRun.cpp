@@ -4,7 +4,7 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Failure.h"
-#include "db/OpeColumns.h"
+#include "db/FreeItemCode.h"
 #include "db/Settings.h"
 #include "libs/create_report/CheckList.h"
 
@@ -14,11 +14,6 @@
 namespace kovra::create_report {
 
 namespace {
-
-const QStringList kFreeItemCodes{QStringLiteral("111"), QStringLiteral("112"), QStringLiteral("113"),
-                                 QStringLiteral("131"), QStringLiteral("132"), QStringLiteral("133"),
-                                 QStringLiteral("211"), QStringLiteral("212"), QStringLiteral("213"),
-                                 QStringLiteral("231"), QStringLiteral("232"), QStringLiteral("233")};
 
 // The error list drops the robot column for V300; it is the last one of Q_T_OPE_REP.
 qsizetype listColumnCount(qsizetype viewColumns, ReportLayout layout)
@@ -110,8 +105,11 @@ public:
         m_dates = {at(QStringLiteral("OPE_DATE")), at(QStringLiteral("HOSPITALIZATION_DATE")),
                    at(QStringLiteral("DISCHARGE_DATE")), at(QStringLiteral("SSI_DATE")),
                    at(QStringLiteral("BIRTH_YMD"))};
-        for (const QString& code : kFreeItemCodes)
-            m_freeItems.append(at(db::ope_columns::freeItemColumn(code)));
+        // Check items are never required, so only lists and texts are read.
+        for (const db::FreeItemCode& item : db::FreeItemCode::all()) {
+            if (item.sort() != db::FreeItemCode::Sort::Check)
+                m_freeItems.append({item.text(), at(item.column())});
+        }
         m_lookups = {at(QStringLiteral("WARD_NAME")),      at(QStringLiteral("OPE_NAME")),
                      at(QStringLiteral("USER_NAME")),      at(QStringLiteral("WOUND_NAME")),
                      at(QStringLiteral("ASA_NAME")),       at(QStringLiteral("EMERGENCY_NAME")),
@@ -153,8 +151,8 @@ public:
                                   &row.infectionDate};
         for (qsizetype i = 0; i < 4; ++i)
             *dates[i] = formDate(query.value(m_dates[i]));
-        for (qsizetype i = 0; i < kFreeItemCodes.size(); ++i)
-            row.freeItems.insert(kFreeItemCodes[i], query.value(m_freeItems[i]).toString());
+        for (const auto& [code, column] : m_freeItems)
+            row.freeItems.insert(code, query.value(column).toString());
 
         std::optional<QString>* const lookups[] = {
             &row.wardName,      &row.procedureName,      &row.surgeonName,   &row.woundClassName,
@@ -194,7 +192,7 @@ private:
 
     QList<int> m_texts;
     QList<int> m_dates;
-    QList<int> m_freeItems;
+    QList<std::pair<QString, int>> m_freeItems; // code and column
     QList<int> m_lookups;
     int m_colostomyNeeded = -1;
     int m_storedDate = -1;

@@ -2,6 +2,7 @@
 
 #include "db/CodeKinds.h"
 #include "db/Connection.h"
+#include "db/FreeItemCode.h"
 
 #include <QSqlQuery>
 
@@ -62,9 +63,13 @@ CodeList readCodeKind(db::Connection& data, CodeKind kind, Shown shown)
 // The choices of the three free list items of a section (0 operation, 1 infection).
 std::array<CodeList, 3> readFreeLists(db::Connection& data, int section)
 {
-    return {readCodeKind(data, db::freeListKind(section, 0), Shown::Name),
-            readCodeKind(data, db::freeListKind(section, 1), Shown::Name),
-            readCodeKind(data, db::freeListKind(section, 2), Shown::Name)};
+    using db::FreeItemCode;
+    const auto choicesOf = [&](int serial) {
+        return readCodeKind(
+            data, FreeItemCode(FreeItemCode::Section(section), FreeItemCode::Sort::List, serial).listKind(),
+            Shown::Name);
+    };
+    return {choicesOf(1), choicesOf(2), choicesOf(3)};
 }
 
 } // namespace

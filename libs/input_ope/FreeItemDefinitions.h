@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/FreeItemCode.h"
 #include "libs/input_ope/FreeItemDefinition.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ struct FreeItemDefinitions {
     std::array<std::array<std::array<FreeItemDefinition, 3>, 3>, 2> items;
 
     const FreeItemDefinition& at(int section, int kind, int item) const { return items[section][kind][item]; }
-    static QString codeOf(int section, int kind, int item); // "111" for 0,0,0
+    static db::FreeItemCode itemCode(int section, int kind, int item);
+    static QString codeOf(int section, int kind, int item) { return itemCode(section, kind, item).text(); }
 };
 
 // The eighteen free items from their definition rows in M_CODE. An item without a row is in use,

@@ -69,7 +69,8 @@ FreeItemFields::FreeItemFields(int section, const FreeItemDefinitions& definitio
             continue;
         auto* text = new QLineEdit(parent);
         text->setObjectName(QStringLiteral("free%1").arg(definition.code));
-        text->setMaxLength(db::ope_columns::named(db::ope_columns::freeItemColumn(definition.code)).length);
+        text->setMaxLength(
+            db::ope_columns::named(FreeItemDefinitions::itemCode(section, kText, item).column()).length);
         grid->addWidget(label(definition, true), row, item * 2);
         grid->addWidget(text, row, item * 2 + 1);
         m_texts[static_cast<std::size_t>(item)] = text;

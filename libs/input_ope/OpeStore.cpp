@@ -42,7 +42,7 @@ QVariant number(const std::optional<qint64>& value)
 
 QString columnOf(int section, int kind, int item)
 {
-    return db::ope_columns::freeItemColumn(FreeItemDefinitions::codeOf(section, kind, item));
+    return FreeItemDefinitions::itemCode(section, kind, item).column();
 }
 
 // A free item keeps its value only while it is in use (and, in the infection section, while an
@@ -252,15 +252,12 @@ void updateRecord(db::Connection& data, const OpeForm& form, const FreeItemDefin
                   const RecordContext& record, const QDateTime& now)
 {
     const StoredOrder row = inStoredOrder(columnValues(form, definitions, record, now), false);
-    QStringList assignments;
-    for (const QString& column : row.columns)
-        assignments << column + QStringLiteral(" = ?");
     QVariantList bound = row.values;
     bound << record.opeNo;
     data.write([&] {
-        const QSqlQuery update = data.exec(QStringLiteral("UPDATE T_OPE SET %1 WHERE OPE_NO = ?")
-                                               .arg(assignments.join(QStringLiteral(", "))),
-                                           bound);
+        const QSqlQuery update = data.exec(
+            QStringLiteral("UPDATE T_OPE SET %1 WHERE OPE_NO = ?").arg(db::sql::assignments(row.columns)),
+            bound);
         // A record deleted on another workstation meanwhile must not be reported as saved.
         if (update.numRowsAffected() != 1)
             throw db::DbError(

@@ -1,5 +1,6 @@
 #include "libs/janis_master/JanisStore.h"
 
+#include "db/BenchmarkKinds.h"
 #include "db/Connection.h"
 #include "libs/master/IndexEntries.h"
 
@@ -7,7 +8,7 @@ namespace kovra::janis_master {
 
 namespace {
 
-constexpr int kJanisKind = 2;
+constexpr int kJanisKind = db::indexKind(db::BenchmarkKind::Janis);
 
 // Q_M_JANIS_CD carries M_INDEX's columns in their stored order.
 enum StoredColumn { kOpeCd = 1, kOpeTime = 3, kFirstRate = 6 };

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "libs/list_maintenance/FreeLists.h"
+#include "libs/master/MasterStore.h"
 
 namespace kovra::list_maintenance {
 
@@ -21,20 +22,26 @@ const FreeList& listOf(int kind)
     throw db::DbError(QStringLiteral("コード区分%1は任意リストではありません。").arg(kind));
 }
 
-bool stored(db::Connection& data, const ChoiceKey& key)
-{
-    return data
-        .scalar(QStringLiteral("SELECT 1 FROM M_CODE WHERE KBN_CD = ? AND CODE = ?"), {key.kind, key.code})
-        .isValid();
-}
+// The choices of one list as a keyed master of M_CODE under the list's kind, in this screen's words.
+class ChoiceMaster final : public master::KeyedMaster {
+public:
+    ChoiceMaster(const ChoiceLabel& words, int kind)
+        : m_words(words)
+    {
+        table = QStringLiteral("M_CODE");
+        keyPrefix = master::KeyPrefix{QStringLiteral("KBN_CD"), kind};
+        keyColumn = QStringLiteral("CODE");
+        opeColumn = listOf(kind).opeColumn;
+    }
 
-bool used(db::Connection& data, const ChoiceKey& key)
-{
-    return data
-        .scalar(QStringLiteral("SELECT 1 FROM T_OPE WHERE %1 = ? LIMIT 1").arg(listOf(key.kind).opeColumn),
-                {key.code})
-        .isValid();
-}
+    QString existsOnAdd(const QString& code) const override { return m_words.existsOnAdd(code); }
+    QString existsOnChange(const QString& code) const override { return m_words.existsOnChange(code); }
+    QString goneOnChange(const QString& code) const override { return m_words.goneOnChange(code); }
+    QString deleteRefused(const QString& code) const override { return m_words.deleteRefused(code); }
+
+private:
+    ChoiceLabel m_words;
+};
 
 } // namespace
 
@@ -84,77 +91,46 @@ std::optional<StoredChoice> readChoice(db::Connection& data, const ChoiceKey& ke
 
 Refusal addRefusal(db::Connection& data, const ChoiceLabel& label, const ChoiceKey& key)
 {
-    if (stored(data, key))
-        return label.existsOnAdd(key.code);
-    return std::nullopt;
+    return master::addRefusal(data, ChoiceMaster(label, key.kind), key.code);
 }
 
 Refusal changeRefusal(db::Connection& data, const ChoiceLabel& label, const ChoiceKey& storedKey,
                       const QString& newCode)
 {
-    if (newCode != storedKey.code && stored(data, {storedKey.kind, newCode}))
-        return label.existsOnChange(newCode);
-    if (!stored(data, storedKey))
-        return label.goneOnChange(storedKey.code);
-    return std::nullopt;
+    return master::reviewChange(data, ChoiceMaster(label, storedKey.kind), storedKey.code, newCode).refusal;
 }
 
 Refusal deleteRefusal(db::Connection& data, const ChoiceLabel& label, const ChoiceKey& key)
 {
-    if (used(data, key))
-        return label.deleteRefused(key.code);
-    return std::nullopt;
+    return master::deleteRefusal(data, ChoiceMaster(label, key.kind), key.code);
 }
 
 Refusal insertChoice(db::Connection& data, const ChoiceLabel& label, const ListItem& item,
                      const ChoiceForm& form)
 {
-    const FreeList& list = listOf(item.kind);
-    Refusal refusal;
-    data.write([&] {
-        refusal = addRefusal(data, label, {item.kind, form.code});
-        if (refusal)
-            return;
-        data.exec(
-            QStringLiteral("INSERT INTO M_CODE (KBN_CD, KBN_NAME, CODE, CODE_NAME, CODE_DEF, BUNRUI_CODE, "
-                           "BUNRUI_NAME, ORDER_NO, POINT, REPORT_CD, STOP_FLG) "
-                           "VALUES (?, ?, ?, ?, NULL, ?, ?, ?, 0, NULL, ?)"),
-            {item.kind, item.caption, form.code, form.name, kChoiceBunruiCode, list.bunruiName,
-             form.order.toInt(), false});
-    });
-    return refusal;
+    const master::MasterRow row{
+        form.code,
+        {QStringLiteral("KBN_NAME"), QStringLiteral("CODE_NAME"), QStringLiteral("CODE_DEF"),
+         QStringLiteral("BUNRUI_CODE"), QStringLiteral("BUNRUI_NAME"), QStringLiteral("ORDER_NO"),
+         QStringLiteral("POINT"), QStringLiteral("REPORT_CD"), QStringLiteral("STOP_FLG")},
+        {item.caption, form.name, QVariant(), kChoiceBunruiCode, listOf(item.kind).bunruiName,
+         form.order.toInt(), 0, QVariant(), false}};
+    return master::insertRow(data, ChoiceMaster(label, item.kind), row);
 }
 
 Refusal updateChoice(db::Connection& data, const ChoiceLabel& label, const ChoiceKey& storedKey,
                      const ChoiceForm& form)
 {
-    const FreeList& list = listOf(storedKey.kind);
-    Refusal refusal;
-    data.write([&] {
-        refusal = changeRefusal(data, label, storedKey, form.code);
-        if (refusal)
-            return;
-        data.exec(
-            QStringLiteral(
-                "UPDATE M_CODE SET CODE = ?, CODE_NAME = ?, ORDER_NO = ? WHERE KBN_CD = ? AND CODE = ?"),
-            {form.code, form.name, form.order.toInt(), storedKey.kind, storedKey.code});
-        if (form.code != storedKey.code)
-            data.exec(QStringLiteral("UPDATE T_OPE SET %1 = ? WHERE %1 = ?").arg(list.opeColumn),
-                      {form.code, storedKey.code});
-    });
-    return refusal;
+    // A changed code moves the surgery records of that list along.
+    return master::updateRow(data, ChoiceMaster(label, storedKey.kind), storedKey.code,
+                             {form.code,
+                              {QStringLiteral("CODE_NAME"), QStringLiteral("ORDER_NO")},
+                              {form.name, form.order.toInt()}});
 }
 
 Refusal deleteChoice(db::Connection& data, const ChoiceLabel& label, const ChoiceKey& key)
 {
-    Refusal refusal;
-    data.write([&] {
-        refusal = deleteRefusal(data, label, key);
-        if (refusal)
-            return;
-        data.exec(QStringLiteral("DELETE FROM M_CODE WHERE KBN_CD = ? AND CODE = ?"), {key.kind, key.code});
-    });
-    return refusal;
+    return master::deleteRow(data, ChoiceMaster(label, key.kind), key.code);
 }
 
 } // namespace kovra::list_maintenance

@@ -62,13 +62,15 @@ QString KeyedMaster::deleteQuestion(const QString& key) const
 KeyedMaster keyedMaster(const QString& table, const QString& keyColumn, const QString& opeColumn,
                         const QString& label, const QString& entity)
 {
-    return {table,
-            keyColumn,
-            opeColumn,
-            label,
-            entity,
-            label + QStringLiteral("［%1］は") + entity +
-                QStringLiteral("情報が存在するため追加できません。")};
+    KeyedMaster keyed;
+    keyed.table = table;
+    keyed.keyColumn = keyColumn;
+    keyed.opeColumn = opeColumn;
+    keyed.label = label;
+    keyed.entity = entity;
+    keyed.existsOnAddFormat =
+        label + QStringLiteral("［%1］は") + entity + QStringLiteral("情報が存在するため追加できません。");
+    return keyed;
 }
 
 } // namespace kovra::master

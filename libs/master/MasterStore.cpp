@@ -1,33 +1,27 @@
 #include "libs/master/MasterStore.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 namespace kovra::master {
 
 namespace {
 
-// Statement texts are built from the master's fixed table and column names only.
-QString placeholders(qsizetype count)
+// Statement texts are built from the master's fixed table and column names only. The row stored under
+// `key`, within the master's key prefix:
+db::sql::Condition keyCondition(const KeyedMaster& master, const QString& key)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
-QString assignments(const QStringList& columns)
-{
-    QStringList parts;
-    for (const QString& column : columns)
-        parts << column + QStringLiteral(" = ?");
-    return parts.join(QStringLiteral(", "));
+    QList<db::sql::Condition> parts;
+    if (master.keyPrefix)
+        parts << db::sql::equals(master.keyPrefix->column, master.keyPrefix->value);
+    parts << db::sql::equals(master.keyColumn, key);
+    return db::sql::where(parts);
 }
 
 bool keyExists(db::Connection& data, const KeyedMaster& master, const QString& key)
 {
-    return data
-        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(master.table, master.keyColumn),
-                {key})
+    const db::sql::Condition row = keyCondition(master, key);
+    return data.scalar(QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(master.table, row.sql), row.values)
         .isValid();
 }
 
@@ -93,10 +87,13 @@ Refusal insertRow(db::Connection& data, const KeyedMaster& master, const MasterR
         refusal = addRefusal(data, master, row.key);
         if (refusal)
             return;
-        const QStringList columns = QStringList{master.keyColumn} + row.columns;
-        data.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(master.table, columns.join(QStringLiteral(", ")), placeholders(columns.size())),
-                  QVariantList{row.key} + row.values);
+        QStringList columns{master.keyColumn};
+        QVariantList values{row.key};
+        if (master.keyPrefix) {
+            columns.prepend(master.keyPrefix->column);
+            values.prepend(master.keyPrefix->value);
+        }
+        data.exec(db::sql::insertInto(master.table, columns + row.columns), values + row.values);
     });
     return refusal;
 }
@@ -109,10 +106,11 @@ Refusal updateRow(db::Connection& data, const KeyedMaster& master, const QString
         refusal = reviewChange(data, master, storedKey, row.key).refusal;
         if (refusal)
             return;
-        data.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(master.table, assignments(QStringList{master.keyColumn} + row.columns),
-                           master.keyColumn),
-                  QVariantList{row.key} + row.values + QVariantList{storedKey});
+        const db::sql::Condition stored = keyCondition(master, storedKey);
+        data.exec(QStringLiteral("UPDATE %1 SET %2%3")
+                      .arg(master.table, db::sql::assignments(QStringList{master.keyColumn} + row.columns),
+                           stored.sql),
+                  QVariantList{row.key} + row.values + stored.values);
         if (row.key != storedKey)
             data.exec(QStringLiteral("UPDATE T_OPE SET %1 = ? WHERE %1 = ?").arg(master.opeColumn),
                       {row.key, storedKey});
@@ -129,7 +127,8 @@ Refusal deleteRow(db::Connection& data, const KeyedMaster& master, const QString
         refusal = deleteRefusal(data, master, key);
         if (refusal)
             return;
-        data.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(master.table, master.keyColumn), {key});
+        const db::sql::Condition stored = keyCondition(master, key);
+        data.exec(QStringLiteral("DELETE FROM %1%2").arg(master.table, stored.sql), stored.values);
     });
     return refusal;
 }

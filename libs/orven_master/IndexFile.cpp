@@ -15,11 +15,6 @@ namespace kovra::orven_master {
 
 namespace {
 
-// Every line of the file is the base row of its procedure: the file has no breakdown field, and the
-// risk index and the statistics read a procedure's T-time, endoscope rule and rates from that row.
-// This holds for JANIS too, whose breakdown rows ("0", "1", "10", "11") are kept on its own screen;
-// a load replaces them with the rest, since rates of an older table must not stand beside the new one.
-const QString kBaseRow = QStringLiteral("99");
 // Text columns are VARCHAR(10).
 constexpr qsizetype kMaxText = 10;
 
@@ -172,10 +167,15 @@ IndexFileOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load)
         while (reader.nextAllowingFewer(fields))
             rows << lines.read(fields, reader.rowNumber());
 
+        // Every line of the file is the base row of its procedure: the file has no breakdown field, and
+        // the risk index and the statistics read a procedure's T-time, endoscope rule and rates from that
+        // row. This holds for JANIS too, whose breakdown rows ("0", "1", "10", "11") are kept on its own
+        // screen; a load replaces them with the rest, since rates of an older table must not stand
+        // beside the new one.
         data.exec(QStringLiteral("DELETE FROM M_INDEX WHERE INDEX_KIND = ?"), {load.indexKind});
         const QString insert = insertStatement();
         for (const QVariantList& row : rows)
-            data.exec(insert, QVariantList{load.indexKind, kBaseRow} + row);
+            data.exec(insert, QVariantList{load.indexKind, db::kBaseRowDetail} + row);
         outcome.rows = int(rows.size());
         db::index_loads::record(data,
                                 {load.indexKind, load.source, load.version, load.loadedAt, outcome.rows});

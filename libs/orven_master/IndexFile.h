@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/BenchmarkKinds.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -11,7 +13,7 @@ class Connection;
 namespace kovra::orven_master {
 
 // INDEX_KIND of the ORVEN benchmark, the one this screen maintains.
-constexpr int kOrvenIndexKind = 0;
+constexpr int kOrvenIndexKind = db::indexKind(db::BenchmarkKind::Orven);
 
 // Comma-separated, code page 932: a heading line, then one procedure per line with the fields OPE_CD,
 // OPE_TIME, SIR_FLG, [INDEX-1], INDEX0 … INDEX3, SUM_OPE_CD, ENDOSCOPE_FLG, ENDOSCOPE_INDEX.
@@ -34,8 +36,8 @@ struct IndexFileOutcome {
 };
 
 // Replaces every M_INDEX row of the kind, whatever its breakdown, by the file's lines as base rows
-// ("99"), and records the load in M_INDEX_LOAD, all in one transaction. A line with fewer fields has
-// the missing ones null; an empty field, "NA" or "NULL" is null; a yes/no field is yes only for
+// (db::kBaseRowDetail), and records the load in M_INDEX_LOAD, all in one transaction. A line with fewer
+// fields has the missing ones null; an empty field, "NA" or "NULL" is null; a yes/no field is yes only for
 // "TRUE" or "1". A line with more fields, a value that is not a number for a number column, a
 // procedure code that M_OPE lacks or a procedure twice throws a Failure that names the line and
 // field; the stored rows are then as they were.

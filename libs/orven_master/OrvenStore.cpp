@@ -27,13 +27,13 @@ master::Refusal updateOrven(db::Connection& data, const OrvenForm& form)
     QVariantList values{master::storedTTime(form.time)};
     for (const QString& rate : form.rates)
         values << master::storedRate(rate);
-    values << kOrvenIndexKind << form.code;
+    values << kOrvenIndexKind << form.code << db::kBaseRowDetail;
     master::Refusal refusal;
     data.write([&] {
         const QSqlQuery update = data.exec(
             QStringLiteral(
                 "UPDATE M_INDEX SET OPE_TIME = ?, \"INDEX-1\" = ?, INDEX0 = ?, INDEX1 = ?, INDEX2 = ?, "
-                "INDEX3 = ? WHERE INDEX_KIND = ? AND OPE_CD = ? AND INDEX_DETAIL = '99'"),
+                "INDEX3 = ? WHERE INDEX_KIND = ? AND OPE_CD = ? AND INDEX_DETAIL = ?"),
             values);
         if (update.numRowsAffected() == 0)
             refusal = goneMessage(form.code);

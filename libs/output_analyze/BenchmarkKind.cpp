@@ -17,7 +17,7 @@ QString benchmarkName(BenchmarkKind kind)
 
 std::optional<BenchmarkKind> benchmarkNamed(const QString& name)
 {
-    for (BenchmarkKind kind : {BenchmarkKind::Orven, BenchmarkKind::Nhsn, BenchmarkKind::Janis}) {
+    for (BenchmarkKind kind : db::kBenchmarkKinds) {
         if (benchmarkName(kind) == name)
             return kind;
     }

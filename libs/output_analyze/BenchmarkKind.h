@@ -1,12 +1,13 @@
 #pragma once
 
+#include "db/BenchmarkKinds.h"
+
 #include <QString>
 #include <optional>
 
 namespace kovra::output_analyze {
 
-// INDEX_KIND of M_INDEX and of the work tables.
-enum class BenchmarkKind : int { Orven = 0, Nhsn = 1, Janis = 2 };
+using db::BenchmarkKind;
 
 // "ORVEN", "NHSN" or "JANIS", as the screen offers them and the template names carry them.
 QString benchmarkName(BenchmarkKind kind);

@@ -103,8 +103,8 @@ QWidget* OutputAnalyzeScreen::buildCountingArea()
     m_benchmark = new common::CodeCombo(area);
     m_benchmark->setObjectName(QStringLiteral("benchmark"));
     QList<QPair<QString, QString>> benchmarks;
-    for (BenchmarkKind kind : {BenchmarkKind::Orven, BenchmarkKind::Nhsn, BenchmarkKind::Janis})
-        benchmarks.append({QString::number(static_cast<int>(kind)), benchmarkName(kind)});
+    for (BenchmarkKind kind : db::kBenchmarkKinds)
+        benchmarks.append({QString::number(db::indexKind(kind)), benchmarkName(kind)});
     m_benchmark->setEntries(benchmarks);
     grid->addWidget(new QLabel(QStringLiteral("指標"), area), 1, 0);
     grid->addWidget(m_benchmark, 1, 1, Qt::AlignLeft);

@@ -20,11 +20,6 @@ namespace {
 
 const QString kRiskIndexFunction = QStringLiteral("kovra_risk_index");
 
-int kindValue(BenchmarkKind kind)
-{
-    return static_cast<int>(kind);
-}
-
 // Code → POINT of a class list; a code whose point is empty or not a number has no row.
 QHash<QString, int> classPoints(db::Connection& data, const QString& view)
 {
@@ -45,8 +40,8 @@ RiskTables readRiskTables(db::Connection& data, BenchmarkKind kind)
         classPoints(data, QStringLiteral("Q_M_WOUND")), classPoints(data, QStringLiteral("Q_M_ASA")), {}};
     QSqlQuery query =
         data.exec(QStringLiteral("SELECT OPE_CD, OPE_TIME, ENDOSCOPE_FLG, ENDOSCOPE_INDEX FROM M_INDEX "
-                                 "WHERE INDEX_KIND = ? AND INDEX_DETAIL = '99'"),
-                  {kindValue(kind)});
+                                 "WHERE INDEX_KIND = ? AND INDEX_DETAIL = ?"),
+                  {db::indexKind(kind), db::kBaseRowDetail});
     while (query.next()) {
         ProcedureBase base;
         if (!query.value(1).isNull())
@@ -108,7 +103,7 @@ db::sql::Condition runConditions(const StatisticsConditions& conditions)
         parts << db::sql::Condition{QStringLiteral("(%1 OR %2)").arg(own.sql, summary.sql),
                                     own.values + summary.values};
     }
-    parts << db::sql::equals(QStringLiteral("INDEX_KIND"), kindValue(conditions.kind));
+    parts << db::sql::equals(QStringLiteral("INDEX_KIND"), db::indexKind(conditions.kind));
     return db::sql::where(parts);
 }
 
@@ -117,7 +112,7 @@ db::sql::Condition runConditions(const StatisticsConditions& conditions)
 // rows one by one through the index.
 void deleteWorkRows(db::Connection& data, const QString& table, BenchmarkKind kind)
 {
-    const QVariant kindParameter = kindValue(kind);
+    const QVariant kindParameter = db::indexKind(kind);
     const bool holdsOtherKinds =
         data.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE INDEX_KIND < ? OR INDEX_KIND > ? "
                                    "OR INDEX_KIND IS NULL)")
@@ -134,7 +129,7 @@ void deleteWorkRows(db::Connection& data, const QString& table, BenchmarkKind ki
 int fillOperations(db::Connection& data, const StatisticsConditions& conditions)
 {
     const db::sql::Condition where = runConditions(conditions);
-    QVariantList values{kindValue(conditions.kind), conditions.fromText, conditions.toText};
+    QVariantList values{db::indexKind(conditions.kind), conditions.fromText, conditions.toText};
     values += where.values;
     const QSqlQuery insert = data.exec(
         QStringLiteral(
@@ -178,7 +173,7 @@ QHash<QString, QList<Tally>> tallyByProcedure(db::Connection& data, const Statis
     QSqlQuery query = data.exec(QStringLiteral("SELECT %1, count(*), count(SSI_DATE) FROM T_OPE_ANALYZE_WK "
                                                "WHERE INDEX_KIND = ? GROUP BY %1")
                                     .arg(columns),
-                                {kindValue(conditions.kind)});
+                                {db::indexKind(conditions.kind)});
     QHash<QString, QList<Tally>> tallies;
     while (query.next()) {
         int column = 1;
@@ -245,8 +240,8 @@ QList<BenchmarkRow> readBenchmarkRows(db::Connection& data, BenchmarkKind kind)
             "SELECT OPE_CD, INDEX_DETAIL, \"INDEX-1\", INDEX0, INDEX1, INDEX2, INDEX3, "
             "EXISTS (SELECT 1 FROM M_INDEX S WHERE S.INDEX_KIND = I.INDEX_KIND AND S.SUM_OPE_CD = I.OPE_CD) "
             "FROM M_INDEX I WHERE INDEX_KIND = ? "
-            "ORDER BY OPE_CD, CASE WHEN INDEX_DETAIL = '99' THEN 0 ELSE 1 END, INDEX_DETAIL"),
-        {kindValue(kind)});
+            "ORDER BY OPE_CD, CASE WHEN INDEX_DETAIL = ? THEN 0 ELSE 1 END, INDEX_DETAIL"),
+        {db::indexKind(kind), db::kBaseRowDetail});
     QList<BenchmarkRow> rows;
     while (query.next()) {
         BenchmarkRow row;
@@ -325,10 +320,17 @@ struct LineLabels {
 void insertLine(db::Connection& data, const StatisticsConditions& conditions, const LineLabels& labels,
                 const LineMeasures& measures)
 {
-    QVariantList values{
-        kindValue(conditions.kind), conditions.fromText, conditions.toText, labels.surgeon.first,
-        labels.surgeon.second,      labels.opeCd,        labels.items,      measures.infections,
-        measures.operations,        measures.rate,       measures.sirCell()};
+    QVariantList values{db::indexKind(conditions.kind),
+                        conditions.fromText,
+                        conditions.toText,
+                        labels.surgeon.first,
+                        labels.surgeon.second,
+                        labels.opeCd,
+                        labels.items,
+                        measures.infections,
+                        measures.operations,
+                        measures.rate,
+                        measures.sirCell()};
     for (const RiskValueMeasures& value : measures.byIndex)
         values << blankable(value.infections) << blankable(value.operations) << blankable(value.rate);
     values << labels.sort1 << labels.sort2 << labels.sumSource << labels.itemsCd << measures.storedExpected

@@ -70,7 +70,7 @@ QSqlQuery readLines(db::Connection& data, const StatisticsConditions& conditions
                               : QStringLiteral("SORT1, SORT2, OPE_CD");
     return data.exec(QStringLiteral("SELECT %1 FROM T_OPE_ANALYZE_WK2 WHERE INDEX_KIND = ? ORDER BY %2%3")
                          .arg(quotedList(columns), order, janis ? QStringLiteral(", ITEMS_CD") : QString()),
-                     {static_cast<int>(conditions.kind)});
+                     {db::indexKind(conditions.kind)});
 }
 
 // Counts, rates and the SIR as numbers, unrounded; texts (codes, names, " 算定不能") as text; blanks
@@ -90,11 +90,10 @@ void writeValue(spreadsheet::Sheet& sheet, const spreadsheet::CellRef& cell, con
 // ships none of its own.
 QString benchmarkSource(db::Connection& data, BenchmarkKind kind)
 {
-    const std::optional<db::index_loads::IndexLoad> load =
-        db::index_loads::latest(data, static_cast<int>(kind));
+    const std::optional<db::index_loads::IndexLoad> load = db::index_loads::latest(data, db::indexKind(kind));
     if (!load) {
         const bool anyRow = data.scalar(QStringLiteral("SELECT 1 FROM M_INDEX WHERE INDEX_KIND = ? LIMIT 1"),
-                                        {static_cast<int>(kind)})
+                                        {db::indexKind(kind)})
                                 .isValid();
         const QString name = benchmarkName(kind);
         return anyRow ? QStringLiteral("指標（%1）：出典の記録なし（取込によらず登録された指標値です）")

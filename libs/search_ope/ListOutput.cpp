@@ -2,6 +2,7 @@
 
 #include "db/CodeKinds.h"
 #include "db/Connection.h"
+#include "db/FreeItemCode.h"
 #include "libs/ope_sheet/OpeSheet.h"
 #include "libs/search_ope/MatchSet.h"
 #include "spreadsheet/Error.h"
@@ -9,8 +10,7 @@
 #include "spreadsheet/Workbook.h"
 
 #include <QSqlRecord>
-#include <algorithm>
-#include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace kovra::search_ope {
@@ -25,14 +25,8 @@ using spreadsheet::Workbook;
 // The sheet of the per-record templates that each record's sheet is copied from.
 const QString kFormSheet = QStringLiteral("Sheet1");
 
-// The free items in the order of their list columns, from column 43 (AQ) on.
+// The free items' list columns, in their stored order from column 43 (AQ) on.
 constexpr int kFirstFreeItemColumn = 43;
-const std::array<QString, 18> kFreeItemCodes = {
-    QStringLiteral("111"), QStringLiteral("112"), QStringLiteral("113"), QStringLiteral("121"),
-    QStringLiteral("122"), QStringLiteral("123"), QStringLiteral("131"), QStringLiteral("132"),
-    QStringLiteral("133"), QStringLiteral("211"), QStringLiteral("212"), QStringLiteral("213"),
-    QStringLiteral("221"), QStringLiteral("222"), QStringLiteral("223"), QStringLiteral("231"),
-    QStringLiteral("232"), QStringLiteral("233")};
 
 // Where the patient worksheet puts the columns of Q_T_OPE_SSI_WK_PREF (from 0).
 struct FormCell {
@@ -138,10 +132,10 @@ ope_sheet::FreeItemHeadings readFreeItemHeadings(db::Connection& data)
 {
     ope_sheet::FreeItemHeadings headings;
     for (const FreeItemSwitch& item : readFreeItemsHighestFirst(data)) {
-        const auto code = std::find(kFreeItemCodes.begin(), kFreeItemCodes.end(), item.code);
-        if (code == kFreeItemCodes.end())
+        const std::optional<db::FreeItemCode> code = db::FreeItemCode::fromText(item.code);
+        if (!code)
             continue;
-        const auto index = code - kFreeItemCodes.begin();
+        const int index = code->index();
         headings.items[size_t(index / 9)][size_t(index % 9)] = {item.name, !item.switchedOff};
     }
     return headings;
@@ -267,10 +261,10 @@ ListOutputOutcome sub_output_ichiran_outputting(db::Connection& data, const Sear
 
     const int lastRow = int(written) + 1;
     for (const FreeItemSwitch& item : readFreeItemsHighestFirst(data)) {
-        const auto code = std::find(kFreeItemCodes.begin(), kFreeItemCodes.end(), item.code);
-        if (code == kFreeItemCodes.end())
+        const std::optional<db::FreeItemCode> code = db::FreeItemCode::fromText(item.code);
+        if (!code)
             continue;
-        const int column = kFirstFreeItemColumn + int(code - kFreeItemCodes.begin());
+        const int column = kFirstFreeItemColumn + code->index();
         if (item.switchedOff)
             sheet.deleteShiftLeft(Range(CellRef(1, column), CellRef(lastRow, column)));
         else

@@ -6,22 +6,16 @@ namespace {
 
 QList<FreeItemSlot> buildSlots()
 {
+    // By section, sort and serial.
     const QString sections[] = {QStringLiteral("手術情報"), QStringLiteral("感染情報")};
-    const struct {
-        FreeItemSlot::Sort sort;
-        QString label;
-    } sorts[] = {{FreeItemSlot::Sort::List, QStringLiteral("リスト選択")},
-                 {FreeItemSlot::Sort::Check, QStringLiteral("チェック")},
-                 {FreeItemSlot::Sort::Text, QStringLiteral("フリー入力")}};
+    const QString sorts[] = {QStringLiteral("リスト選択"), QStringLiteral("チェック"),
+                             QStringLiteral("フリー入力")};
     const QString fullWidthNumbers[] = {QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３")};
 
     QList<FreeItemSlot> itemSlots;
-    for (int section = 0; section < 2; ++section)
-        for (const auto& sort : sorts)
-            for (int number = 0; number < 3; ++number)
-                itemSlots.append(
-                    {QString::number((section + 1) * 100 + static_cast<int>(sort.sort) * 10 + number + 1),
-                     sections[section], sort.label + fullWidthNumbers[number], sort.sort});
+    for (const db::FreeItemCode& item : db::FreeItemCode::all())
+        itemSlots.append({item.text(), sections[int(item.section())],
+                          sorts[int(item.sort())] + fullWidthNumbers[item.serial() - 1], item.sort()});
     return itemSlots;
 }
 

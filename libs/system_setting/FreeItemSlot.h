@@ -1,14 +1,15 @@
 #pragma once
 
+#include "db/FreeItemCode.h"
+
 #include <QList>
 #include <QString>
 
 namespace kovra::system_setting {
 
-// One of the eighteen free items that the hospital defines (M_CODE kind 100). The code's first digit
-// is the section (1 operation, 2 infection), the second the sort, the third the item's number.
+// One of the eighteen free items that the hospital defines (M_CODE kind 100), as the screen shows it.
 struct FreeItemSlot {
-    enum class Sort { List = 1, Check = 2, Text = 3 };
+    using Sort = db::FreeItemCode::Sort;
 
     QString code;     // "111" … "233"
     QString section;  // "手術情報" or "感染情報"

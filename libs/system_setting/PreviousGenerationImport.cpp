@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Failure.h"
+#include "db/FreeItemCode.h"
 #include "db/OpeColumns.h"
 #include "db/Passwords.h"
 #include "db/PreparedStatement.h"
@@ -192,31 +193,24 @@ private:
     QVariantList m_values;
 };
 
-// The new code "xyz" of a free item in the old file's addressing: x the section, y 1 list, 2 check,
-// 3 text (the old item type 2, 3, 1), z the serial.
-QString freeItemCode(const OldRow& row)
+// A free item in the old file's addressing: the section, the item type (2 list, 3 check, 1 text)
+// and the serial.
+db::FreeItemCode freeItemCode(const OldRow& row)
 {
+    using Sort = db::FreeItemCode::Sort;
     const QVariant section = row.integer(kSection);
     const QVariant type = row.integer(kItemType);
     const QVariant serial = row.integer(kItemSerial);
-    static const QHash<qlonglong, int> kTypeDigit = {{2, 1}, {3, 2}, {1, 3}};
+    static const QHash<qlonglong, Sort> kSorts = {{2, Sort::List}, {3, Sort::Check}, {1, Sort::Text}};
     const bool addressed = (section.toLongLong() == 1 || section.toLongLong() == 2) &&
-                           kTypeDigit.contains(type.toLongLong()) && serial.toLongLong() >= 1 &&
+                           kSorts.contains(type.toLongLong()) && serial.toLongLong() >= 1 &&
                            serial.toLongLong() <= 3;
     if (!addressed)
         row.refuse(kItemType, QStringLiteral("項目の指定が正しくない値（%1 %2、%3 %4、%5 %6）")
                                   .arg(kSection, valueText(section), kItemType, valueText(type), kItemSerial,
                                        valueText(serial)));
-    return QStringLiteral("%1%2%3")
-        .arg(section.toLongLong())
-        .arg(kTypeDigit.value(type.toLongLong()))
-        .arg(serial.toLongLong());
-}
-
-// Position 0 … 17 of a free item code "111" … "233".
-int freeItemIndex(const QString& code)
-{
-    return (code[0].digitValue() - 1) * 9 + (code[1].digitValue() - 1) * 3 + code[2].digitValue() - 1;
+    return {db::FreeItemCode::Section(section.toLongLong() - 1), kSorts.value(type.toLongLong()),
+            int(serial.toLongLong())};
 }
 
 // A code list of the old file and the M_CODE fields its columns fill; an empty column name leaves
@@ -369,7 +363,7 @@ const std::vector<CodeListSource>& codeListSources()
     return sources;
 }
 
-// The names that the choices of each free list item get, in the order of db::freeListKind.
+// The names that the choices of each free list item get, in the free items' order.
 struct FreeListNames {
     db::CodeKind kind;
     QString kbnName;
@@ -690,7 +684,7 @@ private:
                                         {kSection, kItemType, kItemSerial, name, required, enabled});
         std::vector<std::pair<QString, const OldRow*>> byCode;
         for (const OldRow& row : rows)
-            byCode.emplace_back(freeItemCode(row), &row);
+            byCode.emplace_back(freeItemCode(row).text(), &row);
         std::stable_sort(byCode.begin(), byCode.end(),
                          [](const auto& left, const auto& right) { return left.first < right.first; });
         db::PreparedStatement store(
@@ -721,9 +715,7 @@ private:
         for (const OldRow& row : rows) {
             if (row.integer(kItemType).toLongLong() != 2)
                 continue;
-            const QString itemCode = freeItemCode(row);
-            choices.emplace_back(
-                int(kinds.indexOf(100 * itemCode[0].digitValue() + 10 + itemCode[2].digitValue())), &row);
+            choices.emplace_back(int(kinds.indexOf(db::kbnCd(freeItemCode(row).listKind()))), &row);
         }
         std::stable_sort(choices.begin(), choices.end(),
                          [](const auto& left, const auto& right) { return left.first < right.first; });
@@ -827,11 +819,9 @@ private:
         const QString content = QStringLiteral("入力内容");
         QStringList columns;
         std::vector<const db::OpeColumn*> items;
-        for (const db::OpeColumn& column : db::ope_columns::all()) {
-            if (column.name.startsWith(QLatin1String("UNIQUE_"))) {
-                columns << column.name + QStringLiteral(" TEXT");
-                items.push_back(&column);
-            }
+        for (const db::FreeItemCode& code : db::FreeItemCode::all()) {
+            columns << code.column() + QStringLiteral(" TEXT");
+            items.push_back(&db::ope_columns::named(code.column()));
         }
         m_data.exec(QStringLiteral("CREATE TEMP TABLE %1 (NUMBER TEXT PRIMARY KEY, %2)")
                         .arg(kStagedFreeItems, columns.join(QStringLiteral(", "))));
@@ -841,10 +831,10 @@ private:
                 m_data, db::sql::upsertInto(kStagedFreeItems, {kStagedNumber, item->name}, {kStagedNumber}));
         const QStringList needed{kRegistrationNo, kSection, kItemType, kItemSerial, content};
         const int rows = scan(kRecordFreeItemTable, kRegistrationNo, needed, [&](OldRow&& row) {
-            const QString code = freeItemCode(row);
-            const size_t item = size_t(freeItemIndex(code));
+            const db::FreeItemCode code = freeItemCode(row);
+            const size_t item = size_t(code.index());
             QString value = row.textOrEmpty(content, INT_MAX);
-            if (code[1] == u'2' && value == QLatin1String("-1"))
+            if (code.sort() == db::FreeItemCode::Sort::Check && value == QLatin1String("-1"))
                 value = db::ope_columns::kChecked;
             const int width = items[item]->length;
             if (value.size() > width)
@@ -895,7 +885,7 @@ private:
     // Ward and free items come from their own staged tables.
     static bool isJoined(const QString& column)
     {
-        return column == QLatin1String("WARD_CD") || column.startsWith(QLatin1String("UNIQUE_"));
+        return column == QLatin1String("WARD_CD") || db::FreeItemCode::fromColumn(column);
     }
 
     void takeRecords()
@@ -914,7 +904,7 @@ private:
         for (const QString& name : columns) {
             if (name == QLatin1String("WARD_CD"))
                 selected << QStringLiteral("COALESCE(w.WARD_CD, '')");
-            else if (name.startsWith(QLatin1String("UNIQUE_")))
+            else if (db::FreeItemCode::fromColumn(name))
                 selected << QStringLiteral("COALESCE(f.%1, %2)")
                                 .arg(name, db::ope_columns::emptyLiteral(db::ope_columns::named(name)));
             else

@@ -6,7 +6,7 @@
 #include "db/Settings.h"
 #include "libs/system_setting/FreeItemSlot.h"
 
-#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace kovra::system_setting {
@@ -50,19 +50,17 @@ SystemSettings readSystemSettings(db::Connection& data)
     for (qsizetype i = 0; i < fields.size(); ++i)
         settings.*fields[i].second = values.value(int(i)).toString();
 
-    const QList<FreeItemSlot>& itemSlots = freeItemSlots();
-    settings.items.resize(itemSlots.size());
+    settings.items.resize(freeItemSlots().size());
     QSqlQuery items = data.exec(
         QStringLiteral(
             "SELECT CODE, CODE_NAME, POINT, STOP_FLG FROM M_CODE WHERE KBN_CD = ? ORDER BY ORDER_NO"),
         {db::kbnCd(db::CodeKind::FreeItemDefinitions)});
     while (items.next()) {
-        const auto slot = std::find_if(itemSlots.begin(), itemSlots.end(), [&](const FreeItemSlot& s) {
-            return s.code == items.value(0).toString();
-        });
-        if (slot == itemSlots.end())
+        // The slots stand in the codes' order.
+        const std::optional<db::FreeItemCode> code = db::FreeItemCode::fromText(items.value(0).toString());
+        if (!code)
             continue;
-        FreeItemSetting& item = settings.items[slot - itemSlots.begin()];
+        FreeItemSetting& item = settings.items[code->index()];
         item.name = items.value(1).toString();
         item.required = items.value(2).toInt() == 1;
         item.inUse = !items.value(3).toBool();
