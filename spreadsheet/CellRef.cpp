@@ -3,6 +3,7 @@
 #include "spreadsheet/Error.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace kovra::spreadsheet {
 
@@ -56,6 +57,20 @@ CellRef CellRef::fromA1(QStringView address)
 QString CellRef::toA1() const
 {
     return columnName(m_column) + QString::number(m_row);
+}
+
+std::array<char, 12> CellRef::a1Address() const
+{
+    std::array<char, 12> address{};
+    char letters[3];
+    int count = 0;
+    for (int column = m_column; column > 0; column = (column - 1) / 26)
+        letters[count++] = char('A' + (column - 1) % 26);
+    char* at = address.data();
+    while (count > 0)
+        *at++ = letters[--count];
+    std::to_chars(at, address.data() + address.size() - 1, m_row);
+    return address;
 }
 
 QString CellRef::columnName(int column)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
 
 namespace kovra::spreadsheet {
 
@@ -19,6 +20,8 @@ public:
     int row() const { return m_row; }
     int column() const { return m_column; }
     QString toA1() const;
+    // The same as zero-ended characters, without a QString: a list writes hundreds of thousands of cells.
+    std::array<char, 12> a1Address() const;
 
     // 1 → "A", 27 → "AA".
     static QString columnName(int column);

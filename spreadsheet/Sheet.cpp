@@ -8,13 +8,10 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,53 +22,17 @@ constexpr qsizetype kMaxTextLength = 32767;
 constexpr double kMaxRowHeight = 409;
 // Stands in the sheet data while the sheet is written, where the added rows go.
 constexpr char kAddedRowsMarker[] = "kovra-added-rows";
-constexpr qsizetype kWriteBuffer = 1 << 16;
 
 QByteArray shortestText(double value)
 {
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-// "AB12" without going through a QString: a list writes hundreds of thousands of cells.
-std::array<char, 12> a1Address(const CellRef& ref)
-{
-    std::array<char, 12> address{};
-    char letters[3];
-    int count = 0;
-    for (int column = ref.column(); column > 0; column = (column - 1) / 26)
-        letters[count++] = char('A' + (column - 1) % 26);
-    char* at = address.data();
-    while (count > 0)
-        *at++ = letters[--count];
-    std::to_chars(at, address.data() + address.size() - 1, ref.row());
-    return address;
-}
-
-int columnOf(const std::pair<int, pugi::xml_node>& entry)
-{
-    return entry.first;
-}
-template <typename AddedCell> int columnOf(const AddedCell& cell)
-{
-    return cell.column;
-}
-
 // The first of a row's cells at `column` or right of it.
 template <typename Cells> auto firstCellFrom(Cells& cells, int column)
 {
     return std::lower_bound(cells.begin(), cells.end(), column,
-                            [](const auto& entry, int wanted) { return columnOf(entry) < wanted; });
-}
-
-// The cell at `ref` among rows of added cells; null when there is none.
-template <typename AddedRows> auto findAddedCell(AddedRows& rows, const CellRef& ref)
-{
-    const auto row = rows.find(ref.row());
-    decltype(&*row->second.cells.begin()) none = nullptr;
-    if (row == rows.end())
-        return none;
-    const auto found = firstCellFrom(row->second.cells, ref.column());
-    return found == row->second.cells.end() || found->column != ref.column() ? none : &*found;
+                            [](const auto& entry, int wanted) { return entry.first < wanted; });
 }
 
 int formatOf(const pugi::xml_node& cell)
@@ -138,6 +99,7 @@ Sheet::Sheet(pugi::xml_document& document, Styles& styles, SharedStrings& shared
     , m_sheetData(m_worksheet.child("sheetData"))
     , m_styles(styles)
     , m_sharedStrings(sharedStrings)
+    , m_addedRows(sharedStrings, [this](int column) { return columnFormat(column); })
 {
     if (!m_sheetData)
         throw Error(QStringLiteral("ワークシートの形式ではありません"));
@@ -188,9 +150,7 @@ void Sheet::setNumber(const CellRef& ref, double value)
     if (!std::isfinite(value))
         throw Error(QStringLiteral("セル %1 に数値でない値は書けません").arg(ref.toA1()));
     if (isAdded(ref.row())) {
-        AddedCell& added = addedCell(ref);
-        added.holds = AddedCell::Holds::Number;
-        added.number = value;
+        m_addedRows.setNumber(ref, value);
         return;
     }
     pugi::xml_node node = cell(ref);
@@ -203,17 +163,16 @@ void Sheet::setText(const CellRef& ref, const QString& text)
     if (text.size() > kMaxTextLength)
         throw Error(
             QStringLiteral("セル %1 の文字列が長すぎます (%2 文字まで)").arg(ref.toA1()).arg(kMaxTextLength));
-    if (text.isEmpty()) {
-        if (AddedCell* added = findAddedCell(m_addedRows, ref))
-            added->holds = AddedCell::Holds::Nothing;
-        else if (const pugi::xml_node node = existingCell(ref))
-            clearValue(node);
+    if (isAdded(ref.row())) {
+        if (text.isEmpty())
+            m_addedRows.clear(ref);
+        else
+            m_addedRows.setText(ref, text);
         return;
     }
-    if (isAdded(ref.row())) {
-        AddedCell& added = addedCell(ref);
-        added.holds = AddedCell::Holds::Text;
-        added.text = m_sharedStrings.indexOf(text);
+    if (text.isEmpty()) {
+        if (const pugi::xml_node node = existingCell(ref))
+            clearValue(node);
         return;
     }
     pugi::xml_node node = cell(ref);
@@ -224,18 +183,8 @@ void Sheet::setText(const CellRef& ref, const QString& text)
 
 QVariant Sheet::value(const CellRef& ref) const
 {
-    if (isAdded(ref.row())) {
-        const AddedCell* added = findAddedCell(m_addedRows, ref);
-        switch (added ? added->holds : AddedCell::Holds::Nothing) {
-        case AddedCell::Holds::Number:
-            return added->number;
-        case AddedCell::Holds::Text:
-            return m_sharedStrings.text(added->text);
-        case AddedCell::Holds::Nothing:
-            break;
-        }
-        return {};
-    }
+    if (isAdded(ref.row()))
+        return m_addedRows.value(ref);
     const pugi::xml_node node = existingCell(ref);
     const char* type = node.attribute("t").value();
     if (std::strcmp(type, "inlineStr") == 0)
@@ -254,12 +203,8 @@ QVariant Sheet::value(const CellRef& ref) const
 
 int Sheet::lastUsedRow(int column) const
 {
-    for (auto row = m_addedRows.rbegin(); row != m_addedRows.rend(); ++row) {
-        const auto found = firstCellFrom(row->second.cells, column);
-        if (found != row->second.cells.end() && found->column == column &&
-            found->holds != AddedCell::Holds::Nothing)
-            return row->first;
-    }
+    if (const int added = m_addedRows.lastUsedRow(column))
+        return added;
     for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row) {
         const auto found = firstCellFrom(row->second.cells, column);
         if (found != row->second.cells.end() && found->first == column && holdsValue(found->second))
@@ -295,17 +240,10 @@ void Sheet::deleteShiftLeft(const Range& range)
         for (; cellEntry != cells.end(); ++cellEntry) {
             cellEntry->first -= width;
             xml::attribute(cellEntry->second, "r")
-                .set_value(a1Address(CellRef(row->first, cellEntry->first)).data());
+                .set_value(CellRef(row->first, cellEntry->first).a1Address().data());
         }
     }
-    for (auto row = m_addedRows.lower_bound(range.firstRow());
-         row != m_addedRows.end() && row->first <= range.lastRow(); ++row) {
-        auto& cells = row->second.cells;
-        auto cellEntry = cells.erase(firstCellFrom(cells, range.firstColumn()),
-                                     firstCellFrom(cells, range.lastColumn() + 1));
-        for (; cellEntry != cells.end(); ++cellEntry)
-            cellEntry->column -= width;
-    }
+    m_addedRows.eraseColumns(range);
     if (range.coversWholeColumns())
         deleteShiftLeftInColumns(range);
 }
@@ -389,8 +327,7 @@ void Sheet::setSolidFill(const Range& range, Rgb colour)
 template <typename NewFormat> void Sheet::reformat(const CellRef& ref, NewFormat newFormat)
 {
     if (isAdded(ref.row())) {
-        AddedCell& added = addedCell(ref);
-        added.format = newFormat(added.format);
+        m_addedRows.reformat(ref, newFormat);
         return;
     }
     pugi::xml_node node = cell(ref);
@@ -404,7 +341,7 @@ void Sheet::setRowHeight(int firstRow, int lastRow, double points)
     const Range rows(CellRef(firstRow, 1), CellRef(lastRow, 1));
     for (int number = rows.firstRow(); number <= rows.lastRow(); ++number) {
         if (isAdded(number)) {
-            m_addedRows[number].height = points;
+            m_addedRows.setHeight(number, points);
             continue;
         }
         pugi::xml_node node = row(number).node;
@@ -435,19 +372,19 @@ void Sheet::updateDimension()
     int lastRow = 0;
     int firstColumn = CellRef::kMaxColumn;
     int lastColumn = 1;
-    const auto include = [&](int number, const auto& cells) {
-        if (cells.empty())
-            return;
+    const auto include = [&](int first, int last, int left, int right) {
         if (firstRow == 0)
-            firstRow = number;
-        lastRow = number;
-        firstColumn = std::min(firstColumn, columnOf(cells.front()));
-        lastColumn = std::max(lastColumn, columnOf(cells.back()));
+            firstRow = first;
+        lastRow = last;
+        firstColumn = std::min(firstColumn, left);
+        lastColumn = std::max(lastColumn, right);
     };
-    for (const auto& [number, entry] : m_rows)
-        include(number, entry.cells);
-    for (const auto& [number, entry] : m_addedRows)
-        include(number, entry.cells);
+    for (const auto& [number, entry] : m_rows) {
+        if (!entry.cells.empty())
+            include(number, number, entry.cells.front().first, entry.cells.back().first);
+    }
+    if (const std::optional<Range> added = m_addedRows.usedArea())
+        include(added->firstRow(), added->lastRow(), added->firstColumn(), added->lastColumn());
     xml::setAttribute(dimension, "ref",
                       firstRow == 0
                           ? QStringLiteral("A1")
@@ -473,7 +410,7 @@ pugi::xml_node Sheet::cell(const CellRef& ref)
         return next->second;
     pugi::xml_node node = next == entry.cells.end() ? entry.node.append_child("c")
                                                     : entry.node.insert_child_before("c", next->second);
-    node.append_attribute("r").set_value(a1Address(ref).data());
+    node.append_attribute("r").set_value(ref.a1Address().data());
     setFormat(node, formatForNewCell(entry, ref.column()));
     entry.cells.emplace(next, ref.column(), node);
     return node;
@@ -505,19 +442,6 @@ int Sheet::columnFormat(int column) const
     return 0;
 }
 
-Sheet::AddedCell& Sheet::addedCell(const CellRef& ref)
-{
-    const auto [row, isNew] = m_addedRows.try_emplace(ref.row());
-    auto& cells = row->second.cells;
-    // The rows of a list are alike: room for as many cells as the row before holds.
-    if (isNew && row != m_addedRows.begin())
-        cells.reserve(std::prev(row)->second.cells.size());
-    const auto next = firstCellFrom(cells, ref.column());
-    if (next != cells.end() && next->column == ref.column())
-        return *next;
-    return *cells.insert(next, AddedCell{ref.column(), columnFormat(ref.column())});
-}
-
 bool Sheet::write(QIODevice& device)
 {
     if (m_addedRows.empty())
@@ -529,61 +453,8 @@ bool Sheet::write(QIODevice& device)
     const QByteArray markerText = QByteArray("<?") + kAddedRowsMarker + "?>";
     const qsizetype at = saved.indexOf(markerText);
 
-    bool written = true;
-    QByteArray buffer = saved.left(at);
-    buffer.reserve(std::max(buffer.size(), kWriteBuffer) + kWriteBuffer / 4);
-    const auto flush = [&] {
-        written = written && device.write(buffer) == buffer.size();
-        buffer.resize(0); // keeps its memory for the next rows
-    };
-    // Appended piece by piece, without a temporary per piece: a list has hundreds of thousands of
-    // cells here.
-    const auto append = [&](std::string_view text) {
-        buffer.append(text.data(), qsizetype(text.size()));
-    };
-    const auto appendNumber = [&](auto number) {
-        std::array<char, 32> digits;
-        append(std::string_view(digits.data(), std::to_chars(digits.begin(), digits.end(), number).ptr));
-    };
-    for (const auto& [number, row] : m_addedRows) {
-        append("<row r=\"");
-        appendNumber(number);
-        if (row.height >= 0) {
-            append("\" ht=\"");
-            appendNumber(row.height);
-            append("\" customHeight=\"1");
-        }
-        append("\">");
-        for (const AddedCell& cell : row.cells) {
-            append("<c r=\"");
-            append(a1Address(CellRef(number, cell.column)).data());
-            if (cell.format != 0) {
-                append("\" s=\"");
-                appendNumber(cell.format);
-            }
-            switch (cell.holds) {
-            case AddedCell::Holds::Nothing:
-                append("\"/>");
-                break;
-            case AddedCell::Holds::Number:
-                append("\"><v>");
-                appendNumber(cell.number);
-                append("</v></c>");
-                break;
-            case AddedCell::Holds::Text:
-                append("\" t=\"s\"><v>");
-                appendNumber(cell.text);
-                append("</v></c>");
-                break;
-            }
-        }
-        append("</row>");
-        if (buffer.size() >= kWriteBuffer)
-            flush();
-    }
-    buffer += QByteArrayView(saved).sliced(at + markerText.size());
-    flush();
-    return written;
+    return m_addedRows.write(device, QByteArrayView(saved).first(at),
+                             QByteArrayView(saved).sliced(at + markerText.size()));
 }
 
 } // namespace kovra::spreadsheet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/AddedRows.h"
 #include "spreadsheet/Border.h"
 #include "spreadsheet/CellRef.h"
 #include "spreadsheet/Range.h"
@@ -20,8 +21,7 @@ class Styles;
 
 // One worksheet of a Workbook. Rows and cells are indexed when the sheet is opened, so that a write
 // finds or places its cell without going through the sheet's XML. Rows below the last row of the
-// opened sheet are not XML at all until the sheet is written: a list fills hundreds of thousands of
-// cells there, each held in a few bytes.
+// opened sheet are AddedRows, held compactly until the sheet is written.
 class Sheet {
 public:
     // Throws Error when the document isn't a worksheet or its rows and cells are out of order.
@@ -66,19 +66,6 @@ private:
         // thousands of cells, which a vector holds without an allocation each.
         std::vector<std::pair<int, pugi::xml_node>> cells;
     };
-    // A cell of a row added below the opened ones.
-    struct AddedCell {
-        enum class Holds : unsigned char { Nothing, Number, Text };
-        int column;
-        int format;
-        Holds holds = Holds::Nothing;
-        int text = 0; // index into the shared strings
-        double number = 0;
-    };
-    struct AddedRow {
-        std::vector<AddedCell> cells; // by column, ascending
-        double height = -1;           // in points, when the row has a height of its own
-    };
     struct ColumnFormat {
         int first;
         int last;
@@ -93,7 +80,6 @@ private:
     int formatForNewCell(const Row& row, int column) const;
     int columnFormat(int column) const;
     bool isAdded(int row) const { return row > m_lastOpenedRow; }
-    AddedCell& addedCell(const CellRef& ref);
     template <typename NewFormat> void reformat(const CellRef& ref, NewFormat newFormat);
     void deleteShiftLeftInMerges(const Range& range);
     void deleteShiftLeftInColumns(const Range& range);
@@ -105,7 +91,7 @@ private:
     SharedStrings& m_sharedStrings;
     std::map<int, Row> m_rows;                 // by row number
     int m_lastOpenedRow = 0;                   // rows after it are added rows
-    std::map<int, AddedRow> m_addedRows;       // by row number
+    AddedRows m_addedRows;                     // the rows after it
     std::vector<ColumnFormat> m_columnFormats; // from the column definitions
 };
 

@@ -3,8 +3,8 @@
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "libs/common/Clock.h"
+#include "libs/system_setting/AccessFileSource.h"
 #include "libs/system_setting/CurrentGenerationImport.h"
-#include "libs/system_setting/OldAccessSource.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -32,7 +32,7 @@ int migrateAccess(const Invocation& invocation)
     const system_setting::StoredRecords stored = options->contains(kReplace)
                                                      ? system_setting::StoredRecords::Replace
                                                      : system_setting::StoredRecords::Refuse;
-    system_setting::OldAccessSource source(QFileInfo(options->value(kOptions.operand)).absoluteFilePath());
+    system_setting::AccessFileSource source(QFileInfo(options->value(kOptions.operand)).absoluteFilePath());
     system_setting::currentGenerationTables(source);
     const QString dataFile = dataDatabasePath(invocation.folder);
     {

@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "libs/common/Clock.h"
-#include "libs/system_setting/OldAccessSource.h"
+#include "libs/system_setting/AccessFileSource.h"
 #include "libs/system_setting/PreviousGenerationImport.h"
 
 #include <QFileInfo>
@@ -28,7 +28,7 @@ int migrateV3(const Invocation& invocation)
         invocation.err << error << "\n";
         return kBadArguments;
     }
-    system_setting::OldAccessSource source(QFileInfo(options->value(kOptions.operand)).absoluteFilePath());
+    system_setting::AccessFileSource source(QFileInfo(options->value(kOptions.operand)).absoluteFilePath());
     system_setting::requirePreviousGenerationTables(source);
 
     const QString dataFile = dataDatabasePath(invocation.folder);

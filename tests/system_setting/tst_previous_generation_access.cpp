@@ -1,5 +1,5 @@
 #include "db/Failure.h"
-#include "libs/system_setting/OldAccessSource.h"
+#include "libs/system_setting/AccessFileSource.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -41,7 +41,7 @@ void PreviousGenerationAccessTest::readsEveryGeneration()
     QFETCH(QString, file);
     if (!QFile::exists(file))
         QSKIP("the sample Access files are not at KOVRA_ACCESS_SAMPLES");
-    system_setting::OldAccessSource source(file);
+    system_setting::AccessFileSource source(file);
     QStringList tables = source.tableNames();
     tables.sort();
     QCOMPARE(tables, (QStringList{QStringLiteral("Table1"), QStringLiteral("Table2"),
@@ -91,7 +91,7 @@ void PreviousGenerationAccessTest::refusesWhatIsNotAccess()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     }
     try {
-        system_setting::OldAccessSource source(path);
+        system_setting::AccessFileSource source(path);
         QFAIL("opened");
     } catch (const Failure& failure) {
         QVERIFY2(failure.message().contains(message), qPrintable(failure.message()));

@@ -6,13 +6,13 @@ namespace kovra::system_setting {
 
 // An Access file of any generation (97, 2000–2003, 2007 and later) read through mdbtools, read-only.
 // Access 97 keeps its text in code page 932; later files keep UTF-16, which the library converts.
-class OldAccessSource final : public OldSource {
+class AccessFileSource final : public OldSource {
 public:
     // Throws Failure, naming the file, when it is missing or is not an Access database.
-    explicit OldAccessSource(const QString& filePath);
-    ~OldAccessSource() override;
-    OldAccessSource(const OldAccessSource&) = delete;
-    OldAccessSource& operator=(const OldAccessSource&) = delete;
+    explicit AccessFileSource(const QString& filePath);
+    ~AccessFileSource() override;
+    AccessFileSource(const AccessFileSource&) = delete;
+    AccessFileSource& operator=(const AccessFileSource&) = delete;
 
     QString location() const override { return m_filePath; }
     QStringList tableNames() override;

@@ -1,4 +1,4 @@
-#include "libs/system_setting/OldAccessSource.h"
+#include "libs/system_setting/AccessFileSource.h"
 
 #include "db/Failure.h"
 
@@ -73,7 +73,7 @@ QVariant valueOf(int columnType, const char* text, int length)
 
 } // namespace
 
-OldAccessSource::OldAccessSource(const QString& filePath)
+AccessFileSource::AccessFileSource(const QString& filePath)
     : m_filePath(filePath)
 {
     if (!QFileInfo(filePath).isFile())
@@ -93,12 +93,12 @@ OldAccessSource::OldAccessSource(const QString& filePath)
     m_handle = mdb;
 }
 
-OldAccessSource::~OldAccessSource()
+AccessFileSource::~AccessFileSource()
 {
     mdb_close(handleOf(m_handle));
 }
 
-QStringList OldAccessSource::tableNames()
+QStringList AccessFileSource::tableNames()
 {
     MdbHandle* mdb = handleOf(m_handle);
     QStringList names;
@@ -110,7 +110,7 @@ QStringList OldAccessSource::tableNames()
     return names;
 }
 
-QStringList OldAccessSource::columnNames(const QString& table)
+QStringList AccessFileSource::columnNames(const QString& table)
 {
     const TablePtr definition = openTable(handleOf(m_handle), table, m_filePath);
     QStringList names;
@@ -119,13 +119,13 @@ QStringList OldAccessSource::columnNames(const QString& table)
     return names;
 }
 
-qint64 OldAccessSource::rowCount(const QString& table)
+qint64 AccessFileSource::rowCount(const QString& table)
 {
     return openTable(handleOf(m_handle), table, m_filePath)->num_rows;
 }
 
-void OldAccessSource::readRows(const QString& table,
-                               const std::function<void(const QVariantList& values)>& visit)
+void AccessFileSource::readRows(const QString& table,
+                                const std::function<void(const QVariantList& values)>& visit)
 {
     const TablePtr definition = openTable(handleOf(m_handle), table, m_filePath);
     const unsigned int columnCount = definition->num_cols;
