@@ -1,8 +1,8 @@
+#include "app/admin/DemoJob.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "demo/DemoBenchmark.h"
-#include "demo/DemoData.h"
 #include "libs/common/Clock.h"
 
 #include <QElapsedTimer>
@@ -26,12 +26,14 @@ int demo(const Invocation& invocation)
         return kBadArguments;
     }
     options.records = records;
-    options.today = common::today();
     db::Connection data(dataDatabasePath(invocation.folder));
     db::schema::requireKind(data, db::schema::DatabaseKind::Data);
     QElapsedTimer timer;
     timer.start();
-    const demo::Summary summary = demo::generate(data, options);
+    DemoJob job(options);
+    common::JobContext context{data, std::nullopt, common::now()};
+    job.run(context);
+    const demo::Summary& summary = job.summary();
     invocation.out << "手術 " << summary.records << " 件（うち感染 " << summary.infections
                    << " 件）を作成しました（" << timer.elapsed() << " ms）。デモ用マスタ: 患者 "
                    << summary.patients << " 名、職員 " << summary.staff << " 名、病棟 " << summary.wards

@@ -2,10 +2,9 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "db/Schema.h"
 #include "libs/common/Clock.h"
-#include "libs/search_ope/ListOutput.h"
+#include "libs/search_ope/ListOutputJob.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -17,7 +16,6 @@ namespace kovra::admin {
 namespace {
 
 using search_ope::ListOutputKind;
-using search_ope::ListOutputOutcome;
 using search_ope::SearchConditions;
 
 const OptionNames kOptions{{QStringLiteral("--kind")},
@@ -94,16 +92,16 @@ int listOutput(const Invocation& invocation)
     conditions->wards = chosen->wards.join(u',');
     conditions->procedures = chosen->procedures.join(u',');
 
-    const search_ope::ListOutputTexts& texts = search_ope::listOutputTexts(*kind);
     const QString target = QFileInfo(options->value(QStringLiteral("ファイル"))).absoluteFilePath();
-    const ListOutputOutcome outcome = search_ope::writeListOutput(
-        *kind, data, *conditions, invocation.folder.file(QStringLiteral("files/") + texts.templateName),
-        target, common::today(), [](qint64, qint64) { return true; });
-    if (outcome.status != ListOutputOutcome::Status::Written) {
-        invocation.err << outcome.notice << "\n";
+    search_ope::ListOutputJob job(invocation.folder, {*kind, *conditions, target});
+    common::JobContext context{data, std::nullopt, common::now()};
+    const common::JobOutcome outcome = job.run(context);
+    if (!outcome.done()) {
+        invocation.err << outcome.refusal << "\n";
         return kFailure;
     }
-    invocation.out << texts.completionMessage << " " << target << "（" << outcome.written << " 件）\n";
+    invocation.out << search_ope::listOutputTexts(*kind).completionMessage << " " << outcome.file << "（"
+                   << outcome.count << " 件）\n";
     return kSuccess;
 }
 

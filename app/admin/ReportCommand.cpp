@@ -1,10 +1,12 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
-#include "db/Locks.h"
 #include "db/Schema.h"
-#include "libs/create_report/CheckRun.h"
+#include "libs/common/Clock.h"
+#include "libs/create_report/ReportCheckJob.h"
+#include "libs/create_report/ReportConditions.h"
 #include "libs/create_report/ReportFile.h"
+#include "libs/create_report/ReportFileJob.h"
 #include "textio/AtomicSave.h"
 #include "textio/CommaSeparatedText.h"
 
@@ -49,7 +51,7 @@ std::optional<ReportRequest> readRequest(const QHash<QString, QString>& options,
     if (!request.to.isValid())
         return std::nullopt;
     if (request.from > request.to) {
-        error = QStringLiteral("手術日：開始年月＜終了年月を入力して下さい。");
+        error = create_report::reversedPeriodRefusal();
         return std::nullopt;
     }
     return request;
@@ -79,7 +81,8 @@ void writeErrorCsv(const QString& path, const create_report::CheckRunResult& run
 
 // report --target JANIS|ORVEN [--layout V301|V300] --from … --to … --out file.txt [--force]
 // [--errors list.csv]: the checks and the report file of the screen "報告データ出力". Records with
-// errors stop the output unless --force is given, as "強制出力" does on the screen.
+// errors stop the output unless --force is given, as "強制出力" does on the screen. Nobody works here
+// as a user: every surgery record open anywhere refuses both jobs.
 int report(const Invocation& invocation)
 {
     QString error;
@@ -94,23 +97,14 @@ int report(const Invocation& invocation)
 
     db::Connection data(dataDatabasePath(invocation.folder));
     db::schema::requireKind(data, db::schema::DatabaseKind::Data);
-    if (create_report::facilityId(data, request->target).isEmpty()) {
-        invocation.err << create_report::missingFacilityIdMessage(request->target) << "\n";
+    common::JobContext context{data, std::nullopt, common::now()};
+    create_report::ReportCheckJob check(*request);
+    const common::JobOutcome checked = check.run(context);
+    if (!checked.done()) {
+        invocation.err << checked.refusal << "\n";
         return kFailure;
     }
-    // Nobody works here as a user: every record lock refuses (see the statistics command).
-    const QStringList holders = db::locks::otherUsersHolding(data, QStringLiteral(""));
-    if (!holders.isEmpty()) {
-        invocation.err << db::locks::inUseMessage(holders, QStringLiteral("報告データ出力")) << "\n";
-        return kFailure;
-    }
-
-    const create_report::CheckRunResult run =
-        create_report::sub_search(data, request->from, request->to, request->layout);
-    if (run.records == 0) {
-        invocation.err << "出力対象データが０件です。\n";
-        return kFailure;
-    }
+    const create_report::CheckRunResult& run = check.checked();
     if (!run.errors.isEmpty()) {
         printErrors(invocation.out, create_report::errorListHeadings(data, request->layout), run);
         if (options->contains(QStringLiteral("--errors")))
@@ -123,10 +117,15 @@ int report(const Invocation& invocation)
     }
 
     const QString target = QFileInfo(options->value(QStringLiteral("--out"))).absoluteFilePath();
+    create_report::ReportFileJob file(*request, target);
     try {
-        const int lines = create_report::writeReportFile(data, *request, target);
-        invocation.out << create_report::targetName(request->target) << "情報を出力しました: " << target
-                       << "（" << lines << " 行）\n";
+        const common::JobOutcome written = file.run(context);
+        if (!written.done()) {
+            invocation.err << written.refusal << "\n";
+            return kFailure;
+        }
+        invocation.out << create_report::targetName(request->target) << "情報を出力しました: " << written.file
+                       << "（" << written.count << " 行）\n";
     } catch (const create_report::ReportFileError& failure) {
         invocation.err << failure.message() << "\n出力できませんでした。\n";
         return kFailure;

@@ -2,10 +2,9 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
-#include "db/Locks.h"
 #include "db/Schema.h"
 #include "libs/common/Clock.h"
-#include "libs/output_analyze/StatisticsOutput.h"
+#include "libs/output_analyze/StatisticsJob.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -34,7 +33,8 @@ std::optional<CountingMode> modeNamed(const QString& name)
     return std::nullopt;
 }
 
-// The conditions the arguments give without the database: benchmark, mode and period.
+// The conditions the arguments give without the database: benchmark, mode and period (the job reads
+// its dates from the texts).
 std::optional<output_analyze::StatisticsConditions> readRun(const QHash<QString, QString>& options,
                                                             QString& error)
 {
@@ -54,20 +54,18 @@ std::optional<output_analyze::StatisticsConditions> readRun(const QHash<QString,
     run.mode = *mode;
     run.fromText = options.value(QStringLiteral("--from"));
     run.toText = options.value(QStringLiteral("--to"));
-    run.from = dateOption(options, QStringLiteral("--from"), error);
-    if (!run.from.isValid())
-        return std::nullopt;
-    run.to = dateOption(options, QStringLiteral("--to"), error);
-    if (!run.to.isValid())
-        return std::nullopt;
+    for (const QString& name : {QStringLiteral("--from"), QStringLiteral("--to")}) {
+        if (!dateOption(options, name, error).isValid())
+            return std::nullopt;
+    }
     return run;
 }
 
 } // namespace
 
 // statistics --benchmark … --mode … --from … --to … [--surgeon …] [--ward …] [--procedure …] --out …:
-// the statistics run of the screen "統計解析" and its workbook, refused as the screen refuses while
-// a surgery record screen is open anywhere.
+// the statistics job of the screen "統計解析"; nobody works here as a user, so every surgery record
+// open anywhere refuses it.
 int statistics(const Invocation& invocation)
 {
     QString error;
@@ -92,21 +90,18 @@ int statistics(const Invocation& invocation)
     run->wards = chosen->wards;
     run->procedures = chosen->procedures;
 
-    // Nobody works here as a user: every record lock refuses. The ID is empty, not null: a null one
-    // would bind NULL, and "USER_CODE <> NULL" holds for no row.
-    const QStringList holders = db::locks::otherUsersHolding(data, QStringLiteral(""));
-    if (!holders.isEmpty()) {
-        invocation.err << db::locks::inUseMessage(holders, QStringLiteral("統計解析")) << "\n";
+    const QString target = QFileInfo(options->value(QStringLiteral("--out"))).absoluteFilePath();
+    output_analyze::StatisticsJob job(invocation.folder, {*run, target});
+    common::JobContext context{data, std::nullopt, common::now()};
+    const common::JobOutcome outcome = job.run(context);
+    if (!outcome.done()) {
+        invocation.err << outcome.refusal << "\n";
         return kFailure;
     }
-
-    const QString target = QFileInfo(options->value(QStringLiteral("--out"))).absoluteFilePath();
-    const output_analyze::StatisticsOutput output =
-        output_analyze::outputStatistics(data, invocation.folder, *run, target, common::now());
-    invocation.out << "統計出力が完了しました: " << target << "（手術 " << output.outcome.operations
-                   << " 件、" << output.outcome.lines << " 行）\n";
-    if (!output.note.isEmpty())
-        invocation.err << output.note << "\n";
+    invocation.out << "統計出力が完了しました: " << outcome.file << "（手術 " << job.counted().operations
+                   << " 件、" << job.counted().lines << " 行）\n";
+    for (const QString& warning : outcome.warnings)
+        invocation.err << warning << "\n";
     return kSuccess;
 }
 

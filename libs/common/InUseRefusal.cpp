@@ -1,6 +1,6 @@
 #include "libs/common/InUseRefusal.h"
 
-#include "db/Locks.h"
+#include "libs/common/Job.h"
 #include "libs/common/Prompter.h"
 
 #include <QWidget>
@@ -10,10 +10,10 @@ namespace kovra::common {
 bool refuseWhileInUse(db::Connection& data, const QString& userId, const QString& screenName,
                       const QList<QWidget*>& controls)
 {
-    const QStringList holders = db::locks::otherUsersHolding(data, userId);
-    if (holders.isEmpty())
+    const std::optional<QString> refusal = inUseRefusal(data, userId, screenName);
+    if (!refusal)
         return false;
-    prompter().error(QStringLiteral("エラー"), db::locks::inUseMessage(holders, screenName));
+    prompter().error(QStringLiteral("エラー"), *refusal);
     for (QWidget* control : controls)
         control->setEnabled(false);
     return true;

@@ -1,5 +1,8 @@
 #include "libs/common/ShowDocument.h"
 
+#include "db/Connection.h"
+#include "db/ProgramFolder.h"
+#include "db/Settings.h"
 #include "libs/common/Prompter.h"
 
 #include <QDir>
@@ -15,6 +18,13 @@ void showDocument(const QString& path)
         QStringLiteral("次のファイルを開けませんでした。\n%1\n"
                        "ファイルがあること、この種類のファイルを開くプログラムがあることを確認してください。")
             .arg(QDir::toNativeSeparators(path)));
+}
+
+void showFinishedOutput(const db::ProgramFolder& folder, const QString& path)
+{
+    db::Connection workstation(folder.workstationDatabase());
+    if (db::opensFinishedOutputs(workstation))
+        showDocument(path);
 }
 
 } // namespace kovra::common

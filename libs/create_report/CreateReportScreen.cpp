@@ -5,18 +5,18 @@
 #include "libs/common/FieldWidth.h"
 #include "libs/common/FormDate.h"
 #include "libs/common/InUseRefusal.h"
+#include "libs/common/OutputFileChoice.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/WindowPosition.h"
-#include "libs/create_report/CheckRun.h"
 #include "libs/create_report/ErrorWindow.h"
+#include "libs/create_report/ReportCheckJob.h"
 #include "libs/create_report/ReportConditions.h"
 #include "libs/create_report/ReportFile.h"
+#include "libs/create_report/ReportFileJob.h"
 #include "libs/input_ope/StoredRecordOpening.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kFileNameCharacters = 20;
 constexpr int kListColumnWidth = 100;
-const QString kExtension = QStringLiteral(".txt");
+const QString& kExtension = common::kTextFile.extension;
 const QString kNotWritten = QStringLiteral("出力できませんでした。");
 
 } // namespace
@@ -210,7 +210,7 @@ bool CreateReportScreen::check_out_pre()
         common::prompter().error(QStringLiteral("エラー"), conditions.refusal);
         return false;
     }
-    if (!sub_search(conditions.from, conditions.to))
+    if (!sub_search(*target, conditions.from, conditions.to))
         return false;
     if (!sub_csv()) {
         common::prompter().information(QStringLiteral("情報"), kNotWritten);
@@ -219,12 +219,15 @@ bool CreateReportScreen::check_out_pre()
     return true;
 }
 
-bool CreateReportScreen::sub_search(const QDate& from, const QDate& to)
+bool CreateReportScreen::sub_search(ReportTarget target, const QDate& from, const QDate& to)
 {
     m_errorList->setRowCount(0);
     m_listedLayout = chosenLayout();
     showHeadings(m_listedLayout);
-    const CheckRunResult run = create_report::sub_search(data(), from, to, m_listedLayout);
+    ReportCheckJob job({target, m_listedLayout, from, to});
+    common::JobContext context{data(), params().userId, common::now()};
+    const common::JobOutcome outcome = job.run(context);
+    const CheckRunResult& run = job.checked();
     m_errorList->setRowCount(static_cast<int>(run.errors.size()));
     for (int row = 0; row < run.errors.size(); ++row) {
         const ErrorListRow& listed = run.errors[row];
@@ -235,8 +238,8 @@ bool CreateReportScreen::sub_search(const QDate& from, const QDate& to)
         }
         m_errorList->item(row, 0)->setData(Qt::UserRole, listed.recordNumber);
     }
-    if (run.records == 0) {
-        common::prompter().error(QStringLiteral("エラー"), QStringLiteral("出力対象データが０件です。"));
+    if (!outcome.done()) {
+        common::prompter().error(outcome.refusalTitle, outcome.refusal);
         return false;
     }
     if (!run.errors.isEmpty()) {
@@ -251,15 +254,8 @@ QString CreateReportScreen::sub_dir() const
     if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("出力します。よろしいですか?"),
                                 common::Answers::YesNo))
         return {};
-    const QString folder = m_folder.file(QStringLiteral("txt"));
-    QDir().mkpath(folder);
-    QString path = common::prompter().saveFile(QStringLiteral("名前を付けて保存"),
-                                               folder + u'/' + m_fileName->text() + m_extension->text(),
-                                               QStringLiteral("テキストファイル (*.txt)"));
-    // The dialog's default extension.
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += kExtension;
-    return path;
+    return common::chooseOutputFile(m_folder, QStringLiteral("txt"), m_fileName->text() + m_extension->text(),
+                                    common::kTextFile);
 }
 
 bool CreateReportScreen::sub_csv()
@@ -276,10 +272,17 @@ bool CreateReportScreen::sub_csv()
                                        QStringLiteral("ファイルが指定されませんでした。"));
         return false;
     }
+    ReportFileJob job({*target, chosenLayout(), from, to}, path);
+    common::JobContext context{data(), params().userId, common::now()};
+    common::JobOutcome outcome;
     try {
-        writeReportFile(data(), {*target, chosenLayout(), from, to}, path);
+        outcome = job.run(context);
     } catch (const ReportFileError& error) {
         common::prompter().error(QStringLiteral("エラー"), error.message());
+        return false;
+    }
+    if (!outcome.done()) {
+        common::prompter().error(outcome.refusalTitle, outcome.refusal);
         return false;
     }
     common::prompter().information(QStringLiteral("情報"),

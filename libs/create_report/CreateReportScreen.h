@@ -51,7 +51,8 @@ private:
     // The record number of the selected list row.
     std::optional<int> selectedRecord() const;
     void showHeadings(ReportLayout layout);
-    bool sub_search(const QDate& from, const QDate& to);
+    // The report check job of the period; the records with errors fill the list.
+    bool sub_search(ReportTarget target, const QDate& from, const QDate& to);
     QString sub_dir() const;
     bool sub_csv();
 

@@ -4,6 +4,11 @@
 
 namespace kovra::create_report {
 
+QString reversedPeriodRefusal()
+{
+    return QStringLiteral("手術日：開始年月＜終了年月を入力して下さい。");
+}
+
 ReportConditions check_input(bool targetChosen, const QString& fileName, const QString& fromText,
                              const QString& toText)
 {
@@ -22,7 +27,7 @@ ReportConditions check_input(bool targetChosen, const QString& fileName, const Q
     if (!to.isValid())
         return {QStringLiteral("手術日：終了年月を正しく入力してください。")};
     if (from > to)
-        return {QStringLiteral("手術日：開始年月＜終了年月を入力して下さい。")};
+        return {reversedPeriodRefusal()};
     return {{}, from, to};
 }
 

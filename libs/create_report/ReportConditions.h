@@ -15,6 +15,9 @@ struct ReportConditions {
     bool passed() const { return refusal.isEmpty(); }
 };
 
+// The refusal of a period that runs backwards.
+QString reversedPeriodRefusal();
+
 // check_input: a target and a file name are given, both dates are dates as the forms write them, and
 // the period does not run backwards (one day is a period).
 ReportConditions check_input(bool targetChosen, const QString& fileName, const QString& fromText,

@@ -5,10 +5,10 @@
 #include "db/DbError.h"
 #include "db/Locks.h"
 #include "db/ProgramFolder.h"
-#include "db/Settings.h"
 #include "db/Workstation.h"
 #include "libs/common/Clock.h"
 #include "libs/common/FormDate.h"
+#include "libs/common/OutputFileChoice.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/ShowDocument.h"
 #include "libs/common/WindowPosition.h"
@@ -21,14 +21,12 @@
 #include "libs/input_ope/OperationSection.h"
 #include "libs/input_ope/PatientLookup.h"
 #include "libs/input_ope/PatientSection.h"
+#include "libs/input_ope/RecordWorksheetJob.h"
 #include "libs/input_ope/StomaQuestion.h"
-#include "libs/ope_sheet/OpeSheet.h"
 #include "libs/ope_sheet/OpeSheetFileName.h"
 #include "libs/patient_master/PatientAddOpening.h"
 #include "spreadsheet/Error.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -334,36 +332,23 @@ void InputOpeScreen::sub_open_excel()
         return;
     // As shown, unsaved changes included; the record itself stays as it is.
     const OpeForm form = readForm();
-    const QString target = chooseWorksheetTarget(form);
+    const QString target = common::chooseOutputFile(
+        m_folder, QStringLiteral("excel"), ope_sheet::defaultFileName(form.prefCd, form.opeDate, form.opeCd),
+        common::kWorkbookFile);
     if (target.isEmpty())
         return;
+    RecordWorksheetJob job(
+        m_folder, {sheetValuesOf(form, m_record, m_lists), freeItemHeadingsOf(m_definitions), target});
+    common::JobContext context{data(), params().userId, common::now()};
     try {
-        ope_sheet::writeOpeWorkbook(m_folder.file(QStringLiteral("files/") + ope_sheet::kTemplateFileName),
-                                    sheetValuesOf(form, m_record, m_lists), freeItemHeadingsOf(m_definitions),
-                                    target);
+        job.run(context);
     } catch (const spreadsheet::Error&) {
         common::showWorkbookOutputError();
         return;
     }
-    db::Connection workstation(m_folder.workstationDatabase());
-    if (db::opensFinishedOutputs(workstation))
-        common::showDocument(target);
+    common::showFinishedOutput(m_folder, target);
     common::prompter().information(QStringLiteral("手術情報出力完了"),
                                    QStringLiteral("手術情報出力が完了しました。"));
-}
-
-QString InputOpeScreen::chooseWorksheetTarget(const OpeForm& form) const
-{
-    const QString folder = m_folder.file(QStringLiteral("excel"));
-    QDir().mkpath(folder);
-    QString target = common::prompter().saveFile(
-        QStringLiteral("名前を付けて保存"),
-        folder + u'/' + ope_sheet::defaultFileName(form.prefCd, form.opeDate, form.opeCd),
-        QStringLiteral("Excel (*.xlsx)"));
-    // The dialog's default extension.
-    if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
-        target += QStringLiteral(".xlsx");
-    return target;
 }
 
 void InputOpeScreen::returnConfirmed()

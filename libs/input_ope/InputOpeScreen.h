@@ -62,9 +62,6 @@ private:
     // Runs the save or delete; false, after saying so, when other workstations kept the database.
     bool changeUnlessBusy(const QString& action, const QString& button, const std::function<void()>& change);
     void finishAfterChange(const QString& done);
-    // The save dialog in excel/ of the program folder, offering the record's default name; empty when
-    // cancelled.
-    QString chooseWorksheetTarget(const OpeForm& form) const;
 
     db::ProgramFolder m_folder;
     Mode m_mode;

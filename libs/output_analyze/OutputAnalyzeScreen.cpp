@@ -1,7 +1,5 @@
 #include "libs/output_analyze/OutputAnalyzeScreen.h"
 
-#include "db/Connection.h"
-#include "db/Settings.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
 #include "libs/common/CodeCombo.h"
@@ -9,6 +7,7 @@
 #include "libs/common/DateField.h"
 #include "libs/common/FormDate.h"
 #include "libs/common/InUseRefusal.h"
+#include "libs/common/OutputFileChoice.h"
 #include "libs/common/PickerMarks.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
@@ -16,12 +15,10 @@
 #include "libs/common/WorkbookOutputError.h"
 #include "libs/output_analyze/ChoiceLabel.h"
 #include "libs/output_analyze/PeriodCheck.h"
-#include "libs/output_analyze/StatisticsOutput.h"
+#include "libs/output_analyze/StatisticsJob.h"
 #include "libs/output_analyze/StatisticsWorkbook.h"
 #include "spreadsheet/Error.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -204,35 +201,22 @@ void OutputAnalyzeScreen::sub_ope_upd_open()
     openPicker(m_procedures, QStringLiteral("絞り込み条件：手術手技"), m_lists.procedures);
 }
 
-StatisticsConditions OutputAnalyzeScreen::conditions(const QDate& from, const QDate& to) const
+StatisticsConditions OutputAnalyzeScreen::conditions() const
 {
-    return {from,
-            to,
-            m_from->text(),
-            m_to->text(),
-            static_cast<BenchmarkKind>(m_benchmark->currentCode().toInt()),
-            static_cast<CountingMode>(m_mode->currentCode().toInt()),
-            common::splitLabel(m_surgeons.choice),
-            common::splitLabel(m_wards.choice),
-            common::splitLabel(m_procedures.choice)};
-}
-
-QString OutputAnalyzeScreen::chooseTarget(const StatisticsConditions& conditions,
-                                          const QDateTime& runTime) const
-{
-    const QString folder = m_folder.file(QStringLiteral("excel"));
-    QDir().mkpath(folder);
-    QString target = common::prompter().saveFile(QStringLiteral("名前を付けて保存"),
-                                                 folder + u'/' + defaultFileName(conditions.kind, runTime),
-                                                 QStringLiteral("Excel (*.xlsx)"));
-    // The dialog's default extension.
-    if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
-        target += QStringLiteral(".xlsx");
-    return target;
+    StatisticsConditions conditions;
+    conditions.fromText = m_from->text();
+    conditions.toText = m_to->text();
+    conditions.kind = static_cast<BenchmarkKind>(m_benchmark->currentCode().toInt());
+    conditions.mode = static_cast<CountingMode>(m_mode->currentCode().toInt());
+    conditions.surgeons = common::splitLabel(m_surgeons.choice);
+    conditions.wards = common::splitLabel(m_wards.choice);
+    conditions.procedures = common::splitLabel(m_procedures.choice);
+    return conditions;
 }
 
 void OutputAnalyzeScreen::sub_excel()
 {
+    // A period that can't be counted is refused before the question; the job checks it again.
     const PeriodCheck period = check_input(m_from->text(), m_to->text());
     if (!period.passed()) {
         common::prompter().error(period.refusalTitle, period.refusal);
@@ -242,29 +226,28 @@ void OutputAnalyzeScreen::sub_excel()
                                 common::Answers::YesNo))
         return;
     const QDateTime runTime = common::now();
-    const StatisticsConditions run = conditions(period.from, period.to);
-    const QString target = chooseTarget(run, runTime);
+    const StatisticsConditions run = conditions();
+    const QString target = common::chooseOutputFile(
+        m_folder, QStringLiteral("excel"), defaultFileName(run.kind, runTime), common::kWorkbookFile);
     if (target.isEmpty())
         return;
-    StatisticsOutput output;
+    StatisticsJob job(m_folder, {run, target});
+    common::JobContext context{data(), params().userId, runTime};
+    common::JobOutcome outcome;
     try {
-        output = outputStatistics(data(), m_folder, run, target, runTime);
+        outcome = job.run(context);
     } catch (const spreadsheet::Error&) {
         common::showWorkbookOutputError();
         return;
     }
-    finish(target, output.note);
-}
-
-void OutputAnalyzeScreen::finish(const QString& target, const QString& note)
-{
-    db::Connection workstation(m_folder.workstationDatabase());
-    if (db::opensFinishedOutputs(workstation))
-        common::showDocument(target);
-    QString done = QStringLiteral("統計出力が完了しました。");
-    if (!note.isEmpty())
-        done += u'\n' + note;
-    common::prompter().information(QStringLiteral("統計出力完了"), done);
+    if (!outcome.done()) {
+        common::prompter().error(outcome.refusalTitle, outcome.refusal);
+        return;
+    }
+    common::showFinishedOutput(m_folder, outcome.file);
+    common::prompter().information(
+        QStringLiteral("統計出力完了"),
+        (QStringList{QStringLiteral("統計出力が完了しました。")} + outcome.warnings).join(u'\n'));
 }
 
 OutputAnalyzeScreen* main(const common::ScreenParams& params)

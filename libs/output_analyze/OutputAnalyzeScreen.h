@@ -26,7 +26,7 @@ public:
     OutputAnalyzeScreen(const common::ScreenParams& params, const db::ProgramFolder& folder);
     explicit OutputAnalyzeScreen(const common::ScreenParams& params);
 
-    // "出力": period check, question, file choice, then the run and its workbook.
+    // "出力": period check, question, file choice, then the statistics job.
     void sub_excel();
     // The condition pickers of surgeon, ward and procedure.
     void sub_doc_upd_open();
@@ -45,10 +45,8 @@ private:
     QWidget* buildButtonBar();
     void openPicker(Narrowing& narrowing, const QString& title, const QStringList& entries);
     void showChoice(Narrowing& narrowing, const QString& chosen);
-    StatisticsConditions conditions(const QDate& from, const QDate& to) const;
-    // The file the user chooses for the workbook; empty when cancelled.
-    QString chooseTarget(const StatisticsConditions& conditions, const QDateTime& runTime) const;
-    void finish(const QString& target, const QString& note);
+    // The run as the fields give it; the job reads the period's dates.
+    StatisticsConditions conditions() const;
 
     db::ProgramFolder m_folder;
     common::ConditionChoices m_lists;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "libs/common/Job.h"
 #include "libs/search_ope/SearchConditions.h"
 
 #include <QDate>
 #include <QString>
-#include <functional>
 
 namespace kovra::db {
 class Connection;
@@ -32,7 +32,7 @@ const ListOutputTexts& listOutputTexts(ListOutputKind kind);
 QString defaultFileName(ListOutputKind kind, const QDate& today);
 
 // Reports `done` of `total` records; false cancels the output.
-using ListOutputProgress = std::function<bool(qint64 done, qint64 total)>;
+using ListOutputProgress = common::Progress;
 
 struct ListOutputOutcome {
     enum class Status {

@@ -1,15 +1,16 @@
 #include "libs/search_ope/SearchOpeScreen.h"
 
 #include "db/Connection.h"
-#include "db/Settings.h"
 #include "libs/common/Clock.h"
 #include "libs/common/DateField.h"
+#include "libs/common/OutputFileChoice.h"
 #include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/ShowDocument.h"
 #include "libs/common/WorkbookOutputError.h"
 #include "libs/input_ope/StoredRecordOpening.h"
+#include "libs/search_ope/ListOutputJob.h"
 #include "libs/search_ope/Paging.h"
 #include "libs/search_ope/ResultModel.h"
 #include "libs/search_ope/WardChange.h"
@@ -17,9 +18,7 @@
 #include "spreadsheet/Error.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -426,19 +425,6 @@ void SearchOpeScreen::sub_output_byotobetsu()
     outputList(ListOutputKind::WardWorksheet);
 }
 
-QString SearchOpeScreen::chooseTarget(ListOutputKind kind) const
-{
-    const QString folder = m_folder.file(QStringLiteral("excel"));
-    QDir().mkpath(folder);
-    QString target = common::prompter().saveFile(QStringLiteral("名前を付けて保存"),
-                                                 folder + u'/' + defaultFileName(kind, common::today()),
-                                                 QStringLiteral("Excel (*.xlsx)"));
-    // The dialog's default extension.
-    if (!target.isEmpty() && QFileInfo(target).suffix().isEmpty())
-        target += QStringLiteral(".xlsx");
-    return target;
-}
-
 void SearchOpeScreen::outputList(ListOutputKind kind)
 {
     const std::optional<SearchConditions> conditions = readConditions();
@@ -450,19 +436,22 @@ void SearchOpeScreen::outputList(ListOutputKind kind)
     if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("出力します。よろしいですか?"),
                                 common::Answers::YesNo))
         return;
-    const QString target = chooseTarget(kind);
+    const QDateTime now = common::now();
+    const QString target = common::chooseOutputFile(m_folder, QStringLiteral("excel"),
+                                                    defaultFileName(kind, now.date()), common::kWorkbookFile);
     if (target.isEmpty())
         return;
 
     const ListOutputTexts& texts = listOutputTexts(kind);
     auto progress = std::make_unique<common::ProgressWindow>(
         this, texts.progressTitle + QStringLiteral("\n出力中　しばらくお待ちください。"));
-    ListOutputOutcome outcome;
+    ListOutputJob job(m_folder, {kind, *conditions, target});
+    common::JobContext context{data(), params().userId, now, [&progress](qint64 done, qint64 total) {
+                                   return progress->report(done, total);
+                               }};
+    common::JobOutcome outcome;
     try {
-        outcome = writeListOutput(
-            kind, data(), *conditions, m_folder.file(QStringLiteral("files/") + texts.templateName), target,
-            common::today(),
-            [&progress](qint64 done, qint64 total) { return progress->report(done, total); });
+        outcome = job.run(context);
     } catch (const spreadsheet::Error&) {
         progress.reset();
         common::showWorkbookOutputError();
@@ -471,18 +460,16 @@ void SearchOpeScreen::outputList(ListOutputKind kind)
     // The window shows only while the work runs; the closing message stands on its own.
     progress.reset();
     switch (outcome.status) {
-    case ListOutputOutcome::Status::NothingToWrite:
-        common::prompter().information(QStringLiteral("情報"), outcome.notice);
+    case common::JobOutcome::Status::Refused:
+        common::prompter().information(outcome.refusalTitle, outcome.refusal);
         return;
-    case ListOutputOutcome::Status::Cancelled:
+    case common::JobOutcome::Status::Cancelled:
         common::prompter().information(QStringLiteral("情報"), QStringLiteral("出力を中止しました。"));
         return;
-    case ListOutputOutcome::Status::Written:
+    case common::JobOutcome::Status::Done:
         break;
     }
-    db::Connection workstation(m_folder.workstationDatabase());
-    if (db::opensFinishedOutputs(workstation))
-        common::showDocument(target);
+    common::showFinishedOutput(m_folder, outcome.file);
     common::prompter().information(texts.completionTitle, texts.completionMessage);
 }
 

@@ -82,7 +82,6 @@ private:
     void changeWard(QDialog* dialog, const QList<qint64>& opeNos, const QString& wardName);
     // The course every list output takes: question, file, progress, the writer, the closing message.
     void outputList(ListOutputKind kind);
-    QString chooseTarget(ListOutputKind kind) const;
 
     db::ProgramFolder m_folder;
     SearchLists m_lists;

@@ -30,12 +30,17 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
 }
 
-void addRows(const QList<JobCase>& cases, bool (*keep)(const JobCase&))
+// Returns the number of rows added.
+int addRows(const QList<JobCase>& cases, bool (*keep)(const JobCase&))
 {
+    int added = 0;
     for (const JobCase& job : cases) {
-        if (keep(job))
+        if (keep(job)) {
             QTest::newRow(qPrintable(job.name)) << job;
+            ++added;
+        }
     }
+    return added;
 }
 
 } // namespace
@@ -50,6 +55,8 @@ private slots:
     void runsWhileOthersHoldRecordLocks();
     void leavesASafetyCopyFirst_data();
     void leavesASafetyCopyFirst();
+    void cancelledOutputLeavesNothing_data();
+    void cancelledOutputLeavesNothing();
 };
 
 void JobsTest::refusesWhileAnotherUserHoldsARecordLock_data()
@@ -119,8 +126,9 @@ void JobsTest::leavesASafetyCopyFirst_data()
     const auto replacing = [](const JobCase& job) {
         return job.replacesData;
     };
-    addRows(test::outputJobCases(), replacing);
-    addRows(test::dataJobCases(), replacing);
+    // QtTest aborts on an empty table.
+    if (addRows(test::outputJobCases(), replacing) + addRows(test::dataJobCases(), replacing) == 0)
+        QSKIP("no job replaces data");
 }
 
 // A job that replaces data leaves a copy of the data database as it was before, whoever runs it, and
@@ -142,6 +150,33 @@ void JobsTest::leavesASafetyCopyFirst()
     QVERIFY2(second.done(), qPrintable(second.refusal));
     QVERIFY(second.safetyCopy != first.safetyCopy);
     QCOMPARE(fileDigest(first.safetyCopy), before);
+}
+
+void JobsTest::cancelledOutputLeavesNothing_data()
+{
+    QTest::addColumn<JobCase>("job");
+    addRows(test::outputJobCases(), [](const JobCase&) { return true; });
+}
+
+// An output cancelled at its first progress report stops there: no file, the database unchanged.
+void JobsTest::cancelledOutputLeavesNothing()
+{
+    QFETCH(JobCase, job);
+    JobFixture fixture;
+    std::unique_ptr<db::Connection> data = fixture.program().data();
+    std::unique_ptr<common::Job> made = job.make(fixture);
+    const QByteArray before = fileDigest(fixture.program().dataPath());
+    int reports = 0;
+    common::JobContext context{*data, std::nullopt, kNow, [&reports](qint64, qint64) {
+                                   ++reports;
+                                   return false;
+                               }};
+
+    const common::JobOutcome cancelled = made->run(context);
+    QCOMPARE(cancelled.status, common::JobOutcome::Status::Cancelled);
+    QCOMPARE(reports, 1);
+    QCOMPARE(filesIn(fixture.outputFolder()), QStringList());
+    QCOMPARE(fileDigest(fixture.program().dataPath()), before);
 }
 
 QTEST_GUILESS_MAIN(JobsTest)
