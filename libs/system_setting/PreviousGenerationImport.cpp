@@ -9,7 +9,6 @@
 #include "db/PreparedStatement.h"
 #include "db/Settings.h"
 #include "db/Sql.h"
-#include "libs/system_setting/OldAccessSource.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -1006,13 +1005,6 @@ PreviousGenerationOutcome importPreviousGeneration(db::Connection& data, OldSour
     }
     outcome.taken = run.taken();
     return outcome;
-}
-
-PreviousGenerationOutcome importPreviousGenerationFile(db::Connection& data, const QString& accessFile,
-                                                       const PreviousGenerationProgress& progress)
-{
-    OldAccessSource source(accessFile);
-    return importPreviousGeneration(data, source, progress);
 }
 
 } // namespace kovra::system_setting

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgramFolderFixture.h"
 #include "libs/common/Job.h"
+#include "support/ProgramFolderFixture.h"
 
 #include <QList>
 #include <QString>
