@@ -71,8 +71,10 @@ void JobCommandsTest::refusedWhileARecordIsOpen()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, screen);
-    if (!QFile::exists(QStringLiteral(KOVRA_ACCESS_SAMPLES "/jet3_access97.mdb")))
-        QSKIP("the sample Access files are not at KOVRA_ACCESS_SAMPLES");
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QStringLiteral(KOVRA_ACCESS_SAMPLES)) && !QFile::exists(argument))
+            QSKIP("the sample Access files are not at KOVRA_ACCESS_SAMPLES");
+    }
     test::ProgramFolderFixture fixture;
     QTemporaryDir in;
     QTemporaryDir out;
