@@ -4,63 +4,72 @@
 
 #include <QTextStream>
 #include <exception>
+#include <span>
 
 namespace kovra::admin {
 
 namespace {
 
+// A subcommand: its name, its function and its usage after "kovra-admin ", with any note on what it
+// does on the lines after.
 struct Subcommand {
     const char* name;
     int (*run)(const Invocation&);
+    const char* usage;
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"init", init},
-    {"set-admin-password", setAdminPassword},
-    {"demo", demo},
-    {"statistics", statistics},
-    {"report", report},
-    {"import", import},
-    {"backup", backup},
-    {"restore", restore},
-    {"migrate-v3", migrateV3},
-    {"migrate-access", migrateAccess},
-    {"load-benchmark", loadBenchmark},
-    {"list-output", listOutput},
+    {"init", init, "init"},
+    {"set-admin-password", setAdminPassword, "set-admin-password"},
+    {"demo", demo,
+     "demo 件数 [シード]\n"
+     "（demo "
+     "は、指標マスタ（M_INDEX）に行が一つも無い指標にだけ、デモ用の架空の指標値（公式値ではありません）"
+     "も入れます）"},
+    {"statistics", statistics,
+     "statistics --benchmark ORVEN|NHSN|JANIS --mode index|surgeon\n"
+     "    --from 年/月/日 --to 年/月/日 [--surgeon 職員ID,…] [--ward 病棟コード,…]\n"
+     "    [--procedure 手術手技コード,…] --out ファイル.xlsx"},
+    {"report", report,
+     "report --target JANIS|ORVEN [--layout V301|V300] --from 年/月/日 --to 年/月/日\n"
+     "    --out ファイル.txt [--force] [--errors エラー一覧.csv]"},
+    {"import", import, "import --kind 0|1|2|3|4 ファイル.csv --backup-folder 退避先フォルダ"},
+    {"backup", backup, "backup 退避先フォルダ"},
+    {"restore", restore, "restore 復元元ファイル.dmp --backup-folder 事前退避先フォルダ"},
+    {"migrate-v3", migrateV3,
+     "migrate-v3 旧データファイル.mdb\n"
+     "（migrate-v3 は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、"
+     "手術データを置き換えます）"},
+    {"migrate-access", migrateAccess,
+     "migrate-access データファイル.accdb|.mdb [--replace]\n"
+     "（migrate-access は、このシステムのデータベースを Access に置いていた病院のデータを、退避してから"
+     "一括で取り込みます。手術データがあるときは --replace で置き換えます）"},
+    {"load-benchmark", loadBenchmark,
+     "load-benchmark --kind ORVEN|NHSN|JANIS 指標ファイル.csv --source 出典 [--version 版]\n"
+     "（load-benchmark は、その指標の指標マスタ（M_INDEX）を公式の指標表ファイルの内容で置き換え、出典と版を"
+     "記録します）"},
+    {"list-output", listOutput,
+     "list-output --kind list|patients|worksheet-patient|worksheet-ward ファイル.xlsx\n"
+     "    [--from 年/月/日] [--to 年/月/日] [--patient 患者ID] [--record-id 管理ID] [--surgeon 職員ID,…]\n"
+     "    [--ward 病棟コード,…] [--procedure 手術手技コード,…] [--in-hospital]\n"
+     "（list-output は、手術情報検索の条件に該当する全件から、一覧・患者データ・ワークシートを出力します）"},
 };
 
-const char* const kUsage =
-    "使い方: kovra-admin init | set-admin-password | demo 件数 [シード]\n"
-    "        （demo "
-    "は、指標マスタ（M_"
-    "INDEX）に行が一つも無い指標にだけ、デモ用の架空の指標値（公式値ではありません）も入れます）\n"
-    "        kovra-admin statistics --benchmark ORVEN|NHSN|JANIS --mode index|surgeon\n"
-    "            --from 年/月/日 --to 年/月/日 [--surgeon 職員ID,…] [--ward 病棟コード,…]\n"
-    "            [--procedure 手術手技コード,…] --out ファイル.xlsx\n"
-    "        kovra-admin report --target JANIS|ORVEN [--layout V301|V300] --from 年/月/日 --to 年/月/日\n"
-    "            --out ファイル.txt [--force] [--errors エラー一覧.csv]\n"
-    "        kovra-admin import --kind 0|1|2|3|4 ファイル.csv --backup-folder 退避先フォルダ\n"
-    "        kovra-admin backup 退避先フォルダ\n"
-    "        kovra-admin restore 復元元ファイル.dmp --backup-folder 事前退避先フォルダ\n"
-    "        kovra-admin migrate-v3 旧データファイル.mdb\n"
-    "        （migrate-v3 "
-    "は、データベースをその隣に退避してから、Ver3の設定・コード・マスタを取り込み、手術データを置き換えます）"
-    "\n"
-    "        kovra-admin migrate-access データファイル.accdb|.mdb [--replace]\n"
-    "        （migrate-access は、このシステムのデータベースを Access "
-    "に置いていた病院のデータを、退避してから一括で取り込みます。手術データがあるときは --replace "
-    "で置き換えます）\n"
-    "        kovra-admin load-benchmark --kind ORVEN|NHSN|JANIS 指標ファイル.csv --source 出典 [--version "
-    "版]\n"
-    "        （load-benchmark "
-    "は、その指標の指標マスタ（M_INDEX）を公式の指標表ファイルの内容で置き換え、出典と版を記録します）\n"
-    "        kovra-admin list-output --kind list|patients|worksheet-patient|worksheet-ward ファイル.xlsx\n"
-    "            [--from 年/月/日] [--to 年/月/日] [--patient 患者ID] [--record-id 管理ID] [--surgeon "
-    "職員ID,…]\n"
-    "            [--ward 病棟コード,…] [--procedure 手術手技コード,…] [--in-hospital]\n"
-    "        （list-output "
-    "は、手術情報検索の条件に該当する全件から、一覧・患者データ・ワークシートを出力します）\n";
-
+// The usage of the subcommands, each from its "kovra-admin" line on, indented under "使い方: ".
+void writeUsage(QTextStream& err, std::span<const Subcommand> subcommands)
+{
+    const QString indent(QStringLiteral("        "));
+    QString text;
+    for (const Subcommand& subcommand : subcommands) {
+        for (const QString& line : QString::fromUtf8(subcommand.usage).split(u'\n')) {
+            text += text.isEmpty() ? QStringLiteral("使い方: ") : indent;
+            text += (line.startsWith(u' ') || line.startsWith(u'（') ? line
+                                                                     : QStringLiteral("kovra-admin ") + line);
+            text += u'\n';
+        }
+    }
+    err << text;
+}
 } // namespace
 
 int runCommand(const QStringList& arguments, const db::ProgramFolder& folder, QTextStream& in,
@@ -78,10 +87,10 @@ int runCommand(const QStringList& arguments, const db::ProgramFolder& folder, QT
             return kFailure;
         }
         if (status == kBadArguments)
-            err << kUsage;
+            writeUsage(err, {&subcommand, 1});
         return status;
     }
-    err << kUsage;
+    writeUsage(err, kSubcommands);
     return kBadArguments;
 }
 

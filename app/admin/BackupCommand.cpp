@@ -2,9 +2,8 @@
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
 #include "db/ProgramFolder.h"
-#include "libs/backup/Backup.h"
-#include "libs/backup/BackupSettings.h"
-#include "libs/common/Clock.h"
+#include "libs/backup/BackupJob.h"
+#include "libs/common/Job.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -26,11 +25,13 @@ int backup(const Invocation& invocation)
         invocation.err << error << "\n";
         return kBadArguments;
     }
-    db::Connection workstation(invocation.folder.workstationDatabase());
-    const backup::BackupSettings settings = backup::readBackupSettings(workstation, invocation.folder);
-    const QString folder = QFileInfo(options->value(kOptions.operand)).absoluteFilePath();
-    const QString file = backup::backUp(workstation, settings.dataFile, folder, common::now());
-    invocation.out << "退避しました。(" << file << ")\n";
+    const std::unique_ptr<db::Connection> data = openDataDatabase(invocation.folder);
+    backup::BackupJob job(invocation.folder.workstationDatabase(),
+                          QFileInfo(options->value(kOptions.operand)).absoluteFilePath());
+    const std::optional<common::JobOutcome> outcome = runJob(invocation, *data, job);
+    if (!outcome)
+        return kFailure;
+    invocation.out << "退避しました。(" << outcome->file << ")\n";
     return kSuccess;
 }
 

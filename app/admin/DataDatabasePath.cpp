@@ -14,4 +14,11 @@ QString dataDatabasePath(const db::ProgramFolder& folder)
            db::requirePcSetting(workstation, db::pc_key::kDbFileName);
 }
 
+std::unique_ptr<db::Connection> openDataDatabase(const db::ProgramFolder& folder)
+{
+    auto data = std::make_unique<db::Connection>(dataDatabasePath(folder));
+    db::schema::requireKind(*data, db::schema::DatabaseKind::Data);
+    return data;
+}
+
 } // namespace kovra::admin

@@ -1,8 +1,8 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
+#include "db/Connection.h"
 #include "db/ProgramFolder.h"
-#include "libs/common/Clock.h"
-#include "libs/data_import/ImportRun.h"
+#include "libs/data_import/ImportJob.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -17,7 +17,8 @@ const OptionNames kOptions{
 } // namespace
 
 // import --kind 0..4 FILE.csv --backup-folder DIR: the import of the screen "データ取込": the data
-// database is copied to DIR first, then the file is stored in one transaction or not at all.
+// database is copied to DIR first, then the file is stored in one transaction or not at all. Refused
+// while anybody has a surgery record screen open.
 int import(const Invocation& invocation)
 {
     QString error;
@@ -36,29 +37,17 @@ int import(const Invocation& invocation)
         invocation.err << error << "\n";
         return kBadArguments;
     }
-    data_import::ImportRequest request{
+    const data_import::ImportRequest request{
         *kind, QFileInfo(options->value(kOptions.operand)).absoluteFilePath(),
-        QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath(), common::now()};
-    if (!QFileInfo(request.file).isFile()) {
-        invocation.err << "対象ファイルを正しく指定してください。\n";
+        QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath()};
+    const std::unique_ptr<db::Connection> data = openDataDatabase(invocation.folder);
+    data_import::ImportJob job(request);
+    const std::optional<common::JobOutcome> outcome = runJob(invocation, *data, job);
+    if (!outcome)
         return kFailure;
-    }
-    if (!QFileInfo(request.backupFolder).isDir()) {
-        invocation.err << "指定された退避先フォルダが存在しません。\n";
-        return kFailure;
-    }
-
-    const data_import::ImportOutcome outcome =
-        data_import::sub_import(dataDatabasePath(invocation.folder), request);
-    if (outcome.result != data_import::ImportOutcome::Result::Imported) {
-        invocation.err << outcome.refusal << "\n";
-        return kFailure;
-    }
     data_import::rememberImport(invocation.folder.workstationDatabase(), request);
-    invocation.out << "データ取込が完了しました。（" << outcome.rows << " 件";
-    if (!outcome.copyPath.isEmpty())
-        invocation.out << "、退避: " << outcome.copyPath;
-    invocation.out << "）\n";
+    invocation.out << "データ取込が完了しました。（" << outcome->count << " 件、退避: " << outcome->safetyCopy
+                   << "）\n";
     return kSuccess;
 }
 

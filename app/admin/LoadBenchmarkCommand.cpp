@@ -1,10 +1,8 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
-#include "db/Locks.h"
-#include "db/Schema.h"
-#include "libs/common/Clock.h"
-#include "libs/orven_master/IndexFile.h"
+#include "libs/common/Job.h"
+#include "libs/orven_master/BenchmarkLoadJob.h"
 #include "libs/output_analyze/BenchmarkKind.h"
 
 #include <QFileInfo>
@@ -23,7 +21,8 @@ const OptionNames kOptions{{QStringLiteral("--kind"), QStringLiteral("--source")
 
 // load-benchmark --kind ORVEN|NHSN|JANIS FILE.csv --source TEXT [--version TEXT]: the bulk import of
 // the ORVEN index screen for any benchmark kind, so that a hospital can load its official tables,
-// NHSN's among them, which no screen maintains. The load and its source are committed together.
+// NHSN's among them, which no screen maintains. Refused while anybody has a surgery record screen open;
+// the data database is copied beside itself first, and the load and its source are committed together.
 int loadBenchmark(const Invocation& invocation)
 {
     QString error;
@@ -46,26 +45,17 @@ int loadBenchmark(const Invocation& invocation)
         return kFailure;
     }
 
-    db::Connection data(dataDatabasePath(invocation.folder));
-    db::schema::requireKind(data, db::schema::DatabaseKind::Data);
-    // Refused while a surgery record screen is open anywhere, as the master screens refuse. The ID
-    // is empty, not null: "USER_CODE <> NULL" holds for no row.
-    const QStringList holders = db::locks::otherUsersHolding(data, QStringLiteral(""));
-    if (!holders.isEmpty()) {
-        invocation.err << db::locks::inUseMessage(holders, QStringLiteral("指標一括取込")) << "\n";
+    const std::unique_ptr<db::Connection> data = openDataDatabase(invocation.folder);
+    orven_master::BenchmarkLoadJob job({db::indexKind(*kind),
+                                        file,
+                                        options->value(QStringLiteral("--source")),
+                                        options->value(QStringLiteral("--version")),
+                                        {}});
+    const std::optional<common::JobOutcome> outcome = runJob(invocation, *data, job);
+    if (!outcome)
         return kFailure;
-    }
-
-    const QString name = output_analyze::benchmarkName(*kind);
-    const orven_master::IndexFileOutcome outcome = orven_master::loadIndexFile(
-        data, {db::indexKind(*kind), file, options->value(QStringLiteral("--source")),
-               options->value(QStringLiteral("--version")), common::now()});
-    if (outcome.formatRefused) {
-        invocation.err << orven_master::indexFileFormatRefusal() << "（見出し行の項目数が "
-                       << orven_master::kIndexFileFields << " ではありません）\n";
-        return kFailure;
-    }
-    invocation.out << "指標マスタ（" << name << "）を " << outcome.rows << " 行で置き換えました。\n";
+    invocation.out << "指標マスタ（" << output_analyze::benchmarkName(*kind) << "）を " << outcome->count
+                   << " 行で置き換えました。\n";
     return kSuccess;
 }
 

@@ -1,11 +1,9 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
-#include "db/Locks.h"
 #include "db/ProgramFolder.h"
-#include "libs/backup/BackupSettings.h"
-#include "libs/backup/Restore.h"
-#include "libs/common/Clock.h"
+#include "libs/backup/RestoreJob.h"
+#include "libs/common/Job.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -26,26 +24,13 @@ int restore(const Invocation& invocation)
         invocation.err << error << "\n";
         return kBadArguments;
     }
-    db::Connection workstation(invocation.folder.workstationDatabase());
-    const backup::BackupSettings settings = backup::readBackupSettings(workstation, invocation.folder);
-    {
-        // Nobody works here as a user: every record lock refuses. The ID is empty, not null.
-        db::Connection data(settings.dataFile);
-        const QStringList holders = db::locks::otherUsersHolding(data, QStringLiteral(""));
-        if (!holders.isEmpty()) {
-            invocation.err << db::locks::inUseMessage(holders, QStringLiteral("バックアップ")) << "\n";
-            return kFailure;
-        }
-    }
-    const QString folder = QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath();
-    const backup::RestoreOutcome outcome =
-        backup::restore(settings.dataFile, QFileInfo(options->value(kOptions.operand)).absoluteFilePath(),
-                        folder, common::now(), [] { return true; });
-    if (outcome.status != backup::RestoreOutcome::Status::Restored) {
-        invocation.err << outcome.refusal << "\n";
+    const std::unique_ptr<db::Connection> data = openDataDatabase(invocation.folder);
+    backup::RestoreJob job(QFileInfo(options->value(kOptions.operand)).absoluteFilePath(),
+                           QFileInfo(options->value(QStringLiteral("--backup-folder"))).absoluteFilePath());
+    const std::optional<common::JobOutcome> outcome = runJob(invocation, *data, job);
+    if (!outcome)
         return kFailure;
-    }
-    invocation.out << "復元しました。(事前退避：" << outcome.preRestoreBackup << ")\n";
+    invocation.out << "復元しました。(事前退避：" << outcome->safetyCopy << ")\n";
     return kSuccess;
 }
 

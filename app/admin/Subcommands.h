@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 class QTextStream;
 
@@ -8,6 +10,11 @@ namespace kovra::db {
 class Connection;
 class ProgramFolder;
 } // namespace kovra::db
+
+namespace kovra::common {
+class Job;
+struct JobOutcome;
+} // namespace kovra::common
 
 namespace kovra::admin {
 
@@ -28,6 +35,14 @@ struct Invocation {
 
 // The data database that the workstation database of the folder names.
 QString dataDatabasePath(const db::ProgramFolder& folder);
+// That data database, opened and checked to be one.
+std::unique_ptr<db::Connection> openDataDatabase(const db::ProgramFolder& folder);
+
+// Runs `job` on `data` as the command line runs every job: nobody works as a user, so every record lock
+// refuses, and the time is the clock's. A refusal goes to standard error, its notes in brackets after
+// it; nothing is returned then.
+std::optional<common::JobOutcome> runJob(const Invocation& invocation, db::Connection& data,
+                                         common::Job& job);
 
 // One function per subcommand, each in its own file.
 int init(const Invocation& invocation);

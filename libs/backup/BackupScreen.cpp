@@ -2,9 +2,9 @@
 
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "libs/backup/Backup.h"
+#include "libs/backup/BackupJob.h"
 #include "libs/backup/BackupSettings.h"
-#include "libs/backup/Restore.h"
+#include "libs/backup/RestoreJob.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
 #include "libs/common/FieldWidth.h"
@@ -197,28 +197,38 @@ void BackupScreen::backUpNow(const QString& folder, const QDateTime& at)
     if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("退避します。よろしいですか?"),
                                 common::Answers::YesNo))
         return;
-    const QString file = backUp(*m_workstation, m_dataFile, folder, at);
-    m_restoreSource->setText(file);
-    information(QStringLiteral("退避しました。(%1)").arg(file));
+    BackupJob job(m_workstation->filePath(), folder);
+    const common::JobOutcome outcome = runJob(job, at);
+    m_restoreSource->setText(outcome.file);
+    information(QStringLiteral("退避しました。(%1)").arg(outcome.file));
 }
 
 void BackupScreen::restoreNow(const QString& folder, const QDateTime& at)
 {
-    const RestoreOutcome outcome = restore(m_dataFile, m_restoreSource->text(), folder, at, [] {
+    RestoreJob job(m_restoreSource->text(), folder, [] {
         return common::prompter().ask(QStringLiteral("確認"), QStringLiteral("復元します。よろしいですか?"),
                                       common::Answers::YesNo);
     });
+    const common::JobOutcome outcome = runJob(job, at);
     switch (outcome.status) {
-    case RestoreOutcome::Status::Refused:
-        common::prompter().error(QStringLiteral("エラー"), outcome.refusal);
+    case common::JobOutcome::Status::Refused:
+        common::prompter().error(outcome.refusalTitle, outcome.refusal);
         return;
-    case RestoreOutcome::Status::NotConfirmed:
+    case common::JobOutcome::Status::Cancelled:
         return;
-    case RestoreOutcome::Status::Restored:
-        m_restoreSource->setText(outcome.preRestoreBackup);
-        information(QStringLiteral("復元しました。(事前退避：%1)").arg(outcome.preRestoreBackup));
+    case common::JobOutcome::Status::Done:
+        m_restoreSource->setText(outcome.safetyCopy);
+        information(QStringLiteral("復元しました。(事前退避：%1)").arg(outcome.safetyCopy));
         return;
     }
+}
+
+common::JobOutcome BackupScreen::runJob(common::Job& job, const QDateTime& at)
+{
+    // A connection of the job's own, closed when it ends: the screen holds none to the data database.
+    db::Connection data(m_dataFile);
+    common::JobContext context{data, params().userId, at};
+    return job.run(context);
 }
 
 BackupScreen* main(const common::ScreenParams& params)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ProgramFolder.h"
+#include "libs/common/Job.h"
 #include "libs/common/Screen.h"
 
 #include <QDateTime>
@@ -18,7 +19,8 @@ namespace kovra::backup {
 
 // "バックアップ": copies the data database to a dated backup file ("退避"), or puts a backup back
 // in its place ("復元"). Refuses to work while another user has a surgery record screen open when it
-// opens. Holds a connection to the workstation database while it is open, none to the data database.
+// opens; a restore refuses then too. Holds a connection to the workstation database while it is open,
+// none to the data database.
 class BackupScreen : public common::Screen {
     Q_OBJECT
 
@@ -44,6 +46,7 @@ private:
     QWidget* buildButtonBar();
     void backUpNow(const QString& folder, const QDateTime& at);
     void restoreNow(const QString& folder, const QDateTime& at);
+    common::JobOutcome runJob(common::Job& job, const QDateTime& at);
 
     std::unique_ptr<db::Connection> m_workstation;
     QString m_dataFile;

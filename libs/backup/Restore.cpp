@@ -6,7 +6,6 @@
 #include "db/Locks.h"
 #include "db/Schema.h"
 #include "db/Settings.h"
-#include "libs/backup/Backup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,7 +76,7 @@ RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const
     if (!confirm())
         return {RestoreOutcome::Status::NotConfirmed, {}, {}};
 
-    const QString preRestoreBackup = copyToBackup(dataFile, backupFolder, at);
+    const QString preRestoreBackup = db::takeSafetyCopy(dataFile, backupFolder, at);
     // Every login and record lock goes: emptied in the copy, they leave with the old content in the
     // same step, and no workstation sees the restored data with the locks of the backup's day.
     db::locks::clearAll(source.database());

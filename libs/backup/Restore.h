@@ -16,7 +16,8 @@ struct RestoreOutcome {
 // Puts a backup back in place of the data database. The source must be an existing file; a copy of
 // it beside the backups (in `backupFolder`, made when missing) must be an undamaged database of ours
 // (a Failure otherwise) of the data database's version. Only then does `confirm` ask; on yes the
-// data database is backed up to the file of `at` and replaced by the checked copy with both lock
+// data database is backed up to the file of `at` (with "_2", "_3", … when that name is taken: a
+// pre-restore backup never replaces another) and replaced by the checked copy with both lock
 // tables emptied, in one step that other workstations see whole or not at all. Nothing changes
 // before `confirm` said yes.
 RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const QString& backupFolder,

@@ -5,6 +5,8 @@
 #include "db/Locks.h"
 #include "db/Schema.h"
 
+#include <QFileInfo>
+
 namespace kovra::common {
 
 JobOutcome JobOutcome::refused(const QString& message, const QString& title)
@@ -49,6 +51,11 @@ std::optional<JobOutcome> Job::refusal(JobContext&)
 std::optional<QString> Job::safetyCopyFolder(const JobContext&) const
 {
     return std::nullopt;
+}
+
+QString dataFolder(const JobContext& context)
+{
+    return QFileInfo(context.data.filePath()).absolutePath();
 }
 
 std::optional<QString> inUseRefusal(db::Connection& data, const std::optional<QString>& actingUser,

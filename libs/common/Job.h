@@ -68,6 +68,9 @@ protected:
     virtual JobOutcome work(JobContext& context, const QString& safetyCopy) = 0;
 };
 
+// The folder of the data database: where a job that has no folder of its own leaves its safety copy.
+QString dataFolder(const JobContext& context);
+
 // The in-use refusal of `screenName` for `actingUser` (none: every record lock refuses): the message
 // naming the holders of record locks, or nothing when no other user holds one.
 std::optional<QString> inUseRefusal(db::Connection& data, const std::optional<QString>& actingUser,

@@ -11,8 +11,8 @@
 #include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
+#include "libs/data_import/ImportJob.h"
 #include "libs/data_import/ImportPreview.h"
-#include "libs/data_import/ImportRun.h"
 #include "textio/CsvReader.h"
 
 #include <QButtonGroup>
@@ -267,45 +267,32 @@ void DataImportScreen::sub_folder_path()
 
 void DataImportScreen::sub_import()
 {
-    const QString file = m_file->text();
-    if (file.isEmpty() || file == QLatin1String(".\\") || !QFileInfo(file).isFile()) {
-        common::prompter().error(QStringLiteral("エラー"),
-                                 QStringLiteral("対象ファイルを正しく指定してください。"));
+    const ImportRequest request{chosenKind(), m_file->text(), m_backupFolder->text()};
+    if (const std::optional<QString> refusal = importPathRefusal(request)) {
+        common::prompter().error(QStringLiteral("エラー"), *refusal);
         return;
     }
-    const QString backupFolder = m_backupFolder->text();
-    if (backupFolder.isEmpty() || !QFileInfo(backupFolder).isDir()) {
-        common::prompter().error(QStringLiteral("エラー"),
-                                 QStringLiteral("指定された退避先フォルダが存在しません。"));
-        return;
-    }
-    const ImportKind kind = chosenKind();
     const QString question =
-        replacesWholeTable(kind)
+        replacesWholeTable(request.kind)
             ? QStringLiteral("（全件更新）ファイル内にある情報に全件差し替えます。よろしいですか?")
             : QStringLiteral("（差分更新）ファイル内にある情報のみを更新します。よろしいですか?");
     if (!common::prompter().ask(QStringLiteral("確認"), question, common::Answers::YesNo))
         return;
 
-    const ImportRequest request{kind, file, backupFolder, common::now()};
+    // The import's own connection, closed before the screen goes on.
+    db::Connection data(db::connection_string::filePath(params().connectionString));
+    common::JobContext context{data, params().userId, common::now()};
     // Made at the first report, which comes only after the first thousand rows: small files never
     // show it.
     std::unique_ptr<common::ProgressWindow> progress;
-    ImportQuestions questions;
-    questions.replaceCopy = [](const QString&) {
-        return common::prompter().ask(QStringLiteral("確認"),
-                                      QStringLiteral("同名のファイルが存在します。上書きしてよろしいですか?"),
-                                      common::Answers::YesNo);
-    };
-    questions.progress = [this, &progress](qint64 done, qint64 total) {
+    context.progress = [this, &progress](qint64 done, qint64 total) {
         if (!progress)
             progress = std::make_unique<common::ProgressWindow>(this, QStringLiteral("取込中…"));
         return progress->report(done, total);
     };
-    ImportOutcome outcome;
+    common::JobOutcome outcome;
     try {
-        outcome = data_import::sub_import(db::connection_string::filePath(params().connectionString), request,
-                                          questions);
+        outcome = ImportJob(request).run(context);
     } catch (const db::DbError&) {
         throw;
     } catch (const Failure& failure) {
@@ -317,17 +304,17 @@ void DataImportScreen::sub_import()
     }
     progress.reset();
 
-    switch (outcome.result) {
-    case ImportOutcome::Result::Refused:
+    switch (outcome.status) {
+    case common::JobOutcome::Status::Refused:
         common::prompter().error(outcome.refusalTitle, outcome.refusal);
         return;
-    case ImportOutcome::Result::Cancelled:
+    case common::JobOutcome::Status::Cancelled:
         common::prompter().information(QStringLiteral("情報"), QStringLiteral("取込を中止しました。"));
         return;
-    case ImportOutcome::Result::Imported:
+    case common::JobOutcome::Status::Done:
         rememberImport(m_folder.workstationDatabase(), request);
         common::prompter().information(QStringLiteral("情報"), QStringLiteral("データ取込が完了しました。"));
-        resetAfterImport(file);
+        resetAfterImport(request.file);
         return;
     }
 }

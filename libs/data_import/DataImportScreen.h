@@ -15,7 +15,7 @@ namespace kovra::data_import {
 // and fixes the kind; "取込" copies the data database into the backup folder and imports the file.
 // Holds no connection to the data database while it is shown: each import opens its own, and the copy
 // must not find one of this process writing. Refuses to work while another user has a surgery record
-// screen open when it opens.
+// screen open when it opens; the import itself refuses then too.
 class DataImportScreen : public common::Screen {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #include "libs/data_import/ImportRun.h"
 
 #include "db/Connection.h"
-#include "db/DatabaseCopy.h"
 #include "db/Dialect.h"
 #include "db/OpeColumns.h"
 #include "db/Passwords.h"
@@ -29,16 +28,8 @@ const QString kSystemUser = QStringLiteral("system");
 
 // Ends the run's transaction without storing anything; the outcome says why.
 struct Stop {
-    ImportOutcome outcome;
+    common::JobOutcome outcome;
 };
-
-ImportOutcome refused(const QString& title, const QString& message)
-{
-    ImportOutcome outcome;
-    outcome.refusalTitle = title;
-    outcome.refusal = message;
-    return outcome;
-}
 
 QVariant null()
 {
@@ -69,10 +60,10 @@ QStringList surgeryColumns()
 // Writes the checked rows of one kind through one prepared statement.
 class RowWriter {
 public:
-    RowWriter(db::Connection& data, const ImportRequest& request)
-        : m_kind(request.kind)
-        , m_importDay(db::dialect::dateValue(request.now.date()))
-        , m_importTime(db::dialect::dateTimeValue(request.now))
+    RowWriter(db::Connection& data, ImportKind kind, const QDateTime& now)
+        : m_kind(kind)
+        , m_importDay(db::dialect::dateValue(now.date()))
+        , m_importTime(db::dialect::dateTimeValue(now))
     {
         switch (m_kind) {
         case ImportKind::Patients:
@@ -277,55 +268,54 @@ void emptyTable(db::Connection& data, ImportKind kind)
 
 } // namespace
 
-ImportOutcome sub_import(const QString& dataFile, const ImportRequest& request,
-                         const ImportQuestions& questions)
+std::optional<QString> importPathRefusal(const ImportRequest& request)
+{
+    if (request.file.isEmpty() || request.file == QLatin1String(".\\") || !QFileInfo(request.file).isFile())
+        return QStringLiteral("対象ファイルを正しく指定してください。");
+    if (request.backupFolder.isEmpty() || !QFileInfo(request.backupFolder).isDir())
+        return QStringLiteral("指定された退避先フォルダが存在しません。");
+    return std::nullopt;
+}
+
+std::optional<common::JobOutcome> importFileRefusal(const ImportRequest& request)
 {
     textio::CsvReader reader(request.file);
     if (reader.header().size() != columnCount(request.kind))
-        return refused(QStringLiteral("エラー"), QStringLiteral("形式が異なります。"));
+        return common::JobOutcome::refused(QStringLiteral("形式が異なります。"));
     QStringList fields;
     if (!reader.next(fields))
-        return refused(QStringLiteral("取込対象"), QStringLiteral("取込み対象の件数が０件です。"));
+        return common::JobOutcome::refused(QStringLiteral("取込み対象の件数が０件です。"),
+                                           QStringLiteral("取込対象"));
     if (replacesWholeTable(request.kind) && hasRepeatedKeys(request.file))
-        return refused(QStringLiteral("エラー"), QStringLiteral("重複するデータが存在しています。"));
+        return common::JobOutcome::refused(QStringLiteral("重複するデータが存在しています。"));
+    return std::nullopt;
+}
 
-    // The copy is taken before the import's connection locks anything: it holds the database as the
-    // other workstations last committed it.
-    ImportOutcome outcome;
-    outcome.copyPath = db::backupFilePath(QDir::fromNativeSeparators(request.backupFolder), request.now);
-    if (QFileInfo::exists(outcome.copyPath) && !questions.replaceCopy(outcome.copyPath))
-        outcome.copyPath.clear();
-    if (!outcome.copyPath.isEmpty())
-        db::copyDatabaseFile(dataFile, outcome.copyPath);
-
-    db::Connection data(dataFile);
+common::JobOutcome storeImportRows(db::Connection& data, const ImportRequest& request, const QDateTime& now,
+                                   const common::Progress& progress)
+{
+    textio::CsvReader reader(request.file);
+    QStringList fields;
+    common::JobOutcome outcome;
     try {
         data.write([&] {
             if (replacesWholeTable(request.kind))
                 emptyTable(data, request.kind);
-            RowWriter writer(data, request);
-            do {
+            RowWriter writer(data, request.kind, now);
+            while (reader.next(fields)) {
                 const QStringList messages = writer.check(fields);
                 if (!messages.isEmpty())
-                    throw Stop{refused(QStringLiteral("入力エラー"),
-                                       rowErrorText(int(reader.rowNumber()), messages))};
+                    throw Stop{common::JobOutcome::refused(rowErrorText(int(reader.rowNumber()), messages),
+                                                           QStringLiteral("入力エラー"))};
                 if (writer.write(fields, reader.rowNumber()))
-                    ++outcome.rows;
-                if (reader.rowNumber() % kProgressEvery == 0 &&
-                    !questions.progress(reader.position(), reader.size())) {
-                    ImportOutcome cancelled = outcome;
-                    cancelled.result = ImportOutcome::Result::Cancelled;
-                    throw Stop{cancelled};
-                }
-            } while (reader.next(fields));
+                    ++outcome.count;
+                if (reader.rowNumber() % kProgressEvery == 0 && !progress(reader.position(), reader.size()))
+                    throw Stop{common::JobOutcome::cancelled()};
+            }
         });
     } catch (const Stop& stop) {
-        ImportOutcome stopped = stop.outcome;
-        stopped.copyPath = outcome.copyPath;
-        stopped.rows = 0;
-        return stopped;
+        return stop.outcome;
     }
-    outcome.result = ImportOutcome::Result::Imported;
     return outcome;
 }
 

@@ -152,11 +152,16 @@ QString indexFileFormatRefusal()
     return QStringLiteral("形式が異なります。");
 }
 
+bool indexFileLayoutMatches(const QString& file)
+{
+    return textio::CsvReader(file).header().size() == kIndexFileFields;
+}
+
 IndexFileOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load)
 {
-    textio::CsvReader reader(load.file);
-    if (reader.header().size() != kIndexFileFields)
+    if (!indexFileLayoutMatches(load.file))
         return {.formatRefused = true};
+    textio::CsvReader reader(load.file);
 
     IndexFileOutcome outcome;
     data.write([&] {

@@ -21,6 +21,8 @@ constexpr int kIndexFileFields = 11;
 
 // The refusal of a file whose heading line has another number of fields.
 QString indexFileFormatRefusal();
+// Whether the file's heading line has the 11 fields.
+bool indexFileLayoutMatches(const QString& file);
 
 struct IndexFileLoad {
     int indexKind = kOrvenIndexKind;

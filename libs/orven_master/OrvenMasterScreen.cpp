@@ -3,7 +3,7 @@
 #include "libs/common/Clock.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/master/MasterStyle.h"
-#include "libs/orven_master/IndexFile.h"
+#include "libs/orven_master/BenchmarkLoadJob.h"
 #include "libs/orven_master/OrvenDialog.h"
 #include "libs/orven_master/OrvenStore.h"
 
@@ -47,10 +47,11 @@ void OrvenMasterScreen::sub_csv_imp()
         return;
     }
     // A line the load refuses throws: the failure step shows it, and the old rows stay.
-    const IndexFileOutcome outcome =
-        loadIndexFile(data(), {kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), common::now()});
-    if (outcome.formatRefused) {
-        prompter.error(QStringLiteral("エラー"), indexFileFormatRefusal());
+    common::JobContext context{data(), params().userId, common::now()};
+    const common::JobOutcome outcome =
+        BenchmarkLoadJob({kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), {}}).run(context);
+    if (!outcome.done()) {
+        prompter.error(outcome.refusalTitle, outcome.refusal);
         return;
     }
     prompter.information(kInformationTitle, QStringLiteral("データ取込が完了しました。"));

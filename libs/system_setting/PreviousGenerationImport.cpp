@@ -282,11 +282,4 @@ PreviousGenerationOutcome importPreviousGeneration(db::Connection& data, OldSour
     return outcome;
 }
 
-PreviousGenerationOutcome importPreviousGenerationFile(db::Connection& data, const QString& accessFile,
-                                                       const PreviousGenerationProgress& progress)
-{
-    AccessFileSource source(accessFile);
-    return importPreviousGeneration(data, source, progress);
-}
-
 } // namespace kovra::system_setting

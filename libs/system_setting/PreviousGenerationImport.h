@@ -41,9 +41,4 @@ void requirePreviousGenerationTables(OldSource& source);
 PreviousGenerationOutcome importPreviousGeneration(db::Connection& data, OldSource& source,
                                                    const PreviousGenerationProgress& progress = {});
 
-// The same from an Access file, as the settings screen's button "Ver3からのデータ取込" runs it; the
-// file is refused before anything changes when it is not an Access database or lacks a table.
-PreviousGenerationOutcome importPreviousGenerationFile(db::Connection& data, const QString& accessFile,
-                                                       const PreviousGenerationProgress& progress = {});
-
 } // namespace kovra::system_setting

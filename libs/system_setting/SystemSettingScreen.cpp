@@ -12,9 +12,11 @@
 #include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
+#include "libs/system_setting/AccessFileSource.h"
 #include "libs/system_setting/DataFolder.h"
 #include "libs/system_setting/FreeItemSlot.h"
 #include "libs/system_setting/PreviousGenerationImport.h"
+#include "libs/system_setting/PreviousGenerationImportJob.h"
 #include "libs/system_setting/SettingsStore.h"
 #include "libs/system_setting/SettingsValidation.h"
 
@@ -409,9 +411,10 @@ void SystemSettingScreen::sub_IMPORT()
             progress = std::make_unique<common::ProgressWindow>(this, QStringLiteral("取込中…"));
         return progress->report(done, total);
     };
-    PreviousGenerationOutcome outcome;
+    common::JobContext context{data(), params().userId, common::now(), report};
+    common::JobOutcome outcome;
     try {
-        outcome = importPreviousGenerationFile(data(), oldFile, report);
+        outcome = PreviousGenerationImportJob(openPreviousGenerationFile(oldFile)).run(context);
     } catch (const db::DbError&) {
         throw;
     } catch (const Failure& failure) {
@@ -422,13 +425,24 @@ void SystemSettingScreen::sub_IMPORT()
         return;
     }
     progress.reset();
-    if (outcome.cancelled) {
+    switch (outcome.status) {
+    case common::JobOutcome::Status::Refused:
+        common::prompter().error(outcome.refusalTitle, outcome.refusal);
+        return;
+    case common::JobOutcome::Status::Cancelled:
         common::prompter().information(QStringLiteral("情報"), QStringLiteral("取込を中止しました。"));
         return;
+    case common::JobOutcome::Status::Done:
+        common::prompter().information(QStringLiteral("情報"),
+                                       QStringLiteral("Ver3のデータ取込が完了しました。"));
+        closeScreen();
+        return;
     }
-    common::prompter().information(QStringLiteral("情報"),
-                                   QStringLiteral("Ver3のデータ取込が完了しました。"));
-    closeScreen();
+}
+
+std::unique_ptr<OldSource> SystemSettingScreen::openPreviousGenerationFile(const QString& path) const
+{
+    return std::make_unique<AccessFileSource>(path);
 }
 
 SystemSettingScreen* main(const common::ScreenParams& params)

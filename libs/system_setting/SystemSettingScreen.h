@@ -2,6 +2,7 @@
 
 #include "db/ProgramFolder.h"
 #include "libs/common/Screen.h"
+#include "libs/system_setting/OldSource.h"
 #include "libs/system_setting/SystemSettings.h"
 
 #include <QList>
@@ -45,6 +46,9 @@ public:
 
 protected:
     void closeConnections() override;
+    // The previous generation's data file chosen for "Ver3からのデータ取込", opened for reading: an
+    // Access file.
+    virtual std::unique_ptr<OldSource> openPreviousGenerationFile(const QString& path) const;
     // After a relocation the menu is not shown again: the program ends.
     void afterClose() override;
 

@@ -108,14 +108,10 @@ private slots:
     void demoAddsRecords();
     void badArguments_data();
     void badArguments();
-    void statisticsBadArguments_data();
-    void statisticsBadArguments();
     void statisticsRefusesUnknownKeys_data();
     void statisticsRefusesUnknownKeys();
     void statisticsRun_data();
     void statisticsRun();
-    void reportBadArguments_data();
-    void reportBadArguments();
     void reportRun_data();
     void reportRun();
     void loadBenchmark_data();
@@ -234,70 +230,88 @@ void AdminCommandsTest::badArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason"); // the start of standard error; empty: any text
+    QTest::addColumn<QString>("usage");  // the usage that standard error shows; empty: not looked at
 
-    QTest::newRow("nothing") << QStringList{} << 2;
-    QTest::newRow("unknown command") << QStringList{QStringLiteral("drop")} << 2;
-    QTest::newRow("init with extra") << QStringList{QStringLiteral("init"), QStringLiteral("x")} << 2;
-    QTest::newRow("demo without count") << QStringList{QStringLiteral("demo")} << 2;
-    QTest::newRow("demo zero") << QStringList{QStringLiteral("demo"), QStringLiteral("0")} << 2;
-    QTest::newRow("demo text") << QStringList{QStringLiteral("demo"), QStringLiteral("many")} << 2;
+    QTest::newRow("nothing") << QStringList{} << 2 << ""
+                             << "kovra-admin init";
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("drop")} << 2 << ""
+                                     << "kovra-admin init";
+    QTest::newRow("init with extra") << QStringList{QStringLiteral("init"), QStringLiteral("x")} << 2 << ""
+                                     << "kovra-admin init";
+    QTest::newRow("demo without count") << QStringList{QStringLiteral("demo")} << 2 << ""
+                                        << "kovra-admin demo";
+    QTest::newRow("demo zero") << QStringList{QStringLiteral("demo"), QStringLiteral("0")} << 2 << ""
+                               << "kovra-admin demo";
+    QTest::newRow("demo text") << QStringList{QStringLiteral("demo"), QStringLiteral("many")} << 2 << ""
+                               << "kovra-admin demo";
     QTest::newRow("demo bad seed") << QStringList{QStringLiteral("demo"), QStringLiteral("5"),
                                                   QStringLiteral("-1")}
-                                   << 2;
-    QTest::newRow("demo without databases") << QStringList{QStringLiteral("demo"), QStringLiteral("5")} << 1;
-}
+                                   << 2 << ""
+                                   << "kovra-admin demo";
+    QTest::newRow("demo without databases")
+        << QStringList{QStringLiteral("demo"), QStringLiteral("5")} << 1 << ""
+        << "";
 
-void AdminCommandsTest::badArguments()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(int, status);
-    QTemporaryDir dir;
-    const Run run = runCommand(db::ProgramFolder(dir.path()), arguments);
-    QCOMPARE(run.status, status);
-    QVERIFY(!run.err.isEmpty());
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ZEDAZEZO4_ZUV.idude"))));
-}
-
-void AdminCommandsTest::statisticsBadArguments_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("reason"); // the start of standard error
-
-    const QStringList out{QStringLiteral("--out"), QStringLiteral("out.xlsx")};
+    const QStringList xlsx{QStringLiteral("--out"), QStringLiteral("out.xlsx")};
+    const QString statisticsUsage = QStringLiteral("kovra-admin statistics");
     const auto over = [](const char* from, const char* to) {
         return QStringList{
             QStringLiteral("statistics"), QStringLiteral("--benchmark"), QStringLiteral("ORVEN"),
             QStringLiteral("--mode"),     QStringLiteral("index"),       QStringLiteral("--from"),
             QString::fromUtf8(from),      QStringLiteral("--to"),        QString::fromUtf8(to)};
     };
-    QTest::newRow("no --out") << statistics({}) << "--out を指定してください。";
-    QTest::newRow("no value") << statistics({QStringLiteral("--out")}) << "--out の値がありません。";
-    QTest::newRow("unknown option") << statistics(out + QStringList{QStringLiteral("--doctor"),
-                                                                    QStringLiteral("D0001")})
-                                    << "不明な指定です: --doctor";
-    QTest::newRow("option twice") << statistics(
-                                         out + QStringList{QStringLiteral("--mode"), QStringLiteral("index")})
-                                  << "--mode が2回指定されています。";
-    QTest::newRow("no such day") << over("2025/02/30", "2025/04/30") + out << "--from は年/月/日の日付です";
-    QTest::newRow("not a date") << over("2025/04/01", "April") + out << "--to は年/月/日の日付です";
-    QTest::newRow("unknown benchmark")
-        << statistics(out).replaceInStrings(QStringLiteral("ORVEN"), QStringLiteral("CDC"))
-        << "--benchmark は ORVEN、NHSN、JANIS のいずれかです。";
-    QTest::newRow("unknown mode") << statistics(out).replaceInStrings(QStringLiteral("index"),
-                                                                      QStringLiteral("doctor"))
-                                  << "--mode は index";
+    QTest::newRow("statistics: no --out")
+        << statistics({}) << 2 << "--out を指定してください。" << statisticsUsage;
+    QTest::newRow("statistics: no value")
+        << statistics({QStringLiteral("--out")}) << 2 << "--out の値がありません。" << statisticsUsage;
+    QTest::newRow("statistics: unknown option")
+        << statistics(xlsx + QStringList{QStringLiteral("--doctor"), QStringLiteral("D0001")}) << 2
+        << "不明な指定です: --doctor" << statisticsUsage;
+    QTest::newRow("statistics: option twice")
+        << statistics(xlsx + QStringList{QStringLiteral("--mode"), QStringLiteral("index")}) << 2
+        << "--mode が2回指定されています。" << statisticsUsage;
+    QTest::newRow("statistics: no such day")
+        << over("2025/02/30", "2025/04/30") + xlsx << 2 << "--from は年/月/日の日付です" << statisticsUsage;
+    QTest::newRow("statistics: not a date")
+        << over("2025/04/01", "April") + xlsx << 2 << "--to は年/月/日の日付です" << statisticsUsage;
+    QTest::newRow("statistics: unknown benchmark")
+        << statistics(xlsx).replaceInStrings(QStringLiteral("ORVEN"), QStringLiteral("CDC")) << 2
+        << "--benchmark は ORVEN、NHSN、JANIS のいずれかです。" << statisticsUsage;
+    QTest::newRow("statistics: unknown mode")
+        << statistics(xlsx).replaceInStrings(QStringLiteral("index"), QStringLiteral("doctor")) << 2
+        << "--mode は index" << statisticsUsage;
+
+    const QStringList txt{QStringLiteral("--out"), QStringLiteral("out.txt")};
+    const QString reportUsage = QStringLiteral("kovra-admin report");
+    QTest::newRow("report: no --out") << report({}) << 2 << "--out を指定してください。" << reportUsage;
+    QTest::newRow("report: unknown target")
+        << report(txt).replaceInStrings(QStringLiteral("JANIS"), QStringLiteral("NHSN")) << 2
+        << "--target は JANIS か ORVEN です。" << reportUsage;
+    QTest::newRow("report: unknown layout")
+        << report(txt + QStringList{QStringLiteral("--layout"), QStringLiteral("V302")}) << 2
+        << "--layout は V301" << reportUsage;
+    QTest::newRow("report: switch twice")
+        << report(txt + QStringList{QStringLiteral("--force"), QStringLiteral("--force")}) << 2
+        << "--force が2回指定されています。" << reportUsage;
+    QTest::newRow("report: reversed period")
+        << report(txt).replaceInStrings(QStringLiteral("2025/01/01"), QStringLiteral("2025/07/01")) << 2
+        << "手術日：開始年月＜終了年月を入力して下さい。" << reportUsage;
 }
 
-// Refused before anything is opened, with the reason and the usage.
-void AdminCommandsTest::statisticsBadArguments()
+// Refused before anything is opened or created, with the reason and the subcommand's usage.
+void AdminCommandsTest::badArguments()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(int, status);
     QFETCH(QString, reason);
+    QFETCH(QString, usage);
     QTemporaryDir dir;
     const Run run = runCommand(db::ProgramFolder(dir.path()), arguments);
-    QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.startsWith(reason) && run.err.contains(QStringLiteral("kovra-admin statistics")),
-             qPrintable(run.err));
+    QCOMPARE(run.status, status);
+    QVERIFY(!run.err.isEmpty());
+    QVERIFY2(run.err.startsWith(reason), qPrintable(run.err));
+    QVERIFY2(run.err.contains(usage), qPrintable(run.err));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ZEDAZEZO4_ZUV.idude"))));
 }
 
@@ -391,38 +405,6 @@ void AdminCommandsTest::statisticsRun()
     QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM T_OPE_ANALYZE_WK")).toInt(), counted);
     if (status == 0)
         QVERIFY2(run.out.contains(target), qPrintable(run.out));
-}
-
-void AdminCommandsTest::reportBadArguments_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("reason"); // the start of standard error
-
-    const QStringList out{QStringLiteral("--out"), QStringLiteral("out.txt")};
-    QTest::newRow("no --out") << report({}) << "--out を指定してください。";
-    QTest::newRow("unknown target") << report(out).replaceInStrings(QStringLiteral("JANIS"),
-                                                                    QStringLiteral("NHSN"))
-                                    << "--target は JANIS か ORVEN です。";
-    QTest::newRow("unknown layout") << report(out +
-                                              QStringList{QStringLiteral("--layout"), QStringLiteral("V302")})
-                                    << "--layout は V301";
-    QTest::newRow("switch twice") << report(out +
-                                            QStringList{QStringLiteral("--force"), QStringLiteral("--force")})
-                                  << "--force が2回指定されています。";
-    QTest::newRow("reversed period") << report(out).replaceInStrings(QStringLiteral("2025/01/01"),
-                                                                     QStringLiteral("2025/07/01"))
-                                     << "手術日：開始年月＜終了年月を入力して下さい。";
-}
-
-void AdminCommandsTest::reportBadArguments()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, reason);
-    QTemporaryDir dir;
-    const Run run = runCommand(db::ProgramFolder(dir.path()), arguments);
-    QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.startsWith(reason) && run.err.contains(QStringLiteral("kovra-admin report")),
-             qPrintable(run.err));
 }
 
 void AdminCommandsTest::reportRun_data()

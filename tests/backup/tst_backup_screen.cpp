@@ -2,9 +2,8 @@
 #include "db/Settings.h"
 #include "libs/backup/BackupScreen.h"
 #include "libs/common/Clock.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/ScreenDriver.h"
-#include "support/ScriptedPrompter.h"
+#include "support/WorkScreenFixture.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -41,41 +40,24 @@ private slots:
 private:
     backup::BackupScreen* open();
 
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
-    std::unique_ptr<QWidget> m_menu;
-    common::FixedClock m_clock{kNow};
-    std::unique_ptr<common::ScopedClock> m_useClock;
+    std::unique_ptr<test::WorkScreenFixture> m_work;
     QPointer<backup::BackupScreen> m_screen;
-    std::unique_ptr<QTemporaryDir> m_out;
 };
 
 void BackupScreenTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
-    m_menu = std::make_unique<QWidget>();
-    m_clock.set(kNow);
-    m_useClock = std::make_unique<common::ScopedClock>(m_clock);
-    m_out = std::make_unique<QTemporaryDir>();
+    m_work = std::make_unique<test::WorkScreenFixture>(kNow);
 }
 
 void BackupScreenTest::cleanup()
 {
     delete m_screen;
-    m_out.reset();
-    m_useClock.reset();
-    m_menu.reset();
-    m_prompter.reset();
-    m_fixture.reset();
+    m_work.reset();
 }
 
 backup::BackupScreen* BackupScreenTest::open()
 {
-    m_screen = new backup::BackupScreen({m_fixture->connectionString(), QStringLiteral("system"),
-                                         QStringLiteral("管理者"), QStringLiteral("0"), QString(),
-                                         QStringLiteral("+10+20"), nullptr, m_menu.get()},
-                                        m_fixture->folder());
+    m_screen = new backup::BackupScreen(m_work->screenParams(), m_work->program().folder());
     m_screen->show();
     return m_screen;
 }
@@ -84,50 +66,53 @@ void BackupScreenTest::opensWithTheWorkstationSettings()
 {
     auto* screen = open();
     QCOMPARE(screen->size(), QSize(550, 160));
-    QCOMPARE(test::child<QLineEdit>(screen, "dataPath")->text(), m_fixture->dataPath());
+    QCOMPARE(test::child<QLineEdit>(screen, "dataPath")->text(), m_work->program().dataPath());
     QVERIFY(test::child<QLineEdit>(screen, "dataPath")->isReadOnly());
-    QCOMPARE(test::child<QLineEdit>(screen, "backupFolder")->text(), m_fixture->folder().path() + u'/');
+    QCOMPARE(test::child<QLineEdit>(screen, "backupFolder")->text(),
+             m_work->program().folder().path() + u'/');
     // An empty LAST_BACKUP_FILE offers the program's folder too; usable only for "復元".
-    QCOMPARE(test::child<QLineEdit>(screen, "restoreSource")->text(), m_fixture->folder().path() + u'/');
+    QCOMPARE(test::child<QLineEdit>(screen, "restoreSource")->text(),
+             m_work->program().folder().path() + u'/');
     QVERIFY(test::child<QRadioButton>(screen, "backupChoice")->isChecked());
     QVERIFY(!test::child<QLineEdit>(screen, "restoreSource")->isEnabled());
     QVERIFY(!test::child<QPushButton>(screen, "chooseFile")->isEnabled());
-    QCOMPARE(m_prompter->log(), QStringList{});
+    QCOMPARE(m_work->prompter().log(), QStringList{});
 }
 
 // The user's road: a folder chosen, a backup, a change, then the backup restored; 復元元 always
 // offers the latest backup.
 void BackupScreenTest::backUpThenRestore()
 {
-    const QString folder = m_out->filePath(QStringLiteral("bk"));
+    const QString folder = m_work->outPath(QStringLiteral("bk"));
     const QString backupFile = folder + QStringLiteral("/20250601_093005.dmp");
     const QString preRestoreFile = folder + QStringLiteral("/20250601_094005.dmp");
     auto* screen = open();
-    m_prompter->files = {folder};
+    m_work->prompter().files = {folder};
     test::click(screen, "chooseFolder");
-    m_prompter->answers = {true};
+    m_work->prompter().answers = {true};
     test::click(screen, "execute");
-    QCOMPARE(m_prompter->log(),
+    QCOMPARE(m_work->prompter().log(),
              (QStringList{QStringLiteral("ﾌｫﾙﾀﾞ選択|"), QStringLiteral("確認|退避します。よろしいですか?"),
                           QStringLiteral("情報|退避しました。(%1)").arg(backupFile)}));
     QVERIFY(QFileInfo::exists(backupFile));
     QCOMPARE(test::child<QLineEdit>(screen, "restoreSource")->text(), backupFile);
-    QCOMPARE(db::findPcSetting(*m_fixture->workstation(), db::pc_key::kDefFolderBackup), folder + u'/');
+    QCOMPARE(db::findPcSetting(*m_work->program().workstation(), db::pc_key::kDefFolderBackup),
+             folder + u'/');
 
-    test::insertSurgery(*m_fixture->data(), {});
-    m_clock.set(kNow.addSecs(600));
-    m_prompter->shown.clear();
+    test::insertSurgery(*m_work->program().data(), {});
+    m_work->clock().set(kNow.addSecs(600));
+    m_work->prompter().shown.clear();
     test::click(screen, "restoreChoice");
     QVERIFY(test::child<QLineEdit>(screen, "restoreSource")->isEnabled());
-    m_prompter->answers = {true};
+    m_work->prompter().answers = {true};
     test::click(screen, "execute");
-    QCOMPARE(m_prompter->log(),
+    QCOMPARE(m_work->prompter().log(),
              (QStringList{QStringLiteral("確認|復元します。よろしいですか?"),
                           QStringLiteral("情報|復元しました。(事前退避：%1)").arg(preRestoreFile)}));
-    QCOMPARE(surgeries(*m_fixture), 0);
+    QCOMPARE(surgeries(m_work->program()), 0);
     QCOMPARE(test::child<QLineEdit>(screen, "restoreSource")->text(), preRestoreFile);
     // A restore leaves the workstation's settings as they were.
-    QCOMPARE(db::findPcSetting(*m_fixture->workstation(), db::pc_key::kLastBackupFile), backupFile);
+    QCOMPARE(db::findPcSetting(*m_work->program().workstation(), db::pc_key::kLastBackupFile), backupFile);
     QVERIFY(!screen->failed());
 }
 
@@ -158,29 +143,29 @@ void BackupScreenTest::executeRefused()
     QFETCH(QString, folder);
     QFETCH(QString, source);
     QFETCH(QStringList, shown);
-    QVERIFY(QFile::copy(m_fixture->dataPath(), m_out->filePath(QStringLiteral("source.dmp"))));
-    test::insertSurgery(*m_fixture->data(), {});
+    QVERIFY(QFile::copy(m_work->program().dataPath(), m_work->outPath(QStringLiteral("source.dmp"))));
+    test::insertSurgery(*m_work->program().data(), {});
     auto* screen = open();
-    test::type(screen, "backupFolder", folder.isEmpty() ? QString() : m_out->filePath(folder));
+    test::type(screen, "backupFolder", folder.isEmpty() ? QString() : m_work->outPath(folder));
     if (restoring) {
         test::click(screen, "restoreChoice");
-        test::type(screen, "restoreSource", m_out->filePath(source));
+        test::type(screen, "restoreSource", m_work->outPath(source));
     }
-    m_prompter->answers = {false};
+    m_work->prompter().answers = {false};
     test::click(screen, "execute");
-    QCOMPARE(m_prompter->log(), shown);
-    QCOMPARE(surgeries(*m_fixture), 1);
-    QCOMPARE(QDir(m_out->filePath(QStringLiteral("bk"))).entryList(QDir::Files), QStringList{});
+    QCOMPARE(m_work->prompter().log(), shown);
+    QCOMPARE(surgeries(m_work->program()), 1);
+    QCOMPARE(QDir(m_work->outPath(QStringLiteral("bk"))).entryList(QDir::Files), QStringList{});
     QVERIFY(!screen->failed());
     QVERIFY(screen->isVisible());
 }
 
 void BackupScreenTest::inUseRefusal()
 {
-    test::insertRecordLock(*m_fixture->data(), QStringLiteral("N001"), QStringLiteral("看護 花子"),
+    test::insertRecordLock(*m_work->program().data(), QStringLiteral("N001"), QStringLiteral("看護 花子"),
                            QStringLiteral("10.0.0.9"), 0);
     auto* screen = open();
-    QCOMPARE(m_prompter->log(),
+    QCOMPARE(m_work->prompter().log(),
              QStringList{QStringLiteral(
                  "エラー|[看護 花子 ]さんが手術データを操作中のため、[バックアップ]は現在使用できません」")});
     for (const char* name : {"backupChoice", "restoreChoice"})
@@ -188,12 +173,13 @@ void BackupScreenTest::inUseRefusal()
     for (const char* name : {"chooseFolder", "chooseFile", "execute"})
         QVERIFY(!test::child<QPushButton>(screen, name)->isEnabled());
     // Only the way back is left.
-    m_prompter->shown.clear();
-    m_prompter->answers = {true};
+    m_work->prompter().shown.clear();
+    m_work->prompter().answers = {true};
     test::click(screen, "returnButton");
-    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("確認|メニューへ戻ります。よろしいですか？")});
+    QCOMPARE(m_work->prompter().log(),
+             QStringList{QStringLiteral("確認|メニューへ戻ります。よろしいですか？")});
     QVERIFY(m_screen.isNull() || !m_screen->isVisible());
-    QVERIFY(m_menu->isVisible());
+    QVERIFY(m_work->menu()->isVisible());
 }
 
 QTEST_MAIN(BackupScreenTest)

@@ -2,9 +2,8 @@
 #include "db/Settings.h"
 #include "libs/common/Clock.h"
 #include "libs/data_import/DataImportScreen.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/ScreenDriver.h"
-#include "support/ScriptedPrompter.h"
+#include "support/WorkScreenFixture.h"
 #include "textio/Cp932.h"
 
 #include <QDir>
@@ -85,7 +84,7 @@ private:
     data_import::DataImportScreen* open();
     // A code page 932 file in the test's input folder.
     QString writeFile(const QString& name, const QStringList& lines) const;
-    QString backupFolder() const { return m_out->filePath(QStringLiteral("bk")); }
+    QString backupFolder() const { return m_work->outPath(QStringLiteral("bk")); }
     QTableWidget* previewOf(const QWidget* screen) const
     {
         return test::child<QTableWidget>(screen, "preview");
@@ -93,50 +92,33 @@ private:
     void choose(const QString& file);
     int patients() const;
 
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
-    std::unique_ptr<QWidget> m_menu;
-    common::FixedClock m_clock{kNow};
-    std::unique_ptr<common::ScopedClock> m_useClock;
+    std::unique_ptr<test::WorkScreenFixture> m_work;
     QPointer<data_import::DataImportScreen> m_screen;
-    std::unique_ptr<QTemporaryDir> m_out;
 };
 
 void DataImportScreenTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
-    m_menu = std::make_unique<QWidget>();
-    m_clock.set(kNow);
-    m_useClock = std::make_unique<common::ScopedClock>(m_clock);
-    m_out = std::make_unique<QTemporaryDir>();
+    m_work = std::make_unique<test::WorkScreenFixture>(kNow);
     QVERIFY(QDir().mkpath(backupFolder()));
-    QVERIFY(QDir().mkpath(m_out->filePath(QStringLiteral("in"))));
+    QVERIFY(QDir().mkpath(m_work->outPath(QStringLiteral("in"))));
 }
 
 void DataImportScreenTest::cleanup()
 {
     delete m_screen;
-    m_out.reset();
-    m_useClock.reset();
-    m_menu.reset();
-    m_prompter.reset();
-    m_fixture.reset();
+    m_work.reset();
 }
 
 data_import::DataImportScreen* DataImportScreenTest::open()
 {
-    m_screen = new data_import::DataImportScreen({m_fixture->connectionString(), QStringLiteral("system"),
-                                                  QStringLiteral("管理者"), QStringLiteral("0"), QString(),
-                                                  QStringLiteral("+10+20"), nullptr, m_menu.get()},
-                                                 m_fixture->folder());
+    m_screen = new data_import::DataImportScreen(m_work->screenParams(), m_work->program().folder());
     m_screen->show();
     return m_screen;
 }
 
 QString DataImportScreenTest::writeFile(const QString& name, const QStringList& lines) const
 {
-    const QString path = m_out->filePath(QStringLiteral("in/") + name);
+    const QString path = m_work->outPath(QStringLiteral("in/") + name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
@@ -146,31 +128,31 @@ QString DataImportScreenTest::writeFile(const QString& name, const QStringList& 
 
 void DataImportScreenTest::choose(const QString& file)
 {
-    m_prompter->files = {file};
+    m_work->prompter().files = {file};
     test::click(m_screen, "chooseFile");
 }
 
 int DataImportScreenTest::patients() const
 {
-    return m_fixture->data()->scalar(QStringLiteral("SELECT COUNT(*) FROM M_PREF")).toInt();
+    return m_work->program().data()->scalar(QStringLiteral("SELECT COUNT(*) FROM M_PREF")).toInt();
 }
 
 // ".\" in the workstation's folders stands for the program folder; a folder is not a file to import.
 void DataImportScreenTest::opening()
 {
-    db::setPcSetting(*m_fixture->workstation(), db::pc_key::kLastImportFolder, QStringLiteral(".\\"));
+    db::setPcSetting(*m_work->program().workstation(), db::pc_key::kLastImportFolder, QStringLiteral(".\\"));
     auto* screen = open();
-    const QString programFolder = m_fixture->folder().path() + u'/';
+    const QString programFolder = m_work->program().folder().path() + u'/';
     QCOMPARE(screen->size(), QSize(1040, 410));
     QCOMPARE(test::entry(screen, "file")->text(), programFolder);
     QCOMPARE(test::entry(screen, "backupFolder")->text(), programFolder);
     QVERIFY(test::child<QRadioButton>(screen, "kind0")->isChecked());
     QVERIFY(kindsEnabled(screen));
     QCOMPARE(previewOf(screen)->columnCount(), 0);
-    QCOMPARE(m_prompter->log(), QStringList{});
+    QCOMPARE(m_work->prompter().log(), QStringList{});
 
     test::click(screen, "import");
-    QCOMPARE(m_prompter->log(), QStringList{kWrongPath});
+    QCOMPARE(m_work->prompter().log(), QStringList{kWrongPath});
     QVERIFY(!screen->failed());
 }
 
@@ -222,7 +204,7 @@ void DataImportScreenTest::preview()
     const QString file = lines.isEmpty() ? QString() : writeFile(QStringLiteral("preview.csv"), lines);
     choose(file);
 
-    QCOMPARE(m_prompter->log(), shown);
+    QCOMPARE(m_work->prompter().log(), shown);
     QCOMPARE(test::entry(screen, "file")->text(), lines.isEmpty() ? before : file);
     QTableWidget* table = previewOf(screen);
     QCOMPARE(test::child<QLabel>(screen, "shownRows")->text(), shownRows);
@@ -277,40 +259,41 @@ void DataImportScreenTest::importRefused()
     if (file == QLatin1String("*"))
         path = valid;
     else if (!file.isEmpty() && file != QLatin1String(".\\"))
-        path = QDir::cleanPath(m_out->filePath(QStringLiteral("in/") + file));
+        path = QDir::cleanPath(m_work->outPath(QStringLiteral("in/") + file));
     test::type(screen, "file", path);
-    test::type(screen, "backupFolder", backup.isEmpty() ? QString() : m_out->filePath(backup));
-    m_prompter->answers = {false};
+    test::type(screen, "backupFolder", backup.isEmpty() ? QString() : m_work->outPath(backup));
+    m_work->prompter().answers = {false};
     test::click(screen, "import");
-    QCOMPARE(m_prompter->log(), shown);
+    QCOMPARE(m_work->prompter().log(), shown);
     QCOMPARE(patients(), 0);
     QCOMPARE(QDir(backupFolder()).entryList(QDir::Files), QStringList{});
     QVERIFY(!screen->failed());
     QVERIFY(screen->isVisible());
 }
 
-// Preview, import, and the screen ready for the next file. A second import in the same second asks
-// before it replaces the first copy; declining still imports.
+// Preview, import, and the screen ready for the next file. A second import in the same second keeps
+// the first copy and takes its own beside it.
 void DataImportScreenTest::completedImport()
 {
     const QString file = writeFile(QStringLiteral("patients.csv"), patientFile(2));
     auto* screen = open();
     choose(file);
-    m_prompter->files = {backupFolder()};
+    m_work->prompter().files = {backupFolder()};
     test::click(screen, "chooseFolder");
     QCOMPARE(test::entry(screen, "backupFolder")->text(), backupFolder());
-    m_prompter->shown.clear();
-    m_prompter->answers = {true};
+    m_work->prompter().shown.clear();
+    m_work->prompter().answers = {true};
     test::click(screen, "import");
 
-    QCOMPARE(m_prompter->log(),
+    QCOMPARE(m_work->prompter().log(),
              (QStringList{kDifferenceQuestion, QStringLiteral("情報|データ取込が完了しました。")}));
     QCOMPARE(patients(), 2);
     const QString copy = backupFolder() + u'/' + kCopyName;
     QVERIFY(QFileInfo::exists(copy));
-    const QString inputFolder = m_out->filePath(QStringLiteral("in/"));
-    QCOMPARE(db::findPcSetting(*m_fixture->workstation(), db::pc_key::kLastImportFolder), inputFolder);
-    QCOMPARE(db::findPcSetting(*m_fixture->workstation(), db::pc_key::kDefFolderBackup), backupFolder());
+    const QString inputFolder = m_work->outPath(QStringLiteral("in/"));
+    QCOMPARE(db::findPcSetting(*m_work->program().workstation(), db::pc_key::kLastImportFolder), inputFolder);
+    QCOMPARE(db::findPcSetting(*m_work->program().workstation(), db::pc_key::kDefFolderBackup),
+             backupFolder());
     QCOMPARE(test::entry(screen, "file")->text(), inputFolder);
     QCOMPARE(test::entry(screen, "backupFolder")->text(), backupFolder());
     QCOMPARE(previewOf(screen)->columnCount(), 0);
@@ -322,15 +305,15 @@ void DataImportScreenTest::completedImport()
         return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
     }();
     writeFile(QStringLiteral("more.csv"), {kPatientHeader, patientLine(3)});
-    choose(m_out->filePath(QStringLiteral("in/more.csv")));
-    m_prompter->shown.clear();
-    m_prompter->answers = {true, false};
+    choose(m_work->outPath(QStringLiteral("in/more.csv")));
+    m_work->prompter().shown.clear();
+    m_work->prompter().answers = {true};
     test::click(screen, "import");
-    QCOMPARE(m_prompter->log(),
-             (QStringList{kDifferenceQuestion,
-                          QStringLiteral("確認|同名のファイルが存在します。上書きしてよろしいですか?"),
-                          QStringLiteral("情報|データ取込が完了しました。")}));
+    QCOMPARE(m_work->prompter().log(),
+             (QStringList{kDifferenceQuestion, QStringLiteral("情報|データ取込が完了しました。")}));
     QCOMPARE(patients(), 3);
+    QCOMPARE(QDir(backupFolder()).entryList(QDir::Files),
+             (QStringList{kCopyName, QStringLiteral("20250305_140709_2.dmp")}));
     QFile kept(copy);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), firstCopy);
@@ -364,11 +347,11 @@ void DataImportScreenTest::importNotCompleted()
     replaced.write(bytes);
     replaced.close();
     test::type(screen, "backupFolder", backupFolder());
-    m_prompter->shown.clear();
-    m_prompter->answers = {true};
+    m_work->prompter().shown.clear();
+    m_work->prompter().answers = {true};
     test::click(screen, "import");
 
-    QCOMPARE(m_prompter->log(), (QStringList{kDifferenceQuestion, shown}));
+    QCOMPARE(m_work->prompter().log(), (QStringList{kDifferenceQuestion, shown}));
     QCOMPARE(patients(), 0);
     QCOMPARE(test::entry(screen, "file")->text(), file);
     QCOMPARE(previewOf(screen)->rowCount(), 2);
@@ -380,20 +363,21 @@ void DataImportScreenTest::importNotCompleted()
 
 void DataImportScreenTest::inUseRefusal()
 {
-    test::insertRecordLock(*m_fixture->data(), QStringLiteral("N001"), QStringLiteral("看護 花子"),
+    test::insertRecordLock(*m_work->program().data(), QStringLiteral("N001"), QStringLiteral("看護 花子"),
                            QStringLiteral("10.0.0.9"), 0);
     auto* screen = open();
-    QCOMPARE(m_prompter->log(),
+    QCOMPARE(m_work->prompter().log(),
              QStringList{QStringLiteral(
                  "エラー|[看護 花子 ]さんが手術データを操作中のため、[データ取込]は現在使用できません」")});
     for (const char* name : {"chooseFile", "chooseFolder", "import"})
         QVERIFY(!test::child<QPushButton>(screen, name)->isEnabled());
-    m_prompter->shown.clear();
-    m_prompter->answers = {true};
+    m_work->prompter().shown.clear();
+    m_work->prompter().answers = {true};
     test::click(screen, "returnButton");
-    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("確認|メニューへ戻ります。よろしいですか？")});
+    QCOMPARE(m_work->prompter().log(),
+             QStringList{QStringLiteral("確認|メニューへ戻ります。よろしいですか？")});
     QVERIFY(m_screen.isNull() || !m_screen->isVisible());
-    QVERIFY(m_menu->isVisible());
+    QVERIFY(m_work->menu()->isVisible());
 }
 
 QTEST_MAIN(DataImportScreenTest)

@@ -1,4 +1,5 @@
 #include "libs/data_import/ImportChecks.h"
+#include "support/SurgeryImportRow.h"
 
 #include <QtTest>
 
@@ -14,32 +15,13 @@ QStringList texts(std::initializer_list<const char*> values)
     return list;
 }
 
-// A row of the surgery layout that passes every check; `changes` overwrite columns counted from 1.
+// The valid surgery row of the long layout; `changes` overwrite columns counted from 1.
 QStringList surgeryRow(std::initializer_list<std::pair<int, const char*>> changes = {})
 {
-    QStringList fields(57);
-    const std::pair<int, QString> filled[] = {{1, QStringLiteral("1001")},
-                                              {2, QStringLiteral("0000000001")},
-                                              {3, QStringLiteral("W01")},
-                                              {4, QStringLiteral("2025/4/1")},
-                                              {5, QStringLiteral("2025/04/02 10:00")},
-                                              {6, QStringLiteral("APPY")},
-                                              {7, QStringLiteral("D0001")},
-                                              {8, QStringLiteral("1")},
-                                              {9, QStringLiteral("30")},
-                                              {10, QStringLiteral("90")},
-                                              {11, QStringLiteral("2")},
-                                              {12, QStringLiteral("1")},
-                                              {13, QStringLiteral("0")},
-                                              {14, QStringLiteral("1")},
-                                              {15, QStringLiteral("0")},
-                                              {30, QStringLiteral("12345")},
-                                              {31, QStringLiteral("678")}};
-    for (const auto& [column, value] : filled)
-        fields[column - 1] = value;
+    QMap<int, QString> changed;
     for (const auto& [column, value] : changes)
-        fields[column - 1] = QString::fromUtf8(value);
-    return fields;
+        changed.insert(column, QString::fromUtf8(value));
+    return kovra::test::validSurgeryImportRow(1001, true, changed);
 }
 
 } // namespace

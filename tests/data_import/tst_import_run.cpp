@@ -3,8 +3,9 @@
 #include "db/Failure.h"
 #include "db/Passwords.h"
 #include "db/Settings.h"
-#include "libs/data_import/ImportRun.h"
+#include "libs/data_import/ImportJob.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/SurgeryImportRow.h"
 #include "textio/Cp932.h"
 
 #include <QDir>
@@ -20,23 +21,9 @@ namespace {
 
 const QDateTime kNow(QDate(2025, 3, 5), QTime(14, 7, 9));
 
-// A row of the surgery layout for record `opeNo` that passes every check, `robot` column included
-// or not; `changes` overwrite columns counted from 1.
 QString surgeryLine(int opeNo, bool robot, const QMap<int, QString>& changes = {})
 {
-    QStringList fields(robot ? 57 : 56);
-    const QMap<int, QString> filled{
-        {1, QString::number(opeNo)},       {2, QStringLiteral("0000000001")}, {3, QStringLiteral("W01")},
-        {5, QStringLiteral("2025/04/02")}, {6, QStringLiteral("APPY")},       {7, QStringLiteral("D0001")},
-        {8, QStringLiteral("1")},          {9, QStringLiteral("30")},         {10, QStringLiteral("90")},
-        {11, QStringLiteral("2")},         {12, QStringLiteral("1")},         {13, QStringLiteral("0")},
-        {14, QStringLiteral("1")},         {15, QStringLiteral("0")},         {30, QStringLiteral("12345")},
-        {31, QStringLiteral("678")}};
-    for (auto it = filled.begin(); it != filled.end(); ++it)
-        fields[it.key() - 1] = it.value();
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        fields[it.key() - 1] = it.value();
-    return fields.join(u',');
+    return test::validSurgeryImportRow(opeNo, robot, changes).join(u',');
 }
 
 QString header(int columns)
@@ -69,28 +56,29 @@ private slots:
     // The second row's error stops the run: the first row is not stored either, the copy was made.
     void rowErrorStoresNothing()
     {
-        const ImportOutcome outcome =
+        const common::JobOutcome outcome =
             importLines(ImportKind::Patients, {QStringLiteral("ID,名前,カナ,生年月日,性別"),
                                                QStringLiteral("0000000001,表 能子,ﾋｮｳ,1960/5/5,F"),
                                                QStringLiteral("0000000002,,ｶﾅ,1970/1/1,M")});
-        QCOMPARE(outcome.result, ImportOutcome::Result::Refused);
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Refused);
         QCOMPARE(outcome.refusalTitle, QStringLiteral("入力エラー"));
         QCOMPARE(outcome.refusal, QStringLiteral("Line:2\n患者名を入力して下さい。"));
         QCOMPARE(count(QStringLiteral("M_PREF")), 0);
-        QCOMPARE(outcome.copyPath, m_backups + QStringLiteral("/20250305_140709.dmp"));
-        QCOMPARE(QFileInfo(outcome.copyPath).lastModified(), QFileInfo(m_fixture->dataPath()).lastModified());
+        QCOMPARE(outcome.safetyCopy, m_backups + QStringLiteral("/20250305_140709.dmp"));
+        QCOMPARE(QFileInfo(outcome.safetyCopy).lastModified(),
+                 QFileInfo(m_fixture->dataPath()).lastModified());
     }
 
     void patientsAreAddedAndUpdated()
     {
         test::insertPatient(data(), QStringLiteral("0000000001"), QStringLiteral("旧 名前"),
                             QDate(1950, 1, 1), QStringLiteral("M"));
-        const ImportOutcome outcome =
+        const common::JobOutcome outcome =
             importLines(ImportKind::Patients, {QStringLiteral("ID,名前,カナ,生年月日,性別"),
                                                QStringLiteral("0000000001,\"表, 能子\",ﾋｮｳ,1960/5/5 0:00,F"),
                                                QStringLiteral("0000000002,ソ 一郎,ｿ,1970/12/31,M")});
-        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
-        QCOMPARE(outcome.rows, 2);
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Done);
+        QCOMPARE(outcome.count, qint64(2));
         QCOMPARE(
             rows(QStringLiteral("SELECT PREF_CD, PREF_NAME, BIRTH_YMD, SEX_CD FROM M_PREF ORDER BY PREF_CD")),
             QStringList({QStringLiteral("0000000001|表, 能子|1960-05-05|F"),
@@ -103,7 +91,7 @@ private slots:
     {
         test::insertSurgery(data(), {.opeNo = 7});
         data().exec(QStringLiteral("UPDATE T_OPE SET OTHER_TEXT = 'kept', ROBOT = '1' WHERE OPE_NO = 7"));
-        const ImportOutcome outcome = importLines(
+        const common::JobOutcome outcome = importLines(
             ImportKind::SurgeriesWithoutRobot,
             {header(56),
              surgeryLine(7, false,
@@ -115,7 +103,7 @@ private slots:
              surgeryLine(
                  8, false,
                  {{17, QStringLiteral("1")}, {18, QStringLiteral("2025/4/9")}, {36, QStringLiteral("12")}})});
-        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Done);
         QCOMPARE(
             rows(QStringLiteral("SELECT OPE_NO, SSI, SSI_DATE, UNIQUE_121, UNIQUE_122, UNIQUE_221, "
                                 "INPUT_DATE, IMPORT_TIME, OTHER_TEXT, ROBOT, OPE_ID_SERIAL IS NULL "
@@ -127,9 +115,9 @@ private slots:
 
     void robotColumnIsStoredFromTheLongLayout()
     {
-        const ImportOutcome outcome = importLines(
+        const common::JobOutcome outcome = importLines(
             ImportKind::SurgeriesWithRobot, {header(57), surgeryLine(3, true, {{57, QStringLiteral("1")}})});
-        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Done);
         QCOMPARE(rows(QStringLiteral("SELECT ROBOT FROM T_OPE")), QStringList{QStringLiteral("1")});
     }
 
@@ -139,12 +127,12 @@ private slots:
         const QString systemBefore =
             rows(QStringLiteral("SELECT USER_ID, PASS_WORD FROM M_USER WHERE USER_ID = 'system'")).value(0);
         test::insertStaff(data(), {.id = QStringLiteral("OLD01")});
-        const ImportOutcome outcome = importLines(
+        const common::JobOutcome outcome = importLines(
             ImportKind::Staff,
             {header(11), QStringLiteral("system,乗っ取り,ｼｽﾃﾑ,管理,True,True,True,True,IT,True,pw"),
              QStringLiteral("D0001,外科 太郎,ｹﾞｶ,医師,true,,FALSE,1,外科,TRUE,secret")});
-        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
-        QCOMPARE(outcome.rows, 1);
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Done);
+        QCOMPARE(outcome.count, qint64(1));
         QCOMPARE(
             rows(QStringLiteral("SELECT USER_ID, PASS_WORD FROM M_USER WHERE USER_ID = 'system'")).value(0),
             systemBefore);
@@ -187,8 +175,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, copied);
         test::insertPathogen(data(), QStringLiteral("9999"), QStringLiteral("既存"));
-        const ImportOutcome outcome = importLines(static_cast<ImportKind>(kind), lines);
-        QCOMPARE(outcome.result, ImportOutcome::Result::Refused);
+        const common::JobOutcome outcome = importLines(static_cast<ImportKind>(kind), lines);
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Refused);
         QCOMPARE(outcome.refusalTitle, title);
         QCOMPARE(outcome.refusal, message);
         QCOMPARE(rows(QStringLiteral("SELECT VIRUS_CODE FROM M_VIRUS")), QStringList{QStringLiteral("9999")});
@@ -209,51 +197,38 @@ private slots:
         QStringList lines{header(4)};
         for (int row = 1; row <= 1500; ++row)
             lines << QStringLiteral("%1,菌,%1,0").arg(row);
-        ImportQuestions questions;
         int reports = 0;
-        questions.progress = [&reports](qint64 done, qint64 total) {
-            ++reports;
-            return done < total && false;
-        };
-        const ImportOutcome outcome = importLines(ImportKind::Pathogens, lines, questions);
-        QCOMPARE(outcome.result, ImportOutcome::Result::Cancelled);
+        const common::JobOutcome outcome =
+            importLines(ImportKind::Pathogens, lines, [&reports](qint64 done, qint64 total) {
+                ++reports;
+                return done < total && false;
+            });
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Cancelled);
         QCOMPARE(reports, 1);
         QCOMPARE(count(QStringLiteral("M_VIRUS")), 0);
     }
 
-    // A copy of the same name is replaced only when the caller agrees; the import goes on either way.
-    void sameNameCopy_data()
+    // A copy of the same name stays: the import's copy takes the next free name.
+    void sameNameCopyKept()
     {
-        QTest::addColumn<bool>("replace");
-        QTest::newRow("replaced") << true;
-        QTest::newRow("kept, import without a copy") << false;
-    }
-    void sameNameCopy()
-    {
-        QFETCH(bool, replace);
-        const QString existing = db::backupFilePath(m_backups + u'/', kNow);
+        const QString existing = db::backupFilePath(m_backups, kNow);
         QFile file(existing);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("older copy");
         file.close();
-        ImportQuestions questions;
-        QString asked;
-        questions.replaceCopy = [&](const QString& path) {
-            asked = path;
-            return replace;
-        };
-        const ImportOutcome outcome =
-            importLines(ImportKind::Pathogens, {header(4), QStringLiteral("1001,菌,1,0")}, questions);
-        QCOMPARE(outcome.result, ImportOutcome::Result::Imported);
-        QCOMPARE(asked, existing);
-        QCOMPARE(outcome.copyPath, replace ? existing : QString());
-        QCOMPARE(QFileInfo(existing).size() == QFileInfo(m_fixture->dataPath()).size(), replace);
+        const common::JobOutcome outcome =
+            importLines(ImportKind::Pathogens, {header(4), QStringLiteral("1001,菌,1,0")});
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Done);
+        QCOMPARE(outcome.safetyCopy, m_backups + QStringLiteral("/20250305_140709_2.dmp"));
+        QCOMPARE(QFileInfo(outcome.safetyCopy).size(), QFileInfo(m_fixture->dataPath()).size());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("older copy"));
     }
 
     void completedImportIsRemembered()
     {
         const ImportRequest request{ImportKind::Pathogens,
-                                    m_fixture->folder().file(QStringLiteral("in/菌.csv")), m_backups, kNow};
+                                    m_fixture->folder().file(QStringLiteral("in/菌.csv")), m_backups};
         rememberImport(m_fixture->workstationPath(), request);
         auto workstation = m_fixture->workstation();
         QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kLastImportFolder).value_or(QString()),
@@ -265,8 +240,9 @@ private slots:
 private:
     db::Connection& data() { return *m_data; }
 
-    ImportOutcome importLines(ImportKind kind, const QStringList& lines,
-                              const ImportQuestions& questions = {})
+    common::JobOutcome importLines(
+        ImportKind kind, const QStringList& lines,
+        const common::Progress& progress = [](qint64, qint64) { return true; })
     {
         const QString path = m_fixture->folder().file(QStringLiteral("import.csv"));
         QFile file(path);
@@ -274,7 +250,8 @@ private:
             qFatal("cannot write the import file");
         file.write(textio::encodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
         file.close();
-        return sub_import(m_fixture->dataPath(), {kind, path, m_backups, kNow}, questions);
+        common::JobContext context{data(), std::nullopt, kNow, progress};
+        return ImportJob({kind, path, m_backups}).run(context);
     }
 
     int count(const QString& table)

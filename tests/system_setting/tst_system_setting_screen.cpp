@@ -2,14 +2,16 @@
 #include "db/ConnectionString.h"
 #include "db/Settings.h"
 #include "libs/common/Clock.h"
+#include "libs/system_setting/OldSqliteSource.h"
 #include "libs/system_setting/SystemSettingScreen.h"
-#include "support/ProgramFolderFixture.h"
+#include "support/PreviousGenerationFile.h"
 #include "support/ScreenDriver.h"
-#include "support/ScriptedPrompter.h"
+#include "support/WorkScreenFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +59,25 @@ void fillValidEntries(const QWidget* screen)
     test::type(screen, "prefCdLen", QStringLiteral("10"));
 }
 
+QByteArray bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The settings screen reading the previous generation's file as the SQLite file the tests write,
+// since nothing here writes Access files.
+class SqliteSourceSettingScreen final : public system_setting::SystemSettingScreen {
+public:
+    using SystemSettingScreen::SystemSettingScreen;
+
+protected:
+    std::unique_ptr<system_setting::OldSource> openPreviousGenerationFile(const QString& path) const override
+    {
+        return std::make_unique<system_setting::OldSqliteSource>(path);
+    }
+};
+
 } // namespace
 
 class SystemSettingScreenTest : public QObject {
@@ -79,46 +100,35 @@ private slots:
     void importButtonWithTheDataDatabase();
     void importStopsWithoutChange_data();
     void importStopsWithoutChange();
+    void importLeavesASafetyCopyFirst();
 
 private:
     system_setting::SystemSettingScreen* open(const QString& userId = kAdmin);
     // Another place that holds a copy of the data database.
     QString otherDataFolder();
 
-    std::unique_ptr<test::ProgramFolderFixture> m_fixture;
-    std::unique_ptr<test::ScriptedPrompter> m_prompter;
-    QPointer<QWidget> m_menu;
-    common::FixedClock m_clock{kNow};
-    std::unique_ptr<common::ScopedClock> m_useClock;
+    std::unique_ptr<test::WorkScreenFixture> m_work;
     QPointer<system_setting::SystemSettingScreen> m_screen;
     std::unique_ptr<QTemporaryDir> m_other;
 };
 
 void SystemSettingScreenTest::init()
 {
-    m_fixture = std::make_unique<test::ProgramFolderFixture>();
-    m_prompter = std::make_unique<test::ScriptedPrompter>();
-    m_menu = new QWidget;
-    m_useClock = std::make_unique<common::ScopedClock>(m_clock);
+    m_work = std::make_unique<test::WorkScreenFixture>(kNow);
     m_other = std::make_unique<QTemporaryDir>();
 }
 
 void SystemSettingScreenTest::cleanup()
 {
     delete m_screen;
-    delete m_menu;
     m_other.reset();
-    m_useClock.reset();
-    m_prompter.reset();
-    m_fixture.reset();
+    m_work.reset();
 }
 
 system_setting::SystemSettingScreen* SystemSettingScreenTest::open(const QString& userId)
 {
-    m_screen = new system_setting::SystemSettingScreen(
-        {m_fixture->connectionString(), userId, QStringLiteral("管理者"), QStringLiteral("0"), QString(),
-         QStringLiteral("+10+20"), nullptr, m_menu.data()},
-        m_fixture->folder());
+    m_screen =
+        new system_setting::SystemSettingScreen(m_work->screenParams(userId), m_work->program().folder());
     m_screen->show();
     return m_screen;
 }
@@ -127,20 +137,20 @@ QString SystemSettingScreenTest::otherDataFolder()
 {
     const QString folder = QDir::fromNativeSeparators(m_other->path());
     if (!QFile::exists(folder + u'/' + db::kDataFileName))
-        QFile::copy(m_fixture->dataPath(), folder + u'/' + db::kDataFileName);
+        QFile::copy(m_work->program().dataPath(), folder + u'/' + db::kDataFileName);
     return folder;
 }
 
 void SystemSettingScreenTest::opensWithTheStoredSettings()
 {
-    test::insertSurgery(*m_fixture->data(), {});
-    test::insertSurgery(*m_fixture->data(), {.opeId = QStringLiteral("250400002")});
+    test::insertSurgery(*m_work->program().data(), {});
+    test::insertSurgery(*m_work->program().data(), {.opeId = QStringLiteral("250400002")});
     auto* screen = open();
     QCOMPARE(screen->size(), QSize(600, 430));
-    QCOMPARE(test::child<QLineEdit>(screen, "dataFolder")->text(), m_fixture->folder().path() + u'/');
+    QCOMPARE(test::child<QLineEdit>(screen, "dataFolder")->text(), m_work->program().folder().path() + u'/');
     QCOMPARE(test::child<QLabel>(screen, "surgeryCount")->text(), QStringLiteral("手術情報：2件"));
     QCOMPARE(test::child<QLineEdit>(screen, "searchLen")->text(),
-             db::hospitalSetting(*m_fixture->data(), db::system_key::kSearchLen));
+             db::hospitalSetting(*m_work->program().data(), db::system_key::kSearchLen));
     // The installed items are switched off: their names and required flags wait for "使用".
     QVERIFY(!test::child<QCheckBox>(screen, "use111")->isChecked());
     QCOMPARE(test::child<QLineEdit>(screen, "name111")->text(), QStringLiteral("手術任意リスト１"));
@@ -148,7 +158,7 @@ void SystemSettingScreenTest::opensWithTheStoredSettings()
     QVERIFY(!test::child<QCheckBox>(screen, "required111")->isEnabled());
     QVERIFY(!screen->findChild<QCheckBox*>(QStringLiteral("required121")));
     QVERIFY(test::child<QPushButton>(screen, "clearLocks")->isVisible());
-    QCOMPARE(m_prompter->log(), QStringList{});
+    QCOMPARE(m_work->prompter().log(), QStringList{});
 
     delete m_screen;
     QVERIFY(!open(QStringLiteral("A01"))->findChild<QPushButton*>(QStringLiteral("clearLocks"))->isVisible());
@@ -174,19 +184,20 @@ void SystemSettingScreenTest::everythingFitsTheWindow()
 
 void SystemSettingScreenTest::saveMainPath()
 {
-    test::insertSurgery(*m_fixture->data(), {});
-    m_fixture->data()->exec(QStringLiteral("UPDATE T_OPE SET JANIS_ID = 'OLD01', ORVEN_ID = 'OLD'"));
+    test::insertSurgery(*m_work->program().data(), {});
+    m_work->program().data()->exec(QStringLiteral("UPDATE T_OPE SET JANIS_ID = 'OLD01', ORVEN_ID = 'OLD'"));
     auto* screen = open();
     fillValidEntries(screen);
     test::click(screen, "use131");
     test::type(screen, "name131", QStringLiteral("メモ"));
     test::click(screen, "required131");
-    m_prompter->answers = {true};
+    m_work->prompter().answers = {true};
     test::click(screen, "update");
 
-    QCOMPARE(m_prompter->log(), (QStringList{QStringLiteral("確認|入力情報を保存します。よろしいですか？"),
-                                             QStringLiteral("情報|登録が完了しました。")}));
-    auto data = m_fixture->data();
+    QCOMPARE(m_work->prompter().log(),
+             (QStringList{QStringLiteral("確認|入力情報を保存します。よろしいですか？"),
+                          QStringLiteral("情報|登録が完了しました。")}));
+    auto data = m_work->program().data();
     QCOMPARE(rows(*data, QStringLiteral(
                              "SELECT SYS_KEY, SYS_VALUES FROM M_SYSTEM WHERE SYS_KBN = 1 ORDER BY SYS_KEY")),
              (QStringList{QStringLiteral("HOSPITAL_NAME|試験病院"), QStringLiteral("JANIS_CD|J0001"),
@@ -199,7 +210,7 @@ void SystemSettingScreenTest::saveMainPath()
     QCOMPARE(rows(*data, QStringLiteral("SELECT JANIS_ID, ORVEN_ID FROM T_OPE")),
              QStringList{QStringLiteral("J0001|AB12")});
     QTRY_VERIFY(!m_screen);
-    QVERIFY(m_menu->isVisible());
+    QVERIFY(m_work->menu()->isVisible());
 }
 
 void SystemSettingScreenTest::useSwitchDisablesNameAndRequired()
@@ -214,10 +225,10 @@ void SystemSettingScreenTest::useSwitchDisablesNameAndRequired()
     QVERIFY(!test::child<QLineEdit>(screen, "name211")->isEnabled());
     QVERIFY(!test::child<QCheckBox>(screen, "required211")->isEnabled());
 
-    m_prompter->answers = {true};
+    m_work->prompter().answers = {true};
     test::click(screen, "update");
     // Switched off, the item keeps its name and required flag as shown.
-    QCOMPARE(rows(*m_fixture->data(),
+    QCOMPARE(rows(*m_work->program().data(),
                   QStringLiteral(
                       "SELECT CODE_NAME, STOP_FLG, POINT FROM M_CODE WHERE KBN_CD = 100 AND CODE = '211'")),
              QStringList{QStringLiteral("起炎菌区分|1|0")});
@@ -229,9 +240,9 @@ void SystemSettingScreenTest::validationRefusalWritesNothing()
     fillValidEntries(screen);
     test::type(screen, "searchLen", QStringLiteral("0"));
     test::click(screen, "update");
-    QCOMPARE(m_prompter->log(),
+    QCOMPARE(m_work->prompter().log(),
              QStringList{QStringLiteral("入力エラー|手術検索表示件数を1以上で入力して下さい。")});
-    QVERIFY(db::hospitalSetting(*m_fixture->data(), db::system_key::kHospitalName) !=
+    QVERIFY(db::hospitalSetting(*m_work->program().data(), db::system_key::kHospitalName) !=
             QStringLiteral("試験病院"));
     QVERIFY(screen->isVisible());
 }
@@ -240,18 +251,18 @@ void SystemSettingScreenTest::relocationCancelled()
 {
     const QString other = otherDataFolder();
     auto* screen = open();
-    m_prompter->files = {other};
+    m_work->prompter().files = {other};
     test::click(screen, "chooseDataFolder");
     QCOMPARE(test::child<QLineEdit>(screen, "dataFolder")->text(), other + u'/');
-    m_prompter->answers = {false};
+    m_work->prompter().answers = {false};
     test::click(screen, "update");
-    QCOMPARE(m_prompter->log().mid(1),
+    QCOMPARE(m_work->prompter().log().mid(1),
              (QStringList{
                  QStringLiteral("情報|データ格納先が更新されています。\n格納先以外の内容は反映されません。\n"
                                 "再起動が必要なのでKOVRAを終了します。"),
                  QStringLiteral("確認|システムを終了します。よろしいですか？"),
                  QStringLiteral("エラー|データは更新されませんでした。")}));
-    QCOMPARE(db::requirePcSetting(*m_fixture->workstation(), db::pc_key::kDbFileFolder),
+    QCOMPARE(db::requirePcSetting(*m_work->program().workstation(), db::pc_key::kDbFileFolder),
              QStringLiteral(".\\"));
     QVERIFY(screen->isVisible());
 }
@@ -259,7 +270,7 @@ void SystemSettingScreenTest::relocationCancelled()
 void SystemSettingScreenTest::relocationEndsTheProgram()
 {
     const QString other = otherDataFolder();
-    test::insertLoginLock(*m_fixture->data(), QStringLiteral("A01"), QStringLiteral("甲"),
+    test::insertLoginLock(*m_work->program().data(), QStringLiteral("A01"), QStringLiteral("甲"),
                           QStringLiteral("10.0.0.1"), kNow.addSecs(-3600));
     {
         db::Connection moved(other + u'/' + db::kDataFileName);
@@ -269,25 +280,25 @@ void SystemSettingScreenTest::relocationEndsTheProgram()
     auto* screen = open(QStringLiteral("A01"));
     test::type(screen, "dataFolder", other + u'/');
     test::type(screen, "hospitalName", QStringLiteral("保存されない名前"));
-    m_prompter->answers = {true};
+    m_work->prompter().answers = {true};
     test::click(screen, "update");
 
-    QCOMPARE(db::requirePcSetting(*m_fixture->workstation(), db::pc_key::kDbFileFolder), other + u'/');
+    QCOMPARE(db::requirePcSetting(*m_work->program().workstation(), db::pc_key::kDbFileFolder), other + u'/');
     db::Connection moved(other + u'/' + db::kDataFileName);
     QCOMPARE(rows(moved, QStringLiteral("SELECT LOGOUT_TIME IS NOT NULL FROM T_LOCK_LOGIN")),
              QStringList{QStringLiteral("1")});
-    QCOMPARE(rows(*m_fixture->data(), QStringLiteral("SELECT LOGOUT_TIME IS NULL FROM T_LOCK_LOGIN")),
+    QCOMPARE(rows(*m_work->program().data(), QStringLiteral("SELECT LOGOUT_TIME IS NULL FROM T_LOCK_LOGIN")),
              QStringList{QStringLiteral("1")});
-    QVERIFY(db::hospitalSetting(*m_fixture->data(), db::system_key::kHospitalName) !=
+    QVERIFY(db::hospitalSetting(*m_work->program().data(), db::system_key::kHospitalName) !=
             QStringLiteral("保存されない名前"));
     // The settings window and the menu go; the program's event loop is told to end.
     QTRY_VERIFY(!m_screen);
-    QTRY_VERIFY(!m_menu);
+    QTRY_VERIFY(!m_work->menu());
 }
 
 void SystemSettingScreenTest::lockClearingKeepsTheAdministratorsLogin()
 {
-    auto data = m_fixture->data();
+    auto data = m_work->program().data();
     test::insertLoginLock(*data, QStringLiteral("A01"), QStringLiteral("甲"), QStringLiteral("10.0.0.1"),
                           kNow);
     test::insertLoginLock(*data, kAdmin, QStringLiteral("管理者"), QStringLiteral("10.0.0.9"), kNow);
@@ -296,24 +307,24 @@ void SystemSettingScreenTest::lockClearingKeepsTheAdministratorsLogin()
     QVERIFY(test::child<QPushButton>(screen, "clearLocks")->isEnabled());
 
     test::click(screen, "clearLocks");
-    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("確認|排他情報を強制的に削除しますか？")});
+    QCOMPARE(m_work->prompter().log(), QStringList{QStringLiteral("確認|排他情報を強制的に削除しますか？")});
     QCOMPARE(rows(*data, QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN")),
              QStringList{QStringLiteral("2")});
 
-    m_prompter->answers = {true};
+    m_work->prompter().answers = {true};
     test::click(screen, "clearLocks");
     QCOMPARE(rows(*data, QStringLiteral("SELECT USER_CODE FROM T_LOCK_LOGIN")), QStringList{kAdmin});
     QCOMPARE(rows(*data, QStringLiteral("SELECT count(*) FROM T_LOCK_NO")), QStringList{QStringLiteral("0")});
-    QCOMPARE(m_prompter->log().size(), 2);
+    QCOMPARE(m_work->prompter().log().size(), 2);
     QVERIFY(screen->isVisible());
 }
 
 void SystemSettingScreenTest::inUseRefusal()
 {
-    test::insertRecordLock(*m_fixture->data(), QStringLiteral("B01"), QStringLiteral("乙"),
+    test::insertRecordLock(*m_work->program().data(), QStringLiteral("B01"), QStringLiteral("乙"),
                            QStringLiteral("10.0.0.2"), 0);
     auto* screen = open();
-    QCOMPARE(m_prompter->log(),
+    QCOMPARE(m_work->prompter().log(),
              QStringList{QStringLiteral(
                  "エラー|[乙 ]さんが手術データを操作中のため、[システム設定]は現在使用できません」")});
     for (const char* control : {"chooseDataFolder", "update", "importVer3", "clearLocks"})
@@ -323,9 +334,9 @@ void SystemSettingScreenTest::inUseRefusal()
 
 void SystemSettingScreenTest::withoutDataOnlyTheFolderCanChange()
 {
-    QFile::remove(m_fixture->dataPath());
+    QFile::remove(m_work->program().dataPath());
     auto* screen = open();
-    QCOMPARE(m_prompter->log(), QStringList{});
+    QCOMPARE(m_work->prompter().log(), QStringList{});
     for (const char* field : {"hospitalName", "orvenId", "janisId", "userCdLen", "prefCdLen", "name111"})
         QVERIFY2(!test::child<QLineEdit>(screen, field)->isEnabled(), field);
     QVERIFY(test::child<QLineEdit>(screen, "searchLen")->isEnabled());
@@ -336,7 +347,7 @@ void SystemSettingScreenTest::withoutDataOnlyTheFolderCanChange()
     QVERIFY(test::child<QPushButton>(screen, "chooseDataFolder")->isEnabled());
 
     test::click(screen, "update");
-    QCOMPARE(m_prompter->log(),
+    QCOMPARE(m_work->prompter().log(),
              QStringList{QStringLiteral("エラー|データ格納先に対象データファイルが存在しません。")});
     QVERIFY(screen->isVisible());
 }
@@ -344,12 +355,13 @@ void SystemSettingScreenTest::withoutDataOnlyTheFolderCanChange()
 void SystemSettingScreenTest::returnStep()
 {
     auto* screen = open();
-    m_menu->hide();
-    m_prompter->answers = {true};
+    m_work->menu()->hide();
+    m_work->prompter().answers = {true};
     test::click(screen, "returnButton");
-    QCOMPARE(m_prompter->log(), QStringList{QStringLiteral("確認|メニューへ戻ります。よろしいですか？")});
+    QCOMPARE(m_work->prompter().log(),
+             QStringList{QStringLiteral("確認|メニューへ戻ります。よろしいですか？")});
     QTRY_VERIFY(!m_screen);
-    QVERIFY(m_menu->isVisible());
+    QVERIFY(m_work->menu()->isVisible());
 }
 
 void SystemSettingScreenTest::importButtonWithTheDataDatabase()
@@ -388,8 +400,8 @@ void SystemSettingScreenTest::importStopsWithoutChange()
     QFETCH(QByteArray, content);
     QFETCH(QStringList, shown);
 
-    test::insertSurgery(*m_fixture->data(), {});
-    const QStringList before = importedRecords(*m_fixture->data());
+    test::insertSurgery(*m_work->program().data(), {});
+    const QStringList before = importedRecords(*m_work->program().data());
     QString chosen;
     if (!chosenName.isEmpty()) {
         chosen = QDir::fromNativeSeparators(m_other->filePath(chosenName));
@@ -397,15 +409,40 @@ void SystemSettingScreenTest::importStopsWithoutChange()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     }
     auto* screen = open();
-    m_prompter->answers = {confirmed};
-    m_prompter->files = {chosen};
+    m_work->prompter().answers = {confirmed};
+    m_work->prompter().files = {chosen};
     test::click(screen, "importVer3");
 
     shown.replaceInStrings(QStringLiteral("%1"), chosen);
-    QCOMPARE(m_prompter->log(), shown);
-    QCOMPARE(importedRecords(*m_fixture->data()), before);
+    QCOMPARE(m_work->prompter().log(), shown);
+    QCOMPARE(importedRecords(*m_work->program().data()), before);
     QVERIFY(!screen->failed());
     QVERIFY(screen->isVisible());
+}
+
+// "Ver3からのデータ取込" replaces every surgery record: a copy of the data database as it was is left
+// beside it first, as the command line leaves one.
+void SystemSettingScreenTest::importLeavesASafetyCopyFirst()
+{
+    test::insertSurgery(*m_work->program().data(), {.opeNo = 50});
+    const QString oldFile = test::writePreviousGenerationFile(
+        QDir::fromNativeSeparators(m_other->filePath(QStringLiteral("RIVAZUVE_DB.mdb"))));
+    m_screen = new SqliteSourceSettingScreen(m_work->screenParams(), m_work->program().folder());
+    m_screen->show();
+    const QString dataPath = m_work->program().dataPath();
+    const QByteArray before = bytes(dataPath);
+    m_work->prompter().answers = {true};
+    m_work->prompter().files = {oldFile};
+    test::click(m_screen, "importVer3");
+
+    QCOMPARE(
+        m_work->prompter().log(),
+        (QStringList{QStringLiteral("確認|登録情報が上書きされますが、実行しますか？"),
+                     QStringLiteral("ﾌｧｲﾙ選択|"), QStringLiteral("情報|Ver3のデータ取込が完了しました。")}));
+    const QString copy = QFileInfo(dataPath).absolutePath() + QStringLiteral("/20250601_093005.dmp");
+    QCOMPARE(bytes(copy), before);
+    QCOMPARE(rows(*m_work->program().data(), QStringLiteral("SELECT OPE_NO FROM T_OPE ORDER BY OPE_NO")),
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 QTEST_MAIN(SystemSettingScreenTest)
