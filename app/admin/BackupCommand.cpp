@@ -1,7 +1,7 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "libs/backup/Backup.h"
 #include "libs/backup/BackupSettings.h"
 #include "libs/common/Clock.h"

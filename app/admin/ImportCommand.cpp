@@ -1,6 +1,6 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/Clock.h"
 #include "libs/data_import/ImportRun.h"
 

@@ -1,11 +1,11 @@
 #include "libs/input_ope/InputOpeScreen.h"
 
+#include "base/ProgramFolder.h"
 #include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Locks.h"
 #include "db/OpeColumns.h"
-#include "db/ProgramFolder.h"
 #include "db/Settings.h"
 #include "db/Workstation.h"
 #include "libs/common/Appearance.h"

@@ -1,6 +1,6 @@
 #include "libs/output_analyze/StatisticsOutput.h"
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/output_analyze/StatisticsWorkbook.h"
 
 namespace kovra::output_analyze {
