@@ -1,5 +1,5 @@
 #include "app/admin/AdminCommands.h"
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Translations.h"
 

@@ -12,10 +12,10 @@
 // record numbers moved on.
 // Usage: bench_import [rows] (default 100,000) [rows for the peak memory] (default: not measured).
 
+#include "base/ProgramFolder.h"
 #include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/OpeColumns.h"
-#include "db/ProgramFolder.h"
 #include "db/Schema.h"
 #include "demo/DemoData.h"
 #include "textio/Cp932.h"

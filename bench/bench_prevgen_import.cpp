@@ -15,10 +15,10 @@
 // Usage: bench_prevgen_import [records…] (default 20000 100000). The machine may be shared with
 // others: compare the ratios of one run, not the times of two.
 
+#include "base/ProgramFolder.h"
 #include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/PreparedStatement.h"
-#include "db/ProgramFolder.h"
 #include "libs/system_setting/OldSqliteSource.h"
 #include "libs/system_setting/PreviousGenerationImport.h"
 

@@ -1,9 +1,9 @@
 #include "db/AdminPassword.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
+#include "base/PrivateFile.h"
+#include "base/ProgramFolder.h"
 #include "db/Passwords.h"
-#include "db/PrivateFile.h"
-#include "db/ProgramFolder.h"
 
 #include <QFile>
 #include <QSettings>

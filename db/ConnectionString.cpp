@@ -1,6 +1,6 @@
 #include "db/ConnectionString.h"
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "db/DatabaseCopy.h"
 
+#include "base/PrivateFile.h"
 #include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/PrivateFile.h"
 #include "db/SqliteHandle.h"
 
 #include <QDir>

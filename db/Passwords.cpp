@@ -1,6 +1,6 @@
 #include "db/Passwords.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
 
 #include <sodium.h>
 

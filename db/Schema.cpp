@@ -1,8 +1,8 @@
 #include "db/Schema.h"
 
+#include "base/PrivateFile.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/PrivateFile.h"
 
 #include <QFile>
 #include <QFileInfo>

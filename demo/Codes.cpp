@@ -1,7 +1,7 @@
 #include "demo/Codes.h"
 
+#include "base/Failure.h"
 #include "db/Connection.h"
-#include "db/Failure.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "demo/Identifiers.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
 #include "db/Settings.h"
 
 namespace kovra::demo {

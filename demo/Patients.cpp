@@ -1,7 +1,7 @@
 #include "demo/Patients.h"
 
+#include "base/Failure.h"
 #include "db/Dialect.h"
-#include "db/Failure.h"
 #include "db/Settings.h"
 #include "demo/DemoHospital.h"
 #include "demo/Identifiers.h"

@@ -1,7 +1,7 @@
 #include "demo/Procedures.h"
 
+#include "base/Failure.h"
 #include "db/Connection.h"
-#include "db/Failure.h"
 #include "db/ProcedureFacts.h"
 #include "demo/DemoHospital.h"
 

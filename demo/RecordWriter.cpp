@@ -1,9 +1,9 @@
 #include "demo/RecordWriter.h"
 
+#include "base/Failure.h"
 #include "db/CodeKinds.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
-#include "db/Failure.h"
 #include "db/OpeColumns.h"
 #include "db/Settings.h"
 #include "demo/DemoBenchmark.h"

@@ -1,6 +1,6 @@
 #include "demo/Staff.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
 #include "db/Passwords.h"
 #include "db/Settings.h"
 #include "demo/DemoData.h"

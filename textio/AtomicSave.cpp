@@ -1,6 +1,6 @@
 #include "textio/AtomicSave.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "app/admin/Subcommands.h"
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "db/Schema.h"
 #include "db/Settings.h"
 

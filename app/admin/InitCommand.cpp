@@ -1,5 +1,5 @@
 #include "app/admin/Subcommands.h"
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "db/Schema.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "app/admin/ChosenNames.h"
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "libs/common/Clock.h"

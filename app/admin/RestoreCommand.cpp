@@ -1,7 +1,7 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "libs/backup/RestoreJob.h"
 #include "libs/common/Job.h"
 

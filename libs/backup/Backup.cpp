@@ -1,7 +1,7 @@
 #include "libs/backup/Backup.h"
 
+#include "base/Failure.h"
 #include "db/DatabaseCopy.h"
-#include "db/Failure.h"
 #include "libs/backup/BackupSettings.h"
 
 #include <QDir>

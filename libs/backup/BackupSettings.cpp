@@ -1,7 +1,7 @@
 #include "libs/backup/BackupSettings.h"
 
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "db/Settings.h"
 
 namespace kovra::backup {

@@ -1,6 +1,6 @@
 #include "libs/common/OutputFileChoice.h"
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/Prompter.h"
 
 #include <QDir>

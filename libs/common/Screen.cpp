@@ -1,8 +1,8 @@
 #include "libs/common/Screen.h"
 
+#include "base/Failure.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "db/Failure.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/WindowPosition.h"
 

@@ -1,7 +1,7 @@
 #include "libs/common/ShowDocument.h"
 
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "db/Settings.h"
 #include "libs/common/Prompter.h"
 

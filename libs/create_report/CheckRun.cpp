@@ -1,9 +1,9 @@
 #include "libs/create_report/CheckRun.h"
 
+#include "base/Failure.h"
 #include "db/CodeKinds.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
-#include "db/Failure.h"
 #include "db/FreeItemCode.h"
 #include "db/Settings.h"
 #include "libs/create_report/CheckList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/Screen.h"
 #include "libs/create_report/ReportLayout.h"
 #include "libs/create_report/ReportTarget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/Screen.h"
 #include "libs/data_import/ImportKind.h"
 

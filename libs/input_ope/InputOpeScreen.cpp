@@ -1,10 +1,10 @@
 #include "libs/input_ope/InputOpeScreen.h"
 
+#include "base/ProgramFolder.h"
 #include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Locks.h"
-#include "db/ProgramFolder.h"
 #include "db/Workstation.h"
 #include "libs/common/Clock.h"
 #include "libs/common/FormDate.h"

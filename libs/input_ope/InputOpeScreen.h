@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/Screen.h"
 #include "libs/input_ope/CodeLists.h"
 #include "libs/input_ope/FreeItemDefinitions.h"

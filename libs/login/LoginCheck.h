@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "db/Workstation.h"
 #include "libs/login/Startup.h"
 

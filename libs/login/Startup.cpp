@@ -1,9 +1,9 @@
 #include "libs/login/Startup.h"
 
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
-#include "db/ProgramFolder.h"
 #include "db/Schema.h"
 #include "db/Settings.h"
 

@@ -1,7 +1,7 @@
 #include "libs/orven_master/IndexFile.h"
 
+#include "base/Failure.h"
 #include "db/Connection.h"
-#include "db/Failure.h"
 #include "db/IndexLoads.h"
 #include "db/Sql.h"
 #include "libs/master/FieldChecks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/ConditionChoices.h"
 #include "libs/common/Screen.h"
 #include "libs/output_analyze/StatisticsConditions.h"

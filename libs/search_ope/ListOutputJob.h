@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/Job.h"
 #include "libs/search_ope/ListOutput.h"
 

@@ -1,6 +1,6 @@
 #include "libs/system_setting/AccessFileSource.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "libs/system_setting/CurrentGenerationImport.h"
 
+#include "base/Failure.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
-#include "db/Failure.h"
 #include "db/PreparedStatement.h"
 #include "db/Sql.h"
 

@@ -1,9 +1,9 @@
 #include "libs/system_setting/DataFolder.h"
 
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Locks.h"
-#include "db/ProgramFolder.h"
 #include "db/Settings.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "libs/system_setting/OldRow.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
 #include "libs/system_setting/OldSource.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "libs/system_setting/OldSqliteSource.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "libs/system_setting/PreviousGenerationImport.h"
 
+#include "base/Failure.h"
 #include "db/CodeKinds.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
-#include "db/Failure.h"
 #include "db/Passwords.h"
 #include "db/PreparedStatement.h"
 #include "db/Settings.h"

@@ -1,9 +1,9 @@
 #include "libs/system_setting/SystemSettingScreen.h"
 
+#include "base/Failure.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
-#include "db/Failure.h"
 #include "db/Locks.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"

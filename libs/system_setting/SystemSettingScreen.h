@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "libs/common/Screen.h"
 #include "libs/system_setting/OldSource.h"
 #include "libs/system_setting/SystemSettings.h"

@@ -1,7 +1,7 @@
 #include "app/admin/AdminCommands.h"
+#include "base/ProgramFolder.h"
 #include "db/AdminPassword.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "spreadsheet/SmallTemplate.h"
 #include "support/ProgramFolderFixture.h"
 

@@ -1,7 +1,7 @@
 #include "WorkbookDump.h"
 #include "app/admin/AdminCommands.h"
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QFile>

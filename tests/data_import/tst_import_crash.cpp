@@ -2,8 +2,8 @@
 // the file it was before, byte for byte, and passes SQLite's integrity check. The child runs in a
 // program folder of its own, made by `kovra-admin init`, since it works on the folder that holds it.
 
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 #include "support/ProgramFolderFixture.h"
 #include "textio/Cp932.h"
 

@@ -1,6 +1,6 @@
+#include "base/Failure.h"
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
-#include "db/Failure.h"
 #include "db/Passwords.h"
 #include "db/Settings.h"
 #include "libs/data_import/ImportJob.h"

@@ -1,4 +1,4 @@
-#include "db/Failure.h"
+#include "base/Failure.h"
 #include "db/IndexLoads.h"
 #include "libs/orven_master/IndexFile.h"
 #include "libs/orven_master/OrvenStore.h"

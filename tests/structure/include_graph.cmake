@@ -1,7 +1,10 @@
-# Dependencies run one way: app → libs/<module> → libs/common → db (and the other base folders);
+# Dependencies run one way: app → libs/<module> → libs/common → db, demo → textio, spreadsheet → base;
 # libs/master is the pattern that the master modules share (their base screen and dialog).
 # Fails with the offending lines when
-#   - a file under db/, demo/, textio/ or spreadsheet/ includes anything under libs/ or app/,
+#   - a file under base/ includes anything of ours outside base/,
+#   - a file under textio/ or spreadsheet/ includes anything of ours but its own folder and base/,
+#   - a file under db/ includes anything but db/, textio/ and base/,
+#   - a file under demo/ includes anything under libs/ or app/,
 #   - a file under libs/common includes a screen module (libs/<module>) or app/,
 #   - a file under libs/<module> includes app/, libs/main_menu, or another module's screen header
 #     (a header declaring a class derived from a screen or dialog of libs/common).
@@ -10,7 +13,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/db/*.h ${SOURCE_DIR}/db/*.cpp ${SOURCE_DIR}/demo/*.h ${SOURCE_DIR}/demo/*.cpp
+     ${SOURCE_DIR}/base/*.h ${SOURCE_DIR}/base/*.cpp ${SOURCE_DIR}/db/*.h ${SOURCE_DIR}/db/*.cpp ${SOURCE_DIR}/demo/*.h ${SOURCE_DIR}/demo/*.cpp
      ${SOURCE_DIR}/textio/*.h ${SOURCE_DIR}/textio/*.cpp ${SOURCE_DIR}/spreadsheet/*.h
      ${SOURCE_DIR}/spreadsheet/*.cpp ${SOURCE_DIR}/libs/*.h ${SOURCE_DIR}/libs/*.cpp)
 
@@ -28,6 +31,12 @@ foreach(source IN LISTS sources)
   endif()
 endforeach()
 
+# The folders that a folder beneath libs/ may include from (its own among them).
+set(allowed_base base)
+set(allowed_textio base textio)
+set(allowed_spreadsheet base spreadsheet)
+set(allowed_db base textio db)
+
 set(violations "")
 foreach(source IN LISTS sources)
   file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include \"")
@@ -42,8 +51,11 @@ foreach(source IN LISTS sources)
     if(included MATCHES "^libs/([^/]+)/")
       set(included_module ${CMAKE_MATCH_1})
     endif()
+    string(REGEX MATCH "^[^/]+" included_top "${included}")
     set(wrong FALSE)
-    if(NOT top STREQUAL "libs" AND included MATCHES "^(libs|app)/")
+    if(DEFINED allowed_${top} AND NOT included_top IN_LIST allowed_${top})
+      set(wrong TRUE)
+    elseif(NOT top STREQUAL "libs" AND included MATCHES "^(libs|app)/")
       set(wrong TRUE)
     elseif(module STREQUAL "common" AND (included MATCHES "^app/" OR (included_module AND NOT included_module STREQUAL "common")))
       set(wrong TRUE)

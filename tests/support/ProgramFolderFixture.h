@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ProgramFolder.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,5 @@
+#include "base/Failure.h"
 #include "db/Connection.h"
-#include "db/Failure.h"
 #include "db/Schema.h"
 #include "libs/system_setting/CurrentGenerationImport.h"
 #include "libs/system_setting/OldSqliteSource.h"

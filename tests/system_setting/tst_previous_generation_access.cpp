@@ -1,4 +1,4 @@
-#include "db/Failure.h"
+#include "base/Failure.h"
 #include "libs/system_setting/AccessFileSource.h"
 
 #include <QDateTime>

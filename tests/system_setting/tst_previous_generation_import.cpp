@@ -1,5 +1,5 @@
+#include "base/Failure.h"
 #include "db/Connection.h"
-#include "db/Failure.h"
 #include "db/Passwords.h"
 #include "libs/system_setting/OldSqliteSource.h"
 #include "libs/system_setting/PreviousGenerationImport.h"

@@ -1,6 +1,6 @@
-#include "db/PrivateFile.h"
+#include "base/PrivateFile.h"
 
-#include "db/Failure.h"
+#include "base/Failure.h"
 
 #include <QFile>
 #include <QFileInfo>
