@@ -1,7 +1,6 @@
 #include "app/admin/DemoJob.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
-#include "db/Schema.h"
 #include "demo/DemoBenchmark.h"
 #include "libs/common/Clock.h"
 
@@ -26,8 +25,8 @@ int demo(const Invocation& invocation)
         return kBadArguments;
     }
     options.records = records;
-    db::Connection data(dataDatabasePath(invocation.folder));
-    db::schema::requireKind(data, db::schema::DatabaseKind::Data);
+    const std::unique_ptr<db::Connection> connection = openDataDatabase(invocation.folder);
+    db::Connection& data = *connection;
     QElapsedTimer timer;
     timer.start();
     DemoJob job(options);

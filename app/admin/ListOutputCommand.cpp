@@ -3,7 +3,6 @@
 #include "app/admin/Subcommands.h"
 #include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/Schema.h"
 #include "libs/common/Clock.h"
 #include "libs/search_ope/ListOutputJob.h"
 
@@ -81,8 +80,8 @@ int listOutput(const Invocation& invocation)
         return kBadArguments;
     }
 
-    db::Connection data(dataDatabasePath(invocation.folder));
-    db::schema::requireKind(data, db::schema::DatabaseKind::Data);
+    const std::unique_ptr<db::Connection> connection = openDataDatabase(invocation.folder);
+    db::Connection& data = *connection;
     // The command line names staff and wards by their keys; the search finds them by their names.
     const std::optional<ChosenNames> chosen = chosenNames(data, *options, error);
     if (!chosen) {

@@ -1,7 +1,6 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
-#include "db/Schema.h"
 #include "libs/common/Clock.h"
 #include "libs/create_report/ReportCheckJob.h"
 #include "libs/create_report/ReportConditions.h"
@@ -95,8 +94,8 @@ int report(const Invocation& invocation)
         return kBadArguments;
     }
 
-    db::Connection data(dataDatabasePath(invocation.folder));
-    db::schema::requireKind(data, db::schema::DatabaseKind::Data);
+    const std::unique_ptr<db::Connection> connection = openDataDatabase(invocation.folder);
+    db::Connection& data = *connection;
     common::JobContext context{data, std::nullopt, common::now()};
     create_report::ReportCheckJob check(*request);
     const common::JobOutcome checked = check.run(context);

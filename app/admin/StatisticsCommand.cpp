@@ -2,7 +2,6 @@
 #include "app/admin/CommandOptions.h"
 #include "app/admin/Subcommands.h"
 #include "db/Connection.h"
-#include "db/Schema.h"
 #include "libs/common/Clock.h"
 #include "libs/output_analyze/StatisticsJob.h"
 
@@ -78,8 +77,8 @@ int statistics(const Invocation& invocation)
         return kBadArguments;
     }
 
-    db::Connection data(dataDatabasePath(invocation.folder));
-    db::schema::requireKind(data, db::schema::DatabaseKind::Data);
+    const std::unique_ptr<db::Connection> connection = openDataDatabase(invocation.folder);
+    db::Connection& data = *connection;
     // The command line names staff and wards by their keys; a run filters by their names.
     const std::optional<ChosenNames> chosen = chosenNames(data, *options, error);
     if (!chosen) {

@@ -253,7 +253,8 @@ void JanisMasterTest::add_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("row"); // the stored row afterwards (see stored()); empty: none
 
-    // A new row is carried with the benchmark, without rate -1 or endoscopic lowering.
+    // A new row is carried with the benchmark, without rate -1 or endoscopic lowering; BILI-L is totalled
+    // under the procedure BILI, X-Y-Z (no piece a procedure) under its second piece.
     QTest::newRow("base row of a procedure without dash")
         << "HER"
         << ""
@@ -267,7 +268,7 @@ void JanisMasterTest::add_data()
         << "1"
         << "" << QList<bool>{true}
         << kQuestion + QStringLiteral("［手術手技 BILI-L] の内訳［内視鏡あり］を追加します。よろしいですか?")
-        << "90|1|-|-|-|-|-|L|0|-";
+        << "90|1|-|-|-|-|-|BILI|0|-";
     QTest::newRow("breakdown of a procedure of three pieces")
         << "X-Y-Z"
         << "人工肛門あり"
