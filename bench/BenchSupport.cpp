@@ -37,6 +37,50 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+Comparison Comparison::run(int rounds, const std::function<double()>& ours,
+                           const std::function<double()>& reference)
+{
+    Comparison comparison;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            comparison.ours.push_back(ours());
+            comparison.reference.push_back(reference());
+        } else {
+            comparison.reference.push_back(reference());
+            comparison.ours.push_back(ours());
+        }
+    }
+    return comparison;
+}
+
+std::vector<double> Comparison::ratios() const
+{
+    std::vector<double> ratios;
+    for (size_t round = 0; round < ours.size(); ++round)
+        ratios.push_back(ours[round] / reference[round]);
+    return ratios;
+}
+
+double Comparison::ratio() const
+{
+    return median(ratios());
+}
+
+QString Comparison::summary(const QString& referenceName) const
+{
+    const std::vector<double> each = ratios();
+    const auto [lowest, highest] = std::minmax_element(each.begin(), each.end());
+    return QStringLiteral(
+               "ours %1 ms, %2 %3 ms (medians of %4 alternating rounds); ours/%2 %5 (rounds %6–%7)")
+        .arg(median(ours), 0, 'f', 1)
+        .arg(referenceName)
+        .arg(median(reference), 0, 'f', 1)
+        .arg(ours.size())
+        .arg(ratio(), 0, 'f', 2)
+        .arg(*lowest, 0, 'f', 2)
+        .arg(*highest, 0, 'f', 2);
+}
+
 const char* verdict(bool met)
 {
     return met ? "met" : "MISSED";

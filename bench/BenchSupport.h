@@ -12,6 +12,23 @@ namespace kovra::bench {
 // The middle value (the upper one of an even count): one slow round on a shared machine does not decide.
 double median(std::vector<double> values);
 
+// Ours against a reference doing the same work, timed round by round. The order alternates (ours first
+// in even rounds) so that neither side always meets the machine warm, and each round gives a ratio:
+// the median ratio is the verdict's number, the lowest and highest show how far a round can stray.
+struct Comparison {
+    std::vector<double> ours;      // ms per round
+    std::vector<double> reference; // ms per round
+
+    // Runs `rounds` rounds; each side does its work once a round and returns its time in ms.
+    static Comparison run(int rounds, const std::function<double()>& ours,
+                          const std::function<double()>& reference);
+
+    std::vector<double> ratios() const;
+    double ratio() const; // the median of the rounds' ratios
+    // "ours 120 ms, sqlite3 100 ms (medians of 5 alternating rounds); ours/sqlite3 1.20 (rounds 1.10–1.35)"
+    QString summary(const QString& referenceName) const;
+};
+
 // How a goal's outcome is printed: "met" or "MISSED".
 const char* verdict(bool met);
 
