@@ -283,6 +283,15 @@ void SearchOpeScreen::searchPage(int page)
                                  QStringLiteral("手術日を正しく入力してください。"));
         return;
     }
+    if (page == 0) {
+        m_pageStarts.clear();
+    } else if (page > m_page) {
+        if (m_model->rows().isEmpty())
+            return;
+        m_pageStarts.append(m_model->rows().constLast().place);
+    } else {
+        m_pageStarts.resize(page);
+    }
     m_page = page;
     m_lastSearchedFields = fieldContents();
     set_list_data(*conditions);
@@ -291,7 +300,9 @@ void SearchOpeScreen::searchPage(int page)
 void SearchOpeScreen::set_list_data(const SearchConditions& conditions)
 {
     const qint64 total = countMatches(data(), conditions);
-    m_model->setRows(readPage(data(), conditions, m_page, m_lists.pageSize, common::today()));
+    const std::optional<ListPlace> after =
+        m_pageStarts.isEmpty() ? std::nullopt : std::optional<ListPlace>(m_pageStarts.constLast());
+    m_model->setRows(readPage(data(), conditions, after, m_lists.pageSize, common::today()));
     // A fresh list starts at its first column and row, as if built anew.
     m_view->scrollToTop();
     m_view->horizontalScrollBar()->setValue(0);

@@ -4,6 +4,7 @@
 #include "libs/common/ConditionPicker.h"
 #include "libs/common/Screen.h"
 #include "libs/search_ope/ListOutput.h"
+#include "libs/search_ope/ResultRow.h"
 #include "libs/search_ope/SearchConditions.h"
 #include "libs/search_ope/SearchLists.h"
 
@@ -74,6 +75,7 @@ private:
     std::optional<SearchConditions> readConditions() const;
     // The fields as they stand, in screen order: what paging compares with the last search.
     QVariantList fieldContents() const;
+    // Shows page 0, the page shown (again), or the one before or after it.
     void searchPage(int page);
     void set_list_data(const SearchConditions& conditions);
     void showPaging(const PagingView& view);
@@ -87,6 +89,9 @@ private:
     SearchLists m_lists;
     QVariantList m_lastSearchedFields;
     int m_page = 0;
+    // Where each page after the first starts: the place of the last row of the page before it, kept
+    // while paging so that every page is read from its place rather than counted off from the start.
+    QList<ListPlace> m_pageStarts;
 
     QLineEdit* m_prefCd = nullptr;
     QLineEdit* m_prefName = nullptr;

@@ -17,6 +17,63 @@ QDate listDate(QStringView text)
     return QDate(text.left(4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
 }
 
+// The matches after `place` among those of its operation date: by ward, patient and record number
+// descending, later in one key or equal in it and later in the next. A missing ward or patient
+// sorts before every value.
+db::sql::Condition laterOnTheSameDate(const ListPlace& place)
+{
+    db::sql::Condition later{QStringLiteral("OPE_NO < ?"), {place.opeNo}};
+    for (const auto& [column, value] : {std::pair{QStringLiteral("PREF_CD"), place.prefCd},
+                                        std::pair{QStringLiteral("WARD_CD"), place.wardCd}}) {
+        const db::sql::Condition after = value.isNull()
+                                             ? db::sql::Condition{column + QStringLiteral(" IS NOT NULL"), {}}
+                                             : db::sql::Condition{column + QStringLiteral(" > ?"), {value}};
+        const db::sql::Condition same = value.isNull()
+                                            ? db::sql::Condition{column + QStringLiteral(" IS NULL"), {}}
+                                            : db::sql::Condition{column + QStringLiteral(" = ?"), {value}};
+        later = {QStringLiteral("(%1 OR (%2 AND %3))").arg(after.sql, same.sql, later.sql),
+                 after.values + same.values + later.values};
+    }
+    return later;
+}
+
+// At most a page of the matches of `conditions`, in the list order, with their keys.
+db::sql::Condition firstMatches(const QList<db::sql::Condition>& conditions, int pageSize)
+{
+    const db::sql::Condition where = db::sql::where(conditions);
+    return {QStringLiteral("SELECT OPE_NO, OPE_DATE_KEY, WARD_CD, PREF_CD FROM Q_T_OPE") + where.sql +
+                kListOrder + QStringLiteral(" LIMIT ?"),
+            where.values + QVariantList{pageSize}};
+}
+
+// The record numbers of the page after `after`. The engine finds a page's start along the list index
+// only from a bound on its first key, the operation date, which leaves out the records without one
+// (they come last, the engine ordering a missing value before every other): after a dated place
+// they are read as a second part and the two parts merged.
+db::sql::Condition pageNumbers(const QList<db::sql::Condition>& conditions,
+                               const std::optional<ListPlace>& after, int pageSize)
+{
+    if (!after)
+        return firstMatches(conditions, pageSize);
+    const db::sql::Condition later = laterOnTheSameDate(*after);
+    const db::sql::Condition undated{QStringLiteral("OPE_DATE_KEY IS NULL"), {}};
+    if (after->opeDate.isNull())
+        return firstMatches(conditions + QList{undated, later}, pageSize);
+    const db::sql::Condition dated = firstMatches(
+        conditions +
+            QList<db::sql::Condition>{
+                {QStringLiteral("OPE_DATE_KEY <= ?"), {after->opeDate}},
+                {QStringLiteral("(OPE_DATE_KEY < ? OR (OPE_DATE_KEY = ? AND %1))").arg(later.sql),
+                 QVariantList{after->opeDate, after->opeDate} + later.values}},
+        pageSize);
+    const db::sql::Condition lastUndated = firstMatches(conditions + QList{undated}, pageSize);
+    return {QStringLiteral("SELECT OPE_NO, OPE_DATE_KEY, WARD_CD, PREF_CD FROM (SELECT * FROM (%1) UNION ALL "
+                           "SELECT * FROM (%2))")
+                    .arg(dated.sql, lastUndated.sql) +
+                kListOrder + QStringLiteral(" LIMIT ?"),
+            dated.values + lastUndated.values + QVariantList{pageSize}};
+}
+
 } // namespace
 
 SearchStatement countStatement(const SearchConditions& conditions)
@@ -29,19 +86,19 @@ SearchStatement countStatement(const SearchConditions& conditions)
             where.values};
 }
 
-SearchStatement pageStatement(const SearchConditions& conditions, int page, int pageSize)
+SearchStatement pageStatement(const SearchConditions& conditions, const std::optional<ListPlace>& after,
+                              int pageSize)
 {
-    const db::sql::Condition where = db::sql::where(sub_where(conditions));
     // The page's record numbers are found along the list index, which has the list order, without
     // the joins the conditions don't need; only the rows of the page are then read in full.
-    QVariantList values = where.values;
-    values << pageSize << qint64(page) * pageSize;
+    const db::sql::Condition numbers = pageNumbers(sub_where(conditions), after, pageSize);
     return {
         QStringLiteral("SELECT OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE, "
-                       "HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD FROM Q_T_OPE "
-                       "WHERE OPE_NO IN (SELECT OPE_NO FROM Q_T_OPE") +
-            where.sql + kListOrder + QStringLiteral(" LIMIT ? OFFSET ?)") + kListOrder,
-        values};
+                       "HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD, OPE_DATE_KEY FROM Q_T_OPE "
+                       "WHERE OPE_NO IN (SELECT OPE_NO FROM (%1))")
+                .arg(numbers.sql) +
+            kListOrder,
+        numbers.values};
 }
 
 SearchStatement allMatchesStatement(const SearchConditions& conditions)
@@ -56,10 +113,10 @@ qint64 countMatches(db::Connection& data, const SearchConditions& conditions)
     return data.scalar(count.sql, count.values).toLongLong();
 }
 
-QList<ResultRow> readPage(db::Connection& data, const SearchConditions& conditions, int page, int pageSize,
-                          const QDate& today)
+QList<ResultRow> readPage(db::Connection& data, const SearchConditions& conditions,
+                          const std::optional<ListPlace>& after, int pageSize, const QDate& today)
 {
-    const SearchStatement statement = pageStatement(conditions, page, pageSize);
+    const SearchStatement statement = pageStatement(conditions, after, pageSize);
     QSqlQuery query = data.exec(statement.sql, statement.values);
     QList<ResultRow> rows;
     while (query.next()) {
@@ -76,6 +133,7 @@ QList<ResultRow> readPage(db::Connection& data, const SearchConditions& conditio
         row.dischargeDate = query.value(9).toString();
         row.userName = query.value(10).toString();
         row.opeCd = query.value(11).toString();
+        row.place = {query.value(12), query.value(2), query.value(4), row.opeNo};
         const QDate opeDate = listDate(row.opeDate);
         if (opeDate.isValid())
             row.elapsedDays = opeDate.daysTo(today);

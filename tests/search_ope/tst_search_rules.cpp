@@ -18,6 +18,9 @@ Q_DECLARE_METATYPE(std::optional<QDate>)
 namespace {
 
 const QDate kToday(2025, 6, 1);
+// A place in the middle of a list: paging on from it.
+const search_ope::ListPlace kSomePlace{QStringLiteral("2025-04-01"), QStringLiteral("W01"),
+                                       QStringLiteral("P001"), 3};
 
 void setKana(db::Connection& data, const QString& prefCd, const QString& kana)
 {
@@ -197,7 +200,7 @@ void SearchRulesTest::conditions()
     seedConditions(*data);
 
     QCOMPARE(search_ope::countMatches(*data, conditions), qint64(expected.size()));
-    QList<qint64> found = opeNos(search_ope::readPage(*data, conditions, 0, 100, kToday));
+    QList<qint64> found = opeNos(search_ope::readPage(*data, conditions, {}, 100, kToday));
     std::sort(found.begin(), found.end());
     QCOMPARE(found, expected);
 }
@@ -230,36 +233,45 @@ void SearchRulesTest::readsAlongAnIndex_data()
 {
     QTest::addColumn<SearchConditions>("conditions");
     QTest::addColumn<QString>("read");
+    QTest::addColumn<QStringList>("laterPageReads");
 
     const QDate from(2025, 1, 1);
     const QDate to(2025, 3, 31);
+    const QString search = QStringLiteral("SEARCH T USING COVERING INDEX IX_T_OPE_SEARCH ");
+    const QString inHospital = QStringLiteral("SEARCH T USING COVERING INDEX IX_T_OPE_SEARCH_IN_HOSPITAL ");
+    const QString undated = QStringLiteral("(OPE_DATE=?)");
     QTest::newRow("every record") << anyDischarge()
-                                  << QStringLiteral("SCAN T USING COVERING INDEX IX_T_OPE_SEARCH");
+                                  << QStringLiteral("SCAN T USING COVERING INDEX IX_T_OPE_SEARCH")
+                                  << QStringList{search + QStringLiteral("(OPE_DATE<?)"), search + undated};
     QTest::newRow("date range, on the stored date")
-        << inDateRange(anyDischarge(), from, to)
-        << QStringLiteral("SEARCH T USING COVERING INDEX IX_T_OPE_SEARCH (OPE_DATE>? AND OPE_DATE<?)");
+        << inDateRange(anyDischarge(), from, to) << search + QStringLiteral("(OPE_DATE>? AND OPE_DATE<?)")
+        << QStringList{search + QStringLiteral("(OPE_DATE>? AND OPE_DATE<?)"), search + undated};
     QTest::newRow("date from") << inDateRange(anyDischarge(), from, {})
-                               << QStringLiteral(
-                                      "SEARCH T USING COVERING INDEX IX_T_OPE_SEARCH (OPE_DATE>?)");
+                               << search + QStringLiteral("(OPE_DATE>?)")
+                               << QStringList{search + QStringLiteral("(OPE_DATE>? AND OPE_DATE<?)"),
+                                              search + undated};
     QTest::newRow("default search: records in hospital")
-        << SearchConditions{} << QStringLiteral("SCAN T USING COVERING INDEX IX_T_OPE_SEARCH_IN_HOSPITAL");
+        << SearchConditions{} << QStringLiteral("SCAN T USING COVERING INDEX IX_T_OPE_SEARCH_IN_HOSPITAL")
+        << QStringList{inHospital + QStringLiteral("(OPE_DATE<?)"), inHospital + undated};
     QTest::newRow("default search with a date range")
-        << inDateRange({}, from, to)
-        << QStringLiteral(
-               "SEARCH T USING COVERING INDEX IX_T_OPE_SEARCH_IN_HOSPITAL (OPE_DATE>? AND OPE_DATE<?)");
+        << inDateRange({}, from, to) << inHospital + QStringLiteral("(OPE_DATE>? AND OPE_DATE<?)")
+        << QStringList{inHospital + QStringLiteral("(OPE_DATE>? AND OPE_DATE<?)"), inHospital + undated};
 }
 
 // Counting and paging read T_OPE along one index in list order, from the index alone: never the
-// whole table, and a date range as a range of the index.
+// whole table, and a date range as a range of the index. A later page starts from its place in the
+// index (the dated records up to its date, then those without a date), never from the first match.
 void SearchRulesTest::readsAlongAnIndex()
 {
     QFETCH(SearchConditions, conditions);
     QFETCH(QString, read);
+    QFETCH(QStringList, laterPageReads);
 
     test::ProgramFolderFixture fixture;
     auto data = fixture.data();
     QCOMPARE(recordReads(*data, search_ope::countStatement(conditions)), QStringList{read});
-    QCOMPARE(recordReads(*data, search_ope::pageStatement(conditions, 3, 100)), QStringList{read});
+    QCOMPARE(recordReads(*data, search_ope::pageStatement(conditions, {}, 100)), QStringList{read});
+    QCOMPARE(recordReads(*data, search_ope::pageStatement(conditions, kSomePlace, 100)), laterPageReads);
 }
 
 void SearchRulesTest::resultRowColumns()
@@ -271,7 +283,7 @@ void SearchRulesTest::resultRowColumns()
 
     SearchConditions conditions = anyDischarge();
     conditions.opeId = QStringLiteral("250500001");
-    const QList<search_ope::ResultRow> rows = search_ope::readPage(*data, conditions, 0, 100, kToday);
+    const QList<search_ope::ResultRow> rows = search_ope::readPage(*data, conditions, {}, 100, kToday);
     QCOMPARE(rows.size(), 1);
     const search_ope::ResultRow& row = rows.front();
     QCOMPARE(row.wardName, QStringLiteral("東病棟"));
@@ -285,7 +297,7 @@ void SearchRulesTest::resultRowColumns()
     QCOMPARE(row.elapsedDays, std::optional<qint64>(31)); // 2025/05/01 to the clock's 2025/06/01
 
     conditions.opeId = QStringLiteral("250400001");
-    QCOMPARE(search_ope::readPage(*data, conditions, 0, 100, kToday).front().dischargeDate, QString());
+    QCOMPARE(search_ope::readPage(*data, conditions, {}, 100, kToday).front().dischargeDate, QString());
 }
 
 void SearchRulesTest::paging_data()
@@ -331,15 +343,17 @@ void SearchRulesTest::pagesFollowTheListOrder_data()
     QTest::addColumn<SearchConditions>("conditions");
     QTest::addColumn<QList<qint64>>("order");
 
-    QTest::newRow("every record") << anyDischarge() << QList<qint64>{5, 4, 3, 7, 2, 1, 6};
-    QTest::newRow("default search") << SearchConditions{} << QList<qint64>{5, 4, 7, 2, 1};
+    QTest::newRow("every record") << anyDischarge() << QList<qint64>{5, 9, 10, 4, 3, 7, 2, 1, 6, 8};
+    QTest::newRow("default search") << SearchConditions{} << QList<qint64>{5, 9, 10, 4, 7, 2, 1, 8};
     QTest::newRow("default search in April")
-        << inDateRange({}, QDate(2025, 4, 1), QDate(2025, 4, 30)) << QList<qint64>{4, 7, 2, 1};
+        << inDateRange({}, QDate(2025, 4, 1), QDate(2025, 4, 30)) << QList<qint64>{9, 10, 4, 7, 2, 1};
     QTest::newRow("April") << inDateRange(anyDischarge(), QDate(2025, 4, 1), QDate(2025, 4, 30))
-                           << QList<qint64>{4, 3, 7, 2, 1};
+                           << QList<qint64>{9, 10, 4, 3, 7, 2, 1};
 }
 
-// Every match on exactly one page, in the list order, whatever index serves the search.
+// Every match on exactly one page, in the list order, whatever index serves the search, each page
+// read from the place where the one before it ended; missing keys (date, ward, patient) take the
+// engine's place for them, before every value.
 void SearchRulesTest::pagesFollowTheListOrder()
 {
     QFETCH(SearchConditions, conditions);
@@ -356,7 +370,8 @@ void SearchRulesTest::pagesFollowTheListOrder()
         {QDate(2025, 4, 1), "W02", "P001"}, {QDate(2025, 4, 1), "W01", "P002"},
         {QDate(2025, 4, 1), "W01", "P001"}, {QDate(2025, 4, 1), "W01", "P001"},
         {QDate(2025, 5, 1), "W02", "P003"}, {QDate(2025, 3, 1), "W01", "P001"},
-        {QDate(2025, 4, 1), "W01", "P002"},
+        {QDate(2025, 4, 1), "W01", "P002"}, {QDate(2025, 4, 1), "W01", "P001"},
+        {QDate(2025, 4, 1), "W01", "P001"}, {QDate(2025, 4, 1), "W01", "P001"},
     };
     for (const auto& record : records)
         test::insertSurgery(*data, {.prefCd = QString::fromLatin1(record.patient),
@@ -364,15 +379,24 @@ void SearchRulesTest::pagesFollowTheListOrder()
                                     .opeDate = record.date});
     setDischarge(*data, 3, QDate(2025, 4, 10));
     setDischarge(*data, 6, QDate(2025, 3, 10));
+    data->exec(QStringLiteral("UPDATE T_OPE SET OPE_DATE = NULL WHERE OPE_NO = 8"));
+    data->exec(QStringLiteral("UPDATE T_OPE SET WARD_CD = NULL WHERE OPE_NO = 9"));
+    data->exec(QStringLiteral("UPDATE T_OPE SET PREF_CD = NULL WHERE OPE_NO = 10"));
 
     constexpr int kPageSize = 3;
     QList<qint64> paged;
-    for (int page = 0; page * kPageSize < order.size(); ++page)
-        paged += opeNos(search_ope::readPage(*data, conditions, page, kPageSize, kToday));
+    std::optional<search_ope::ListPlace> after;
+    for (int page = 0; page * kPageSize < order.size(); ++page) {
+        const QList<search_ope::ResultRow> rows =
+            search_ope::readPage(*data, conditions, after, kPageSize, kToday);
+        QVERIFY(!rows.isEmpty());
+        paged += opeNos(rows);
+        after = rows.constLast().place;
+    }
     QCOMPARE(paged, order);
-    const int pastTheEnd = int(order.size() + kPageSize - 1) / kPageSize;
-    QCOMPARE(opeNos(search_ope::readPage(*data, conditions, pastTheEnd, kPageSize, kToday)), QList<qint64>{});
-    QCOMPARE(search_ope::countMatches(*data, conditions), qint64(order.size()));
+    QCOMPARE(opeNos(search_ope::readPage(*data, conditions, after, kPageSize, kToday)), QList<qint64>{});
+    // Counted over PREF_CD, which the record without a patient ID does not enter.
+    QCOMPARE(search_ope::countMatches(*data, conditions), qint64(order.size() - order.count(10)));
 }
 
 void SearchRulesTest::pickerMarks_data()
