@@ -1,9 +1,10 @@
 // The search screen on a data database of 1,000,000 demo records. For each case: count and first
-// page against count and last page (later pages must not get slower), each also against the very
-// same statements with the same bound values run bare in the sqlite3 shell on the same file; then
-// the rebuild of the result list for one page of rows.
-// A time is per run: the median of several rounds, each the mean of enough runs for the shell's
-// millisecond clock, since the machines are noisy.
+// page, and count and last page, each against the very same statements with the same bound values
+// run bare in the sqlite3 shell on the same file (their rows checked equal to ours first); then the
+// last page against the first (later pages must not get slower: goal at most 1.5 times); then the
+// rebuild of the result list for one page of rows.
+// A time is per run: each round the mean of enough runs for the shell's millisecond clock; rounds
+// alternate which side goes first, and the median and spread of the rounds' ratios are printed.
 // Usage: bench_search [records] (default 1,000,000).
 
 #include "bench/BenchSupport.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -42,17 +45,14 @@ int runsPerRound(double msPerRun)
     return std::clamp(int(std::ceil(kRoundMs / std::max(msPerRun, 0.001))), 1, 1000);
 }
 
-double oursMs(const std::function<void()>& work, int runs)
+// Milliseconds per run of `work`, over `runs` runs.
+double msPerRun(const std::function<void()>& work, int runs)
 {
-    std::vector<double> times;
-    for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int run = 0; run < runs; ++run)
-            work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6 / runs);
-    }
-    return bench::median(times);
+    return bench::msOf([&] {
+               for (int run = 0; run < runs; ++run)
+                   work();
+           }) /
+           runs;
 }
 
 QString sqlLiteral(const QVariant& value)
@@ -78,7 +78,29 @@ public:
         , m_rowsFile(std::move(rowsFile))
     {}
 
+    // Milliseconds per run of the statements.
     double ms(const QList<SearchStatement>& statements, int runs) const
+    {
+        QString timed;
+        for (int run = 0; run < runs; ++run) {
+            for (const SearchStatement& statement : statements)
+                timed += statement.sql + QStringLiteral(";\n");
+        }
+        return bench::shellMs(m_program, m_database, timed, parameters(statements), m_rowsFile) / runs;
+    }
+
+    // The rows the statements give, one "|"-joined line each, as the shell prints them.
+    QStringList rows(const QList<SearchStatement>& statements) const
+    {
+        ms(statements, 1);
+        QFile file(m_rowsFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the shell's rows");
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    static QString parameters(const QList<SearchStatement>& statements)
     {
         QVariantList values;
         for (const SearchStatement& statement : statements) {
@@ -92,32 +114,36 @@ public:
             parameters += QStringLiteral("INSERT INTO temp.sqlite_parameters VALUES ('?%1', %2);\n")
                               .arg(i + 1)
                               .arg(sqlLiteral(values[i]));
-        QString timed;
-        for (int run = 0; run < runs; ++run) {
-            for (const SearchStatement& statement : statements)
-                timed += statement.sql + QStringLiteral(";\n");
-        }
-
-        std::vector<double> times;
-        for (int round = 0; round < kRounds; ++round)
-            times.push_back(bench::shellMs(m_program, m_database, timed, parameters, m_rowsFile) / runs);
-        return bench::median(times);
+        return parameters;
     }
 
-private:
     QString m_program;
     QString m_database;
     QString m_rowsFile;
 };
 
+// The place of the last row before the last page: where paging arrives there from.
+std::optional<search_ope::ListPlace>
+lastPageStart(db::Connection& data, const search_ope::SearchConditions& conditions, qint64 total)
+{
+    const qint64 before = total > 0 ? (total - 1) / kPageSize * kPageSize : 0;
+    if (before == 0)
+        return std::nullopt;
+    const SearchStatement all = search_ope::allMatchesStatement(conditions);
+    QVariantList values = all.values;
+    values << before - 1;
+    QSqlQuery query = data.exec(QStringLiteral("SELECT OPE_DATE_KEY, WARD_CD, PREF_CD, OPE_NO FROM Q_T_OPE "
+                                               "WHERE OPE_NO = (%1 LIMIT 1 OFFSET ?)")
+                                    .arg(all.sql),
+                                values);
+    if (!query.next())
+        throw std::runtime_error("the last page's place was not found");
+    return search_ope::ListPlace{query.value(0), query.value(1), query.value(2), query.value(3).toLongLong()};
+}
+
 struct Case {
     QString name;
     search_ope::SearchConditions conditions;
-};
-
-struct Measured {
-    double ours = 0;
-    double shell = -1; // no shell
 };
 
 } // namespace
@@ -139,11 +165,10 @@ int main(int argc, char** argv)
         out << "generated " << records << " records in " << timer.elapsed() / 1000.0 << " s\n";
 
         const QString shellProgram = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        std::optional<Shell> shell;
         if (shellProgram.isEmpty())
-            out << "sqlite3 shell not found: install package sqlite3 for the comparison with it\n";
-        else
-            shell.emplace(shellProgram, path, folder.path() + QStringLiteral("/shell-rows.txt"));
+            throw std::runtime_error("sqlite3 shell not found: install package sqlite3 for the comparison");
+        const Shell shell(shellProgram, path, folder.path() + QStringLiteral("/shell-rows.txt"));
+        bool flat = true;
 
         const QList<Case> cases{
             {QStringLiteral("all records"), {.dischargeEmptyOnly = false}},
@@ -157,44 +182,62 @@ int main(int argc, char** argv)
         };
         for (const Case& each : cases) {
             const qint64 total = search_ope::countMatches(data, each.conditions);
-            const int lastPage = total > 0 ? int((total - 1) / kPageSize) : 0;
-            out << each.name << ": " << total << " matches, last page " << lastPage + 1 << "\n";
+            const std::optional<search_ope::ListPlace> last = lastPageStart(data, each.conditions, total);
+            out << each.name << ": " << total << " matches, last page " << (total - 1) / kPageSize + 1
+                << "\n";
 
             const SearchStatement count = search_ope::countStatement(each.conditions);
-            const auto measure = [&](int page, bool withCount) {
-                const auto work = [&] {
+            // Ours as the screen does it: the count and one page, or the page alone.
+            const auto pageWork = [&](const std::optional<search_ope::ListPlace>& after, bool withCount) {
+                return [&, after, withCount] {
                     if (withCount)
                         search_ope::countMatches(data, each.conditions);
-                    search_ope::readPage(data, each.conditions, page, kPageSize, kToday);
+                    return search_ope::readPage(data, each.conditions, after, kPageSize, kToday);
                 };
-                timer.restart();
-                work();
-                const int runs = runsPerRound(double(timer.nsecsElapsed()) / 1e6);
-                Measured measured{oursMs(work, runs)};
-                QList<SearchStatement> statements;
-                if (withCount)
-                    statements << count;
-                statements << search_ope::pageStatement(each.conditions, page, kPageSize);
-                if (shell)
-                    measured.shell = shell->ms(statements, runs);
-                return measured;
             };
-            const auto print = [&](const char* what, const Measured& measured) {
-                out << what << measured.ours << " ms";
-                if (measured.shell >= 0)
-                    out << " (sqlite3 " << measured.shell << " ms, ours/sqlite3 "
-                        << measured.ours / measured.shell << ")";
-            };
-            const Measured first = measure(0, true);
-            const Measured firstPage = measure(0, false);
-            const Measured last = measure(lastPage, true);
-            const Measured lastPageOnly = measure(lastPage, false);
-            print("  first page: count + page ", first);
-            print("; page ", firstPage);
-            print("\n  last page:  count + page ", last);
-            print("; page ", lastPageOnly);
-            out << "\n  last/first: count + page " << last.ours / first.ours << "; page "
-                << lastPageOnly.ours / firstPage.ours << "\n";
+            const auto compareWithShell =
+                [&](const char* what, const std::optional<search_ope::ListPlace>& after, bool withCount) {
+                    QList<SearchStatement> statements;
+                    if (withCount)
+                        statements << count;
+                    statements << search_ope::pageStatement(each.conditions, after, kPageSize);
+                    const auto work = pageWork(after, withCount);
+                    QStringList ours;
+                    if (withCount)
+                        ours << QString::number(total);
+                    for (const search_ope::ResultRow& row : work())
+                        ours << QString::number(row.opeNo);
+                    QStringList shellOpeNos;
+                    for (const QString& line : shell.rows(statements))
+                        shellOpeNos << line.section(u'|', 0, 0);
+                    if (ours != shellOpeNos)
+                        throw std::runtime_error(QStringLiteral("%1, %2: the shell read other rows than ours")
+                                                     .arg(each.name, QString::fromLatin1(what))
+                                                     .toStdString());
+                    const int runs = runsPerRound(bench::msOf([&] { work(); }));
+                    const bench::Comparison comparison = bench::Comparison::run(
+                        kRounds, [&] { return msPerRun([&] { work(); }, runs); },
+                        [&] { return shell.ms(statements, runs); });
+                    out << "  " << what << ": " << comparison.summary(QStringLiteral("sqlite3")) << "\n";
+                };
+            compareWithShell("first page, count + page", std::nullopt, true);
+            compareWithShell("first page, page alone", std::nullopt, false);
+            compareWithShell("last page, count + page", last, true);
+            compareWithShell("last page, page alone", last, false);
+
+            // The page statement from the last page's place against the first page's.
+            const auto lastWork = pageWork(last, false);
+            const auto firstWork = pageWork(std::nullopt, false);
+            const int runs = runsPerRound(bench::msOf([&] { lastWork(); }));
+            const bench::Comparison pages = bench::Comparison::run(
+                kRounds, [&] { return msPerRun([&] { lastWork(); }, runs); },
+                [&] { return msPerRun([&] { firstWork(); }, runs); });
+            const bool met = pages.ratio() <= 1.5;
+            flat = flat && met;
+            out << "  last page against the first: "
+                << pages.summary(QStringLiteral("first page"))
+                       .replace(QStringLiteral("ours"), QStringLiteral("last page"))
+                << "; goal at most 1.5: " << bench::verdict(met) << "\n";
             out.flush();
         }
 
@@ -204,18 +247,19 @@ int main(int argc, char** argv)
         view.setModel(&model);
         view.resize(780, 450);
         view.show();
-        const QList<search_ope::ResultRow> rows = search_ope::readPage(data, {}, 0, kPageSize, kToday);
-        const double rebuild = oursMs(
-            [&] {
+        const QList<search_ope::ResultRow> rows = search_ope::readPage(data, {}, {}, kPageSize, kToday);
+        std::vector<double> rebuilds;
+        for (int round = 0; round < kRounds; ++round)
+            rebuilds.push_back(bench::msOf([&] {
                 model.setRows(rows);
                 view.viewport()->repaint();
                 QCoreApplication::processEvents();
-            },
-            1);
-        out << "list rebuild for " << rows.size() << " rows: " << rebuild << " ms (a frame is 16.7 ms)\n";
+            }));
+        out << "list rebuild for " << rows.size() << " rows: " << bench::median(rebuilds) << " ms, median of "
+            << kRounds << " (a frame is 16.7 ms)\n";
+        return flat ? 0 : 1;
     } catch (const std::exception& error) {
         out << "failed: " << error.what() << "\n";
-        return 1;
+        return 2;
     }
-    return 0;
 }

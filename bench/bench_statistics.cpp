@@ -1,8 +1,10 @@
 // A statistics run (ORVEN, index mode, every operation of the demo's three years) on a data database
-// of 1,000,000 demo records, against one equivalent GROUP BY (operations and infections per procedure
-// and risk index, the risk index written out in SQL) run bare in the sqlite3 shell on the same file.
-// The benchmark table is the demo's invented one. Goal: the run takes at most twice the shell's
-// query. Median of alternating rounds.
+// of 1,000,000 demo records, against one equivalent GROUP BY run bare in the sqlite3 shell on the same
+// file: operations and infections per procedure and risk index, over the operations and, a second
+// time, over the operations of procedures totalled under a summary procedure (BILI, GAST) under that
+// procedure's code, the risk index written out in SQL. Both results are checked equal: the shell's
+// rows against the run's work table, grouped the same way. The benchmark table is the demo's invented
+// one. Goal: the run takes at most twice the shell's query.
 // Usage: bench_statistics [record count] (default 1,000,000).
 
 #include "bench/BenchSupport.h"
@@ -13,39 +15,71 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <exception>
-#include <vector>
+#include <stdexcept>
 
 using namespace kovra;
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 const QDate kToday(2026, 6, 15);
 
 // The equivalent counting: wound and ASA points, one point above the T-time, the endoscope rule of
-// procedures that have it; "-" where an input or a point is missing.
+// procedures that have it; "-" where an input or a point is missing. Summary rows count an operation
+// again under its summary procedure, with that procedure's T-time and endoscope rule.
 const char* const kShellQuery = R"(
-SELECT OPE_CD, R_INDEX, count(*), count(SSI_DATE) FROM (
-  SELECT T.OPE_CD AS OPE_CD, T.SSI_DATE AS SSI_DATE,
-    CASE
-      WHEN T.OPE_CD = '' OR T.OPE_TIME IS NULL OR W.POINT IS NULL OR A.POINT IS NULL OR B.OPE_CD IS NULL THEN '-'
-      WHEN B.ENDOSCOPE_FLG AND T.ENDOSCOPE = '' AND (W.POINT + A.POINT + (T.OPE_TIME > COALESCE(B.OPE_TIME, T.OPE_TIME)) = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '') THEN '-'
-      WHEN B.ENDOSCOPE_FLG AND T.ENDOSCOPE = '1' AND (W.POINT + A.POINT + (T.OPE_TIME > COALESCE(B.OPE_TIME, T.OPE_TIME)) = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '')
-        THEN CAST(W.POINT + A.POINT + (T.OPE_TIME > COALESCE(B.OPE_TIME, T.OPE_TIME)) - 1 AS TEXT)
-      ELSE CAST(W.POINT + A.POINT + (T.OPE_TIME > COALESCE(B.OPE_TIME, T.OPE_TIME)) AS TEXT)
-    END AS R_INDEX
-  FROM T_OPE T
-  LEFT JOIN Q_M_WOUND W ON W.CODE = T.WOUND_CONTAMINATION
-  LEFT JOIN Q_M_ASA A ON A.CODE = T.ASA
-  LEFT JOIN M_INDEX B ON B.INDEX_KIND = 0 AND B.OPE_CD = T.OPE_CD AND B.INDEX_DETAIL = '99'
+WITH R AS (
+  SELECT OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE, SSI_DATE FROM T_OPE
+  WHERE OPE_DATE >= '%1' AND OPE_DATE <= '%2'
+  UNION ALL
+  SELECT S.SUM_OPE_CD, T.OPE_TIME, T.WOUND_CONTAMINATION, T.ASA, T.ENDOSCOPE, T.SSI_DATE FROM T_OPE T
+  JOIN M_INDEX S ON S.INDEX_KIND = 0 AND S.OPE_CD = T.OPE_CD AND S.INDEX_DETAIL = '99' AND S.SUM_OPE_CD <> ''
   WHERE T.OPE_DATE >= '%1' AND T.OPE_DATE <= '%2'
-) GROUP BY 1, 2;
+)
+SELECT OPE_CD, R_INDEX, count(*), count(SSI_DATE) FROM (
+  SELECT R.OPE_CD AS OPE_CD, R.SSI_DATE AS SSI_DATE,
+    CASE
+      WHEN R.OPE_CD = '' OR R.OPE_TIME IS NULL OR W.POINT IS NULL OR A.POINT IS NULL OR B.OPE_CD IS NULL THEN '-'
+      WHEN B.ENDOSCOPE_FLG AND R.ENDOSCOPE = '' AND (W.POINT + A.POINT + (R.OPE_TIME > COALESCE(B.OPE_TIME, R.OPE_TIME)) = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '') THEN '-'
+      WHEN B.ENDOSCOPE_FLG AND R.ENDOSCOPE = '1' AND (W.POINT + A.POINT + (R.OPE_TIME > COALESCE(B.OPE_TIME, R.OPE_TIME)) = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '')
+        THEN CAST(W.POINT + A.POINT + (R.OPE_TIME > COALESCE(B.OPE_TIME, R.OPE_TIME)) - 1 AS TEXT)
+      ELSE CAST(W.POINT + A.POINT + (R.OPE_TIME > COALESCE(B.OPE_TIME, R.OPE_TIME)) AS TEXT)
+    END AS R_INDEX
+  FROM R
+  LEFT JOIN Q_M_WOUND W ON W.CODE = R.WOUND_CONTAMINATION
+  LEFT JOIN Q_M_ASA A ON A.CODE = R.ASA
+  LEFT JOIN M_INDEX B ON B.INDEX_KIND = 0 AND B.OPE_CD = R.OPE_CD AND B.INDEX_DETAIL = '99'
+) GROUP BY 1, 2 ORDER BY 1, 2;
 )";
+
+// What the run counted: its work table grouped as the shell's query groups, one "|"-joined line each
+// as the shell prints them.
+QStringList runTally(db::Connection& data)
+{
+    QStringList lines;
+    QSqlQuery query = data.exec(QStringLiteral("SELECT OPE_CD, R_INDEX, count(*), count(SSI_DATE) "
+                                               "FROM T_OPE_ANALYZE_WK WHERE INDEX_KIND = 0 "
+                                               "GROUP BY 1, 2 ORDER BY 1, 2"));
+    while (query.next())
+        lines << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                             query.value(3).toString()}
+                     .join(u'|');
+    return lines;
+}
+
+QStringList fileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
 
 } // namespace
 
@@ -74,31 +108,30 @@ int main(int argc, char* argv[])
             .fromText = from.toString(QStringLiteral("yyyy/MM/dd")),
             .toText = kToday.toString(QStringLiteral("yyyy/MM/dd"))};
         const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty())
+            throw std::runtime_error("sqlite3 shell not found: install package sqlite3 for the comparison");
         const QString query =
             QString::fromLatin1(kShellQuery).arg(from.toString(Qt::ISODate), kToday.toString(Qt::ISODate));
-        std::vector<double> ours, bare;
+        const QString shellRows = folder.filePath(QStringLiteral("shell-rows.txt"));
         output_analyze::StatisticsOutcome outcome;
-        for (int round = 0; round < kRounds; ++round) {
-            timer.restart();
-            outcome = output_analyze::runStatistics(data, conditions);
-            ours.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (!shell.isEmpty())
-                bare.push_back(bench::shellMs(shell, path, query));
-        }
-        out << QStringLiteral("statistics run: %1 operations, %2 lines in %3 ms\n")
+        const bench::Comparison comparison = bench::Comparison::run(
+            kRounds,
+            [&] { return bench::msOf([&] { outcome = output_analyze::runStatistics(data, conditions); }); },
+            [&] { return bench::shellMs(shell, path, query, {}, shellRows); });
+        const QStringList ours = runTally(data);
+        if (ours != fileLines(shellRows))
+            throw std::runtime_error("the run and the shell's GROUP BY counted differently");
+        out << QStringLiteral("statistics run: %1 operations, %2 lines; the same %3 procedure and risk index "
+                              "counts as the shell's\n")
                    .arg(outcome.operations)
                    .arg(outcome.lines)
-                   .arg(bench::median(ours), 0, 'f', 0);
-        if (shell.isEmpty()) {
-            out << "sqlite3 shell not found: install package sqlite3 for the comparison with it\n";
-            return 0;
-        }
-        out << QStringLiteral("GROUP BY in the sqlite3 shell: %1 ms; ours/sqlite3 %2 (goal ≤ 2)\n")
-                   .arg(bench::median(bare), 0, 'f', 0)
-                   .arg(bench::median(ours) / bench::median(bare), 0, 'f', 2);
+                   .arg(ours.size());
+        out << comparison.summary(QStringLiteral("sqlite3")) << '\n';
+        const bool met = comparison.ratio() <= 2;
+        out << "goal: ours/sqlite3 at most 2: " << bench::verdict(met) << '\n';
+        return met ? 0 : 1;
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
-        return 1;
+        return 2;
     }
-    return 0;
 }
