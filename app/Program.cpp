@@ -1,11 +1,15 @@
 #include "app/Program.h"
 
 #include "app/WorkScreens.h"
+#include "base/ProgramFolder.h"
+#include "libs/common/Appearance.h"
 #include "libs/common/InstanceGuard.h"
+#include "libs/common/Translations.h"
 #include "libs/login/LoginStart.h"
 #include "libs/main_menu/MainMenu.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace kovra::app {
 
@@ -24,6 +28,15 @@ int run(const db::ProgramFolder& folder)
     if (const std::optional<int> status = start(folder, guard))
         return *status;
     return QApplication::exec();
+}
+
+int launch()
+{
+    const db::ProgramFolder folder = db::ProgramFolder::ofApplication();
+    QApplication::setWindowIcon(QIcon(folder.file(QStringLiteral("files/wolt.ico"))));
+    common::applyApplicationFont();
+    common::installQtTranslations();
+    return run(folder);
 }
 
 } // namespace kovra::app

@@ -20,4 +20,8 @@ std::optional<int> start(const db::ProgramFolder& folder, common::InstanceGuard&
 // The whole program: start-up, then the event loop until the user ends the system.
 int run(const db::ProgramFolder& folder);
 
+// What `kovra` does once its QApplication exists: the look of the program folder's installation, then
+// run() in that folder.
+int launch();
+
 } // namespace kovra::app
