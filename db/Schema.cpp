@@ -3,9 +3,12 @@
 #include "base/PrivateFile.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Dialect.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace kovra::db::schema {
@@ -96,6 +99,25 @@ QStringList columns(Connection& connection, const QString& table)
     for (int i = 0; i < record.count(); ++i)
         names << record.fieldName(i);
     return names;
+}
+
+int declaredTextLength(const QString& declaredType)
+{
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = varchar.match(declaredType.trimmed());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QHash<QString, int> textLengths(Connection& connection, const QString& table)
+{
+    QHash<QString, int> lengths;
+    QSqlQuery info = connection.exec(dialect::tableColumns(), {table});
+    while (info.next()) {
+        if (const int length = declaredTextLength(info.value(1).toString()); length > 0)
+            lengths.insert(info.value(0).toString(), length);
+    }
+    return lengths;
 }
 
 } // namespace kovra::db::schema

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,12 @@ void requireKind(Connection& connection, DatabaseKind kind);
 
 // Column names of a table in stored order.
 QStringList columns(Connection& connection, const QString& table);
+
+// The characters a column of that declared type holds: n for VARCHAR(n), 0 (no limit) for any other type.
+int declaredTextLength(const QString& declaredType);
+// The declared length of every VARCHAR column of a table, by column name: what the described database
+// would refuse to exceed, although SQLite stores longer text.
+QHash<QString, int> textLengths(Connection& connection, const QString& table);
 
 } // namespace schema
 } // namespace kovra::db

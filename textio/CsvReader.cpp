@@ -70,11 +70,23 @@ CsvReader::CsvReader(const QString& path)
         throw Error(QStringLiteral("ファイル %1 を開けません。").arg(QDir::toNativeSeparators(path)));
     m_fileSize = m_file.size();
     if (!readChunk())
-        throw Error(QStringLiteral("ファイルが空です (0 バイト)。"));
+        throw EmptyFile(QStringLiteral("ファイルが空です (0 バイト)。"));
     if (m_chunk.startsWith("\xEF\xBB\xBF"))
         throw Error(QStringLiteral("このファイルは Shift_JIS (CP932) ではなく UTF-8 のようです。"));
     if (readRecord(m_header, maxColumns + 1) > maxColumns)
         fail(m_recordLine, QStringLiteral("見出しの項目が %1 を超えています。").arg(maxColumns));
+}
+
+std::optional<QString> CsvReader::layoutRefusal(const QString& path, qsizetype columns)
+{
+    const QString refusal = QStringLiteral("形式が異なります。");
+    try {
+        if (CsvReader(path).header().size() == columns)
+            return std::nullopt;
+    } catch (const EmptyFile& empty) {
+        return refusal + u'\n' + empty.message();
+    }
+    return refusal;
 }
 
 bool CsvReader::next(QStringList& row)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <optional>
 
 namespace kovra::textio {
 
@@ -29,6 +30,11 @@ public:
     public:
         using Failure::Failure;
     };
+    // A file of 0 bytes: it has no header line at all.
+    class EmptyFile : public Error {
+    public:
+        using Error::Error;
+    };
 
     // The file is read this many bytes at a time.
     static constexpr qsizetype chunkBytes = 64 * 1024;
@@ -38,6 +44,11 @@ public:
     static constexpr qsizetype maxColumns = 1000;
 
     explicit CsvReader(const QString& path);
+
+    // The refusal of a file whose header line has not `columns` fields: "形式が異なります。", for a file
+    // of 0 bytes with the reader's own detail on a second line; nothing when the header fits. Other
+    // faults of the file are Errors as usual.
+    static std::optional<QString> layoutRefusal(const QString& path, qsizetype columns);
 
     // The fields of the header line; empty when the file holds only empty lines.
     const QStringList& header() const { return m_header; }

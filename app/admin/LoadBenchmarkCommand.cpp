@@ -56,6 +56,8 @@ int loadBenchmark(const Invocation& invocation)
         return kFailure;
     invocation.out << "指標マスタ（" << output_analyze::benchmarkName(*kind) << "）を " << outcome->count
                    << " 行で置き換えました。\n";
+    for (const QString& warning : outcome->warnings)
+        invocation.err << warning << "\n";
     return kSuccess;
 }
 

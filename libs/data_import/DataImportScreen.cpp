@@ -206,11 +206,9 @@ void DataImportScreen::sub_file_path()
     const QString start = QFileInfo(current).isDir() ? current : QFileInfo(current).path();
     const QString chosen =
         common::prompter().openFile(QStringLiteral("ﾌｧｲﾙ選択"), start, QStringLiteral("Csv (*.csv)"));
-    if (chosen.isEmpty()) {
-        common::prompter().error(QStringLiteral("入力エラー"),
-                                 QStringLiteral("対象ファイルを選択して下さい。"));
+    // A cancel is no error: everything stays as it was.
+    if (chosen.isEmpty())
         return;
-    }
     m_file->setText(chosen);
     clearPreview();
     showPreview(chosen);
@@ -226,8 +224,8 @@ void DataImportScreen::showPreview(const QString& file)
         common::prompter().error(QStringLiteral("エラー"), error.message());
         return;
     }
-    if (!preview.layoutMatches) {
-        common::prompter().error(QStringLiteral("エラー"), QStringLiteral("形式が異なります。"));
+    if (preview.layoutRefusal) {
+        common::prompter().error(QStringLiteral("エラー"), *preview.layoutRefusal);
         return;
     }
     if (preview.rowCount == 0) {
@@ -313,7 +311,7 @@ void DataImportScreen::sub_import()
         return;
     case common::JobOutcome::Status::Done:
         rememberImport(m_folder.workstationDatabase(), request);
-        common::prompter().information(QStringLiteral("情報"), QStringLiteral("データ取込が完了しました。"));
+        common::prompter().information(QStringLiteral("情報"), completionMessage(outcome));
         resetAfterImport(request.file);
         return;
     }

@@ -27,6 +27,21 @@ void checkText(QStringList& messages, const QString& value, const QString& name,
         messages << name + QStringLiteral("は") + limitText + QStringLiteral("文字以内で入力して下さい。");
 }
 
+// A number written with full-width digits, as the messages write limits.
+QString fullWidth(int number)
+{
+    QString text = QString::number(number);
+    for (QChar& c : text)
+        c = QChar(char16_t(c.unicode() - u'0' + u'０'));
+    return text;
+}
+
+// Characters as the user counts them: a character outside the basic plane counts once.
+qsizetype characterCount(QStringView text)
+{
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isLowSurrogate(); });
+}
+
 } // namespace
 
 bool check_number(const QString& text)
@@ -100,6 +115,8 @@ QStringList checkSurgeryRow(const QStringList& fields)
     required(13, "緊急手術を入力してください。");
     required(14, "内視鏡的手技を入力してください。");
     required(15, "埋入物を入力してください。");
+    // A malformed infection date would leave SSI set on a record without one.
+    dateWhenPresent(18, "感染日を正しく入力してください。");
     dateWhenPresent(29, "退院日を正しく入力してください。");
     required(30, "病院IDを入力してください。");
     required(31, "施設ｺｰﾄﾞを入力してください。");
@@ -144,6 +161,22 @@ QStringList checkPathogenRow(const QStringList& fields)
         messages << QStringLiteral("表示順を整数値で入力して下さい。");
     if (fields.at(3) != QLatin1String("0") && fields.at(3) != QLatin1String("1"))
         messages << QStringLiteral("JANIS有無を入力して下さい。");
+    return messages;
+}
+
+QStringList checkTextLengths(const QStringList& fields, const std::vector<TextField>& textFields)
+{
+    QStringList messages;
+    for (const TextField& field : textFields) {
+        if (field.column > fields.size())
+            continue;
+        const QString& value = fields.at(field.column - 1);
+        // A text no longer in UTF-16 units than the limit can't be longer in characters.
+        if (value.size() > field.length && characterCount(value) > field.length)
+            messages << QStringLiteral("%1列目（%2）は%3文字以内で入力して下さい。")
+                            .arg(field.column)
+                            .arg(field.name, fullWidth(field.length));
+    }
     return messages;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kovra::data_import {
 
@@ -18,6 +19,17 @@ QStringList checkPatientRow(const QStringList& fields, const QString& patientIdL
 QStringList checkSurgeryRow(const QStringList& fields);
 QStringList checkStaffRow(const QStringList& fields, const QString& staffIdLength);
 QStringList checkPathogenRow(const QStringList& fields);
+
+// A text field of a layout and the characters its column holds.
+struct TextField {
+    int column = 0; // counted from 1, as the layout numbers them
+    QString name;   // the table's column
+    int length = 0;
+};
+
+// For each of `textFields` that holds more characters than its column: "{column}列目（{name}）は{length}
+// 文字以内で入力して下さい。", in column order. A field beyond the end of the row is not checked.
+QStringList checkTextLengths(const QStringList& fields, const std::vector<TextField>& textFields);
 
 // The refusal of the first row with errors: "Line:" and its number, then the messages one per line.
 QString rowErrorText(int row, const QStringList& messages);

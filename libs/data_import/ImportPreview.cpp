@@ -8,12 +8,12 @@ namespace kovra::data_import {
 
 ImportPreview readPreview(const QString& file, ImportKind kind)
 {
-    textio::CsvReader reader(file);
     ImportPreview preview;
-    preview.header = reader.header();
-    preview.layoutMatches = preview.header.size() == columnCount(kind);
-    if (!preview.layoutMatches)
+    preview.layoutRefusal = textio::CsvReader::layoutRefusal(file, columnCount(kind));
+    if (preview.layoutRefusal)
         return preview;
+    textio::CsvReader reader(file);
+    preview.header = reader.header();
     const bool keysMustBeUnique = replacesWholeTable(kind);
     QSet<QString> keys;
     QStringList row;

@@ -5,12 +5,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kovra::data_import {
 
 // What the preview shows of a file before anything is stored, read by the import's own rules.
 struct ImportPreview {
-    bool layoutMatches = false; // the header has the kind's column count
+    std::optional<QString> layoutRefusal; // the header has not the kind's column count: nothing else is read
     QStringList header;
     QList<QStringList> headRows; // the first rows, at most kPreviewRows
     qsizetype rowCount = 0;      // every data row of the file

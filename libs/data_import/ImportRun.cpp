@@ -5,6 +5,7 @@
 #include "db/OpeColumns.h"
 #include "db/Passwords.h"
 #include "db/PreparedStatement.h"
+#include "db/Schema.h"
 #include "db/Settings.h"
 #include "db/Sql.h"
 #include "libs/common/FormDate.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <optional>
 #include <vector>
@@ -66,61 +68,56 @@ public:
         , m_importTime(db::dialect::dateTimeValue(now))
     {
         switch (m_kind) {
-        case ImportKind::Patients:
+        case ImportKind::Patients: {
             m_length = db::hospitalSetting(data, db::system_key::kPrefCdLen);
-            m_statement.emplace(data,
-                                db::sql::upsertInto(QStringLiteral("M_PREF"),
-                                                    {QStringLiteral("PREF_CD"), QStringLiteral("PREF_NAME"),
-                                                     QStringLiteral("PREF_KANA"), QStringLiteral("BIRTH_YMD"),
-                                                     QStringLiteral("SEX_CD")},
-                                                    {QStringLiteral("PREF_CD")}));
+            const QStringList columns{QStringLiteral("PREF_CD"), QStringLiteral("PREF_NAME"),
+                                      QStringLiteral("PREF_KANA"), QStringLiteral("BIRTH_YMD"),
+                                      QStringLiteral("SEX_CD")};
+            m_textFields = declaredTextFields(data, QStringLiteral("M_PREF"), columns);
+            m_statement.emplace(
+                data, db::sql::upsertInto(QStringLiteral("M_PREF"), columns, {QStringLiteral("PREF_CD")}));
             break;
+        }
         case ImportKind::SurgeriesWithoutRobot:
         case ImportKind::SurgeriesWithRobot: {
             const QStringList columns = surgeryColumns();
             for (const QString& name : columns)
                 m_surgeryColumns.push_back(surgeryColumnOf(name));
+            m_textFields = surgeryTextFields(columns);
             m_ssiDateColumn = int(columns.indexOf(QStringLiteral("SSI_DATE")));
             m_statement.emplace(data,
                                 db::sql::upsertInto(QStringLiteral("T_OPE"), columns, {columns.first()}));
             break;
         }
-        case ImportKind::Staff:
+        case ImportKind::Staff: {
             m_length = db::hospitalSetting(data, db::system_key::kUserCdLen);
-            m_statement.emplace(
-                data,
-                db::sql::insertInto(
-                    QStringLiteral("M_USER"),
-                    {QStringLiteral("USER_ID"), QStringLiteral("USER_NAME"), QStringLiteral("USER_KANA"),
-                     QStringLiteral("JOB"), QStringLiteral("AUTHORITY_INPUT"),
-                     QStringLiteral("AUTHORITY_STATICTICS"), QStringLiteral("AUTHORITY_EXPORT"),
-                     QStringLiteral("AUTHORITY_MASTER"), QStringLiteral("AFFILIATION"),
-                     QStringLiteral("ENROLLMENT"), QStringLiteral("PASS_WORD")}));
+            const QStringList columns{
+                QStringLiteral("USER_ID"),          QStringLiteral("USER_NAME"),
+                QStringLiteral("USER_KANA"),        QStringLiteral("JOB"),
+                QStringLiteral("AUTHORITY_INPUT"),  QStringLiteral("AUTHORITY_STATICTICS"),
+                QStringLiteral("AUTHORITY_EXPORT"), QStringLiteral("AUTHORITY_MASTER"),
+                QStringLiteral("AFFILIATION"),      QStringLiteral("ENROLLMENT"),
+                QStringLiteral("PASS_WORD")};
+            m_textFields = declaredTextFields(data, QStringLiteral("M_USER"), columns);
+            m_statement.emplace(data, db::sql::insertInto(QStringLiteral("M_USER"), columns));
             break;
-        case ImportKind::Pathogens:
-            m_statement.emplace(
-                data, db::sql::insertInto(QStringLiteral("M_VIRUS"),
-                                          {QStringLiteral("VIRUS_CODE"), QStringLiteral("VIRUS_NAME"),
-                                           QStringLiteral("VIRUS_ORDER"), QStringLiteral("JANIS")}));
+        }
+        case ImportKind::Pathogens: {
+            const QStringList columns{QStringLiteral("VIRUS_CODE"), QStringLiteral("VIRUS_NAME"),
+                                      QStringLiteral("VIRUS_ORDER"), QStringLiteral("JANIS")};
+            m_textFields = declaredTextFields(data, QStringLiteral("M_VIRUS"), columns);
+            m_statement.emplace(data, db::sql::insertInto(QStringLiteral("M_VIRUS"), columns));
             break;
+        }
         }
     }
 
     // The messages of the row's checks; empty when it may be stored.
     QStringList check(const QStringList& fields) const
     {
-        switch (m_kind) {
-        case ImportKind::Patients:
-            return checkPatientRow(fields, m_length);
-        case ImportKind::SurgeriesWithoutRobot:
-        case ImportKind::SurgeriesWithRobot:
-            return checkSurgeryRow(fields);
-        case ImportKind::Staff:
-            return fields.first() == kSystemUser ? QStringList() : checkStaffRow(fields, m_length);
-        case ImportKind::Pathogens:
-            return checkPathogenRow(fields);
-        }
-        return {};
+        if (m_kind == ImportKind::Staff && fields.first() == kSystemUser)
+            return {};
+        return layoutChecks(fields) + checkTextLengths(fields, m_textFields);
     }
 
     // Stores a checked row; false when the kind skips it.
@@ -150,6 +147,50 @@ public:
     }
 
 private:
+    // The checks of the kind's layout, in its message order.
+    QStringList layoutChecks(const QStringList& fields) const
+    {
+        switch (m_kind) {
+        case ImportKind::Patients:
+            return checkPatientRow(fields, m_length);
+        case ImportKind::SurgeriesWithoutRobot:
+        case ImportKind::SurgeriesWithRobot:
+            return checkSurgeryRow(fields);
+        case ImportKind::Staff:
+            return checkStaffRow(fields, m_length);
+        case ImportKind::Pathogens:
+            return checkPathogenRow(fields);
+        }
+        return {};
+    }
+
+    // The file's fields that go to text columns of `table` (`columns` in file order), with the
+    // lengths the schema declares for them.
+    static std::vector<TextField> declaredTextFields(db::Connection& data, const QString& table,
+                                                     const QStringList& columns)
+    {
+        const QHash<QString, int> lengths = db::schema::textLengths(data, table);
+        std::vector<TextField> fields;
+        for (int index = 0; index < columns.size(); ++index) {
+            if (const int length = lengths.value(columns.at(index)); length > 0)
+                fields.push_back({index + 1, columns.at(index), length});
+        }
+        return fields;
+    }
+
+    // The surgery fields stored as text, with their lengths from the catalogue of T_OPE; check items
+    // are stored as "True" or "False" whatever the file holds.
+    static std::vector<TextField> surgeryTextFields(const QStringList& columns)
+    {
+        std::vector<TextField> fields;
+        for (int index = 0; index < columns.size(); ++index) {
+            const db::OpeColumn& column = db::ope_columns::named(columns.at(index));
+            if (column.kind == db::ColumnKind::Text)
+                fields.push_back({index + 1, column.name, column.length});
+        }
+        return fields;
+    }
+
     // How the import fills a column of T_OPE, decided once per run.
     enum class Filling { ImportDay, ImportTime, Ssi, WholeNumber, Check, Date, Text };
     struct SurgeryColumn {
@@ -207,8 +248,7 @@ private:
                                                            : db::ope_columns::kUnchecked);
                 break;
             case Filling::Date:
-                // Empty is no value, and so is a malformed date in the one date column the layout does not
-                // check (the SSI date).
+                // Empty is no value; every other date has passed the row's checks.
                 m_statement->bindDate(index, common::parseFormDate(value));
                 break;
             case Filling::Text:
@@ -239,6 +279,7 @@ private:
     QVariant m_importDay;
     QVariant m_importTime;
     QString m_length;
+    std::vector<TextField> m_textFields;
     std::vector<SurgeryColumn> m_surgeryColumns;
     int m_ssiDateColumn = -1;
     std::optional<db::PreparedStatement> m_statement;
@@ -279,9 +320,10 @@ std::optional<QString> importPathRefusal(const ImportRequest& request)
 
 std::optional<common::JobOutcome> importFileRefusal(const ImportRequest& request)
 {
+    if (const std::optional<QString> layout =
+            textio::CsvReader::layoutRefusal(request.file, columnCount(request.kind)))
+        return common::JobOutcome::refused(*layout);
     textio::CsvReader reader(request.file);
-    if (reader.header().size() != columnCount(request.kind))
-        return common::JobOutcome::refused(QStringLiteral("形式が異なります。"));
     QStringList fields;
     if (!reader.next(fields))
         return common::JobOutcome::refused(QStringLiteral("取込み対象の件数が０件です。"),
@@ -317,6 +359,13 @@ common::JobOutcome storeImportRows(db::Connection& data, const ImportRequest& re
         return stop.outcome;
     }
     return outcome;
+}
+
+QString completionMessage(const common::JobOutcome& outcome)
+{
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    return QStringLiteral("データ取込が完了しました。\n取り込んだ件数: %1 件\n取込前のデータの退避先: %2")
+        .arg(locale.toString(outcome.count), QDir::toNativeSeparators(outcome.safetyCopy));
 }
 
 void rememberImport(const QString& workstationFile, const ImportRequest& request)

@@ -37,6 +37,10 @@ std::optional<common::JobOutcome> importFileRefusal(const ImportRequest& request
 common::JobOutcome storeImportRows(db::Connection& data, const ImportRequest& request, const QDateTime& now,
                                    const common::Progress& progress);
 
+// The message of a completed import: "データ取込が完了しました。", the rows stored and where the copy of
+// the data database taken before went.
+QString completionMessage(const common::JobOutcome& outcome);
+
 // After a completed import: the file's folder (with "/") and the backup folder are offered next time.
 void rememberImport(const QString& workstationFile, const ImportRequest& request);
 

@@ -2,11 +2,14 @@
 
 #include "libs/master/FieldChecks.h"
 
+#include <cmath>
+
 namespace kovra::master {
 
 namespace {
 constexpr int kRatePlaces = 2;
-}
+constexpr double kWholePercent = 100;
+} // namespace
 
 std::optional<QString> checkTTime(const QString& text)
 {
@@ -30,7 +33,16 @@ std::optional<RateFailure> checkRate(const QString& text)
         return RateFailure::NotNumber;
     if (!check_numcnt(text, kRatePlaces))
         return RateFailure::TooManyPlaces;
+    if (!isPercentage(text))
+        return RateFailure::OutOfRange;
     return std::nullopt;
+}
+
+bool isPercentage(const QString& number)
+{
+    bool isNumber = false;
+    const double value = number.trimmed().toDouble(&isNumber);
+    return isNumber && std::isfinite(value) && value >= 0 && value <= kWholePercent;
 }
 
 QString rateMessage(RateFailure failure, const QString& risk)
@@ -41,6 +53,8 @@ QString rateMessage(RateFailure failure, const QString& risk)
         return rate + QStringLiteral(" を数値で入力して下さい。");
     case RateFailure::TooManyPlaces:
         return rate + QStringLiteral(" を小数点２桁までで入力して下さい。");
+    case RateFailure::OutOfRange:
+        return rate + QStringLiteral(" を０以上１００以下で入力して下さい。");
     }
     return {};
 }

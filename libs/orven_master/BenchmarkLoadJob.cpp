@@ -13,11 +13,7 @@ QString BenchmarkLoadJob::inUseScreen() const
 
 std::optional<common::JobOutcome> BenchmarkLoadJob::refusal(common::JobContext&)
 {
-    if (indexFileLayoutMatches(m_load.file))
-        return std::nullopt;
-    common::JobOutcome refused = common::JobOutcome::refused(indexFileFormatRefusal());
-    refused.notes << QStringLiteral("見出し行の項目数が %1 ではありません").arg(kIndexFileFields);
-    return refused;
+    return indexFileRefusal(m_load.file);
 }
 
 std::optional<QString> BenchmarkLoadJob::safetyCopyFolder(const common::JobContext& context) const
@@ -29,9 +25,7 @@ common::JobOutcome BenchmarkLoadJob::work(common::JobContext& context, const QSt
 {
     IndexFileLoad load = m_load;
     load.loadedAt = context.now;
-    common::JobOutcome outcome;
-    outcome.count = loadIndexFile(context.data, load).rows;
-    return outcome;
+    return loadIndexFile(context.data, load);
 }
 
 } // namespace kovra::orven_master

@@ -3,8 +3,10 @@
 #include "base/Failure.h"
 #include "db/Connection.h"
 #include "db/IndexLoads.h"
+#include "db/Schema.h"
 #include "db/Sql.h"
 #include "libs/master/FieldChecks.h"
+#include "libs/master/IndexEntries.h"
 #include "textio/CsvReader.h"
 
 #include <QHash>
@@ -15,11 +17,8 @@ namespace kovra::orven_master {
 
 namespace {
 
-// Text columns are VARCHAR(10).
-constexpr qsizetype kMaxText = 10;
-
 enum class FieldKind {
-    Procedure, // an M_OPE code
+    Procedure, // a procedure code, which M_OPE should know
     Minutes,   // a whole number of minutes
     Rate,      // a number, percent
     YesNo,     // yes only for "TRUE" or "1"; the columns hold no null
@@ -62,11 +61,15 @@ bool missing(const QString& text)
 class LineReader {
 public:
     explicit LineReader(db::Connection& data)
+        : m_textLengths(db::schema::textLengths(data, QStringLiteral("M_INDEX")))
     {
         QSqlQuery codes = data.exec(QStringLiteral("SELECT OPE_CD FROM M_OPE"));
         while (codes.next())
             m_procedures.insert(codes.value(0).toString());
     }
+
+    // The fields read so far whose procedure code M_OPE lacks: "データ {line} 行目 {column}「{code}」".
+    const QStringList& unknownProcedures() const { return m_unknownProcedures; }
 
     QVariantList read(const QStringList& fields, qsizetype line)
     {
@@ -85,7 +88,7 @@ public:
     }
 
 private:
-    QVariant value(const QString& text) const
+    QVariant value(const QString& text)
     {
         const FieldKind kind = fileFields().at(m_field).kind;
         if (kind == FieldKind::YesNo)
@@ -98,11 +101,15 @@ private:
         const QString trimmed = text.trimmed();
         switch (kind) {
         case FieldKind::Procedure:
+            requireLength(text);
+            // A code new to this installation still belongs to the table; the load names it.
             if (!m_procedures.contains(text))
-                refuse(
-                    QStringLiteral("手術手技コード「%1」は手術手技マスタ（M_OPE）にありません。").arg(text));
+                m_unknownProcedures << QStringLiteral("データ %1 行目 %2「%3」")
+                                           .arg(m_line)
+                                           .arg(fileFields().at(m_field).column, text);
             return text;
         case FieldKind::Minutes: {
+            // The integer test admits no sign: a negative T-time is refused with the rest.
             bool fits = false;
             const int minutes = trimmed.toInt(&fits);
             if (!master::check_number(trimmed) || !master::check_integer(trimmed) || !fits)
@@ -112,15 +119,24 @@ private:
         case FieldKind::Rate:
             if (!master::check_number(trimmed))
                 refuse(QStringLiteral("数値でない値「%1」は登録できません。").arg(text));
+            if (!master::isPercentage(trimmed))
+                refuse(QStringLiteral("0 以上 100 以下でない率「%1」は登録できません。").arg(text));
             return trimmed.toDouble();
         case FieldKind::Text:
-            if (master::characterCount(text) > kMaxText)
-                refuse(QStringLiteral("１０文字を超える値「%1」は登録できません。").arg(text));
+            requireLength(text);
             return text;
         case FieldKind::YesNo:
             break;
         }
         return QVariant();
+    }
+
+    // A text no longer than its column declares.
+    void requireLength(const QString& text) const
+    {
+        const int length = m_textLengths.value(fileFields().at(m_field).column);
+        if (length > 0 && master::characterCount(text) > length)
+            refuse(QStringLiteral("%1 文字を超える値「%2」は登録できません。").arg(length).arg(text));
     }
 
     [[noreturn]] void refuse(const QString& problem) const
@@ -131,7 +147,9 @@ private:
                           .arg(fileFields().at(m_field).column, problem));
     }
 
+    QHash<QString, int> m_textLengths;
     QSet<QString> m_procedures;
+    QStringList m_unknownProcedures;
     QHash<QString, qsizetype> m_lineOfProcedure;
     qsizetype m_line = 0;
     int m_field = 0;
@@ -147,23 +165,29 @@ QString insertStatement()
 
 } // namespace
 
-QString indexFileFormatRefusal()
+std::optional<common::JobOutcome> indexFileRefusal(const QString& file)
 {
-    return QStringLiteral("形式が異なります。");
+    if (const std::optional<QString> layout = textio::CsvReader::layoutRefusal(file, kIndexFileFields)) {
+        common::JobOutcome refused = common::JobOutcome::refused(*layout);
+        refused.notes << QStringLiteral("見出し行の項目数が %1 ではありません").arg(kIndexFileFields);
+        return refused;
+    }
+    // Loading no line would replace the whole benchmark by nothing.
+    textio::CsvReader reader(file);
+    QStringList fields;
+    if (!reader.nextAllowingFewer(fields))
+        return common::JobOutcome::refused(QStringLiteral("取込み対象の件数が０件です。"),
+                                           QStringLiteral("取込対象"));
+    return std::nullopt;
 }
 
-bool indexFileLayoutMatches(const QString& file)
+common::JobOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load)
 {
-    return textio::CsvReader(file).header().size() == kIndexFileFields;
-}
-
-IndexFileOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load)
-{
-    if (!indexFileLayoutMatches(load.file))
-        return {.formatRefused = true};
+    if (std::optional<common::JobOutcome> refused = indexFileRefusal(load.file))
+        return *refused;
     textio::CsvReader reader(load.file);
 
-    IndexFileOutcome outcome;
+    common::JobOutcome outcome;
     data.write([&] {
         // Every line is checked before the old rows go; the procedures are read inside the transaction.
         LineReader lines(data);
@@ -181,9 +205,13 @@ IndexFileOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load)
         const QString insert = insertStatement();
         for (const QVariantList& row : rows)
             data.exec(insert, QVariantList{load.indexKind, db::kBaseRowDetail} + row);
-        outcome.rows = int(rows.size());
-        db::index_loads::record(data,
-                                {load.indexKind, load.source, load.version, load.loadedAt, outcome.rows});
+        outcome.count = rows.size();
+        db::index_loads::record(
+            data, {load.indexKind, load.source, load.version, load.loadedAt, int(outcome.count)});
+        if (!lines.unknownProcedures().isEmpty())
+            outcome.warnings << QStringLiteral(
+                                    "手術手技マスタ（M_OPE）にない手術手技コードは統計には使われません: ") +
+                                    lines.unknownProcedures().join(QStringLiteral("、"));
     });
     return outcome;
 }

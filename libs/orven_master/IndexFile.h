@@ -1,9 +1,11 @@
 #pragma once
 
 #include "db/BenchmarkKinds.h"
+#include "libs/common/Job.h"
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace kovra::db {
 class Connection;
@@ -19,10 +21,11 @@ constexpr int kOrvenIndexKind = db::indexKind(db::BenchmarkKind::Orven);
 // OPE_TIME, SIR_FLG, [INDEX-1], INDEX0 … INDEX3, SUM_OPE_CD, ENDOSCOPE_FLG, ENDOSCOPE_INDEX.
 constexpr int kIndexFileFields = 11;
 
-// The refusal of a file whose heading line has another number of fields.
-QString indexFileFormatRefusal();
-// Whether the file's heading line has the 11 fields.
-bool indexFileLayoutMatches(const QString& file);
+// The refusal of a file before anything is read into the database: a heading line of another number
+// of fields ("形式が異なります。", a file of 0 bytes among them) or no data line
+// ("取込み対象の件数が０件です。"), as the data import refuses them. Throws a Failure for a file that can't
+// be read.
+std::optional<common::JobOutcome> indexFileRefusal(const QString& file);
 
 struct IndexFileLoad {
     int indexKind = kOrvenIndexKind;
@@ -32,17 +35,14 @@ struct IndexFileLoad {
     QDateTime loadedAt;
 };
 
-struct IndexFileOutcome {
-    bool formatRefused = false; // the heading line had not 11 fields: nothing was read or written
-    int rows = 0;               // rows stored
-};
-
 // Replaces every M_INDEX row of the kind, whatever its breakdown, by the file's lines as base rows
-// (db::kBaseRowDetail), and records the load in M_INDEX_LOAD, all in one transaction. A line with fewer
-// fields has the missing ones null; an empty field, "NA" or "NULL" is null; a yes/no field is yes only for
-// "TRUE" or "1". A line with more fields, a value that is not a number for a number column, a
-// procedure code that M_OPE lacks or a procedure twice throws a Failure that names the line and
-// field; the stored rows are then as they were.
-IndexFileOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load);
+// (db::kBaseRowDetail), and records the load in M_INDEX_LOAD, all in one transaction; the outcome counts
+// the rows stored. A file that indexFileRefusal refuses is refused the same way, and nothing is written.
+// A line with fewer fields has the missing ones null; an empty field, "NA" or "NULL" is null; a yes/no
+// field is yes only for "TRUE" or "1". A line with more fields, a value that is not a number for a number
+// column, a negative T-time, a rate outside 0 to 100 %, a text longer than its column or a procedure twice
+// throws a Failure that names the line and field; the stored rows are then as they were. Procedure codes
+// that M_OPE lacks are loaded, and named in a warning: no statistics line reads them.
+common::JobOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load);
 
 } // namespace kovra::orven_master

@@ -1,5 +1,7 @@
 #include "libs/orven_master/OrvenMasterScreen.h"
 
+#include "base/Failure.h"
+#include "db/DbError.h"
 #include "libs/common/Clock.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/master/MasterStyle.h"
@@ -46,15 +48,28 @@ void OrvenMasterScreen::sub_csv_imp()
         sub_search();
         return;
     }
-    // A line the load refuses throws: the failure step shows it, and the old rows stay.
     common::JobContext context{data(), params().userId, common::now()};
-    const common::JobOutcome outcome =
-        BenchmarkLoadJob({kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), {}}).run(context);
+    common::JobOutcome outcome;
+    try {
+        outcome =
+            BenchmarkLoadJob({kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), {}}).run(context);
+    } catch (const db::DbError&) {
+        throw;
+    } catch (const Failure& failure) {
+        // A line the load refuses is the file's fault: the old rows stay, and so does the screen, so that
+        // the user can choose a corrected file.
+        prompter.error(QStringLiteral("エラー"), failure.message());
+        return;
+    }
     if (!outcome.done()) {
         prompter.error(outcome.refusalTitle, outcome.refusal);
         return;
     }
-    prompter.information(kInformationTitle, QStringLiteral("データ取込が完了しました。"));
+    const QString completed = QStringLiteral("データ取込が完了しました。");
+    if (outcome.warnings.isEmpty())
+        prompter.information(kInformationTitle, completed);
+    else
+        prompter.warning(kInformationTitle, (QStringList{completed} + outcome.warnings).join(u'\n'));
     sub_search();
 }
 

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Dialect.h"
 #include "db/PreparedStatement.h"
+#include "db/Schema.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
@@ -83,14 +84,6 @@ Holds holdsOf(const QString& declaredType)
     return Holds::Text;
 }
 
-int widthOf(const QString& declaredType)
-{
-    static const QRegularExpression width(QStringLiteral("^VARCHAR\\((\\d+)\\)$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = width.match(declaredType);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
 // A default as the schema writes it: a quoted text or a number.
 QVariant defaultOf(const QVariant& written)
 {
@@ -118,7 +111,8 @@ std::vector<StoredColumn> sharedColumns(db::Connection& data, const QString& tab
         if (position < 0)
             continue;
         const QString declared = info.value(1).toString();
-        columns.push_back({name, holdsOf(declared), widthOf(declared), defaultOf(info.value(2)), position});
+        columns.push_back({name, holdsOf(declared), db::schema::declaredTextLength(declared),
+                           defaultOf(info.value(2)), position});
     }
     return columns;
 }

@@ -482,27 +482,39 @@ void AdminCommandsTest::loadBenchmark_data()
 {
     QTest::addColumn<QStringList>("options"); // after the file
     QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("line"); // the one data line; empty: none
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("logged"); // the M_INDEX_LOAD row; empty: none
+    QTest::addColumn<QString>("said");   // on the error stream; empty: not checked
 
     const QString heading = QStringLiteral("CD,T,SIR,R-1,R0,R1,R2,R3,SUM,ENDO,ENDO_INDEX");
+    const QString line = QStringLiteral("APPY,60,1,,1.5,2.5,3.5,4.5,,0,");
+    const QStringList orven{QStringLiteral("--kind"), QStringLiteral("ORVEN"), QStringLiteral("--source"),
+                            QStringLiteral("試験用の表")};
     QTest::newRow("NHSN with its source and version")
         << QStringList{QStringLiteral("--kind"),     QStringLiteral("NHSN"),      QStringLiteral("--source"),
                        QStringLiteral("試験用の表"), QStringLiteral("--version"), QStringLiteral("2025年版")}
-        << heading << 0 << "1|試験用の表|2025年版|1";
+        << heading << line << 0 << "1|試験用の表|2025年版|1"
+        << "";
     QTest::newRow("JANIS without a version")
         << QStringList{QStringLiteral("--kind"), QStringLiteral("JANIS"), QStringLiteral("--source"),
                        QStringLiteral("試験用の表")}
-        << heading << 0 << "2|試験用の表|~|1";
-    QTest::newRow("heading of 10 fields")
-        << QStringList{QStringLiteral("--kind"), QStringLiteral("ORVEN"), QStringLiteral("--source"),
-                       QStringLiteral("試験用の表")}
-        << heading.section(u',', 0, 9) << 1 << "";
+        << heading << line << 0 << "2|試験用の表|~|1"
+        << "";
+    QTest::newRow("heading of 10 fields") << orven << heading.section(u',', 0, 9) << line << 1 << ""
+                                          << "形式が異なります。";
+    QTest::newRow("heading only") << orven << heading << "" << 1 << ""
+                                  << "取込み対象の件数が０件です。";
+    QTest::newRow("procedure that M_OPE lacks")
+        << orven << heading << "NEWCD,60,1,,1.5,2.5,3.5,4.5,,0," << 0 << "0|試験用の表|~|1"
+        << "手術手技マスタ（M_OPE）にない手術手技コードは統計には使われません: データ 1 行目 OPE_CD「NEWCD」";
     QTest::newRow("unknown kind") << QStringList{QStringLiteral("--kind"), QStringLiteral("CDC"),
                                                  QStringLiteral("--source"), QStringLiteral("試験用の表")}
-                                  << heading << 2 << "";
+                                  << heading << line << 2 << ""
+                                  << "";
     QTest::newRow("source missing") << QStringList{QStringLiteral("--kind"), QStringLiteral("NHSN")}
-                                    << heading << 2 << "";
+                                    << heading << line << 2 << ""
+                                    << "";
 }
 
 // The file of "指標一括取込" loaded for any benchmark; the load is recorded with the rows it wrote.
@@ -510,15 +522,19 @@ void AdminCommandsTest::loadBenchmark()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, heading);
+    QFETCH(QString, line);
     QFETCH(int, status);
     QFETCH(QString, logged);
+    QFETCH(QString, said);
     QTemporaryDir dir;
     const db::ProgramFolder folder(dir.path());
     QCOMPARE(runCommand(folder, {QStringLiteral("init")}).status, 0);
     const QString file = dir.filePath(QStringLiteral("index.csv"));
     QFile csv(file);
     QVERIFY(csv.open(QIODevice::WriteOnly));
-    csv.write(heading.toLatin1() + "\r\nAPPY,60,1,,1.5,2.5,3.5,4.5,,0,\r\n");
+    csv.write(heading.toLatin1() + "\r\n");
+    if (!line.isEmpty())
+        csv.write(line.toLatin1() + "\r\n");
     csv.close();
 
     const Run run = runCommand(folder, QStringList{QStringLiteral("load-benchmark"), file} + options);
@@ -529,8 +545,7 @@ void AdminCommandsTest::loadBenchmark()
                                    "'|' || ROW_COUNT FROM M_INDEX_LOAD"));
     QCOMPARE(row.toString(), logged);
     QCOMPARE(data.scalar(QStringLiteral("SELECT count(*) FROM M_INDEX")).toInt(), logged.isEmpty() ? 0 : 1);
-    if (status == 1)
-        QVERIFY2(run.err.startsWith(QStringLiteral("形式が異なります。")), qPrintable(run.err));
+    QVERIFY2(said.isEmpty() || run.err.startsWith(said), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(AdminCommandsTest)

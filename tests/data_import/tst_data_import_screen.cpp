@@ -73,6 +73,7 @@ private slots:
     void opening();
     void preview_data();
     void preview();
+    void cancelledFileChoiceChangesNothing();
     void importRefused_data();
     void importRefused();
     void completedImport();
@@ -122,7 +123,8 @@ QString DataImportScreenTest::writeFile(const QString& name, const QStringList& 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
-    file.write(textio::encodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    if (!lines.isEmpty())
+        file.write(textio::encodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     return path;
 }
 
@@ -159,7 +161,7 @@ void DataImportScreenTest::opening()
 void DataImportScreenTest::preview_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QStringList>("lines"); // empty: the file dialog is cancelled
+    QTest::addColumn<QStringList>("lines"); // empty: a file of 0 bytes
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("previewRows");
     QTest::addColumn<QString>("shownRows");
@@ -184,9 +186,11 @@ void DataImportScreenTest::preview_data()
         << "kind0" << QStringList{kPatientHeader, patientLine(1), QStringLiteral("0000000002,名前")}
         << QStringList{kFileDialog, QStringLiteral("エラー|データ 2 行目: 項目の数が 5 ではなく 2 です。")}
         << -1 << "";
-    QTest::newRow("dialog cancelled")
-        << "kind0" << QStringList{}
-        << QStringList{kFileDialog, QStringLiteral("入力エラー|対象ファイルを選択して下さい。")} << -1 << "";
+    QTest::newRow("0 bytes") << "kind0" << QStringList{}
+                             << QStringList{kFileDialog,
+                                            QStringLiteral(
+                                                "エラー|形式が異なります。\nファイルが空です (0 バイト)。")}
+                             << -1 << "";
 }
 
 // A file that can be imported fills the preview and fixes the kind; any other leaves the kind free and
@@ -199,13 +203,12 @@ void DataImportScreenTest::preview()
     QFETCH(int, previewRows);
     QFETCH(QString, shownRows);
     auto* screen = open();
-    const QString before = test::entry(screen, "file")->text();
     test::click(screen, kind.toLatin1().constData());
-    const QString file = lines.isEmpty() ? QString() : writeFile(QStringLiteral("preview.csv"), lines);
+    const QString file = writeFile(QStringLiteral("preview.csv"), lines);
     choose(file);
 
     QCOMPARE(m_work->prompter().log(), shown);
-    QCOMPARE(test::entry(screen, "file")->text(), lines.isEmpty() ? before : file);
+    QCOMPARE(test::entry(screen, "file")->text(), file);
     QTableWidget* table = previewOf(screen);
     QCOMPARE(test::child<QLabel>(screen, "shownRows")->text(), shownRows);
     if (previewRows < 0) {
@@ -223,6 +226,20 @@ void DataImportScreenTest::preview()
     QCOMPARE(Qt::Alignment(table->item(0, 0)->textAlignment()), Qt::Alignment(Qt::AlignCenter));
     for (const char* name : kKinds)
         QVERIFY(!test::child<QRadioButton>(screen, name)->isEnabled());
+}
+
+// A cancel is no error: no message, and the fields and the preview stay as they were.
+void DataImportScreenTest::cancelledFileChoiceChangesNothing()
+{
+    const QString file = writeFile(QStringLiteral("patients.csv"), patientFile(2));
+    auto* screen = open();
+    choose(file);
+    m_work->prompter().shown.clear();
+    choose(QString());
+    QCOMPARE(m_work->prompter().log(), QStringList{kFileDialog});
+    QCOMPARE(test::entry(screen, "file")->text(), file);
+    QCOMPARE(previewOf(screen)->rowCount(), 2);
+    QVERIFY(!screen->failed());
 }
 
 void DataImportScreenTest::importRefused_data()
@@ -285,10 +302,14 @@ void DataImportScreenTest::completedImport()
     m_work->prompter().answers = {true};
     test::click(screen, "import");
 
-    QCOMPARE(m_work->prompter().log(),
-             (QStringList{kDifferenceQuestion, QStringLiteral("情報|データ取込が完了しました。")}));
-    QCOMPARE(patients(), 2);
+    // The completion names the rows stored and where the copy taken before went.
     const QString copy = backupFolder() + u'/' + kCopyName;
+    QCOMPARE(m_work->prompter().log(),
+             (QStringList{kDifferenceQuestion,
+                          QStringLiteral("情報|データ取込が完了しました。\n取り込んだ件数: 2 件\n"
+                                         "取込前のデータの退避先: ") +
+                              QDir::toNativeSeparators(copy)}));
+    QCOMPARE(patients(), 2);
     QVERIFY(QFileInfo::exists(copy));
     const QString inputFolder = m_work->outPath(QStringLiteral("in/"));
     QCOMPARE(db::findPcSetting(*m_work->program().workstation(), db::pc_key::kLastImportFolder), inputFolder);
@@ -310,7 +331,11 @@ void DataImportScreenTest::completedImport()
     m_work->prompter().answers = {true};
     test::click(screen, "import");
     QCOMPARE(m_work->prompter().log(),
-             (QStringList{kDifferenceQuestion, QStringLiteral("情報|データ取込が完了しました。")}));
+             (QStringList{
+                 kDifferenceQuestion,
+                 QStringLiteral("情報|データ取込が完了しました。\n取り込んだ件数: 1 件\n"
+                                "取込前のデータの退避先: ") +
+                     QDir::toNativeSeparators(backupFolder() + QStringLiteral("/20250305_140709_2.dmp"))}));
     QCOMPARE(patients(), 3);
     QCOMPARE(QDir(backupFolder()).entryList(QDir::Files),
              (QStringList{kCopyName, QStringLiteral("20250305_140709_2.dmp")}));
@@ -332,6 +357,14 @@ void DataImportScreenTest::importNotCompleted_data()
     // The file was replaced after its preview by one that can't be read: the screen stays.
     QTest::newRow("unreadable file") << (QByteArray("\xEF\xBB\xBF") + kPatientHeader.toUtf8() + "\n")
                                      << "エラー|このファイルは Shift_JIS (CP932) ではなく UTF-8 のようです。";
+    QTest::newRow("emptied file") << QByteArray()
+                                  << "エラー|形式が異なります。\nファイルが空です (0 バイト)。";
+    QTest::newRow("patient ID longer than its column")
+        << textio::encodeCp932(
+               QStringList{kPatientHeader, patientLine(1), QStringLiteral("000000000000003,名,ｶﾅ,1960/5/5,F")}
+                   .join(u'\n'))
+        << "入力エラー|Line:2\n患者IDを 10桁 "
+           "で入力してください。\n1列目（PREF_CD）は１０文字以内で入力して下さい。";
 }
 
 // Nothing is stored; the kind stays fixed, the fields stay for a corrected file.

@@ -104,6 +104,14 @@ private slots:
                       "創分類を入力してください。", "ASAを入力してください。", "緊急手術を入力してください。",
                       "内視鏡的手技を入力してください。", "埋入物を入力してください。",
                       "病院IDを入力してください。", "施設ｺｰﾄﾞを入力してください。"});
+        QTest::newRow("infection date of no such day")
+            << surgeryRow({{17, "1"}, {18, "2025/13/45"}}) << texts({"感染日を正しく入力してください。"});
+        QTest::newRow("infection date not a date")
+            << surgeryRow({{17, "1"}, {18, "abc"}}) << texts({"感染日を正しく入力してください。"});
+        QTest::newRow("infection date between implant and discharge date")
+            << surgeryRow({{15, ""}, {18, "x"}, {29, "y"}})
+            << texts({"埋入物を入力してください。", "感染日を正しく入力してください。",
+                      "退院日を正しく入力してください。"});
         QTest::newRow("wrong dates and numbers")
             << surgeryRow({{4, "x"}, {5, "2025/4/31"}, {8, "1h"}, {9, "-5"}, {10, "９０"}, {29, "2025.5.1"}})
             << texts({"入院日を正しく入力してください。", "手術日を正しく入力してください。",
@@ -166,6 +174,27 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QStringList, messages);
         QCOMPARE(checkPathogenRow(fields), messages);
+    }
+
+    // Lengths count characters: one outside the basic plane counts once.
+    void textLengths_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("at the limits") << texts({"abc", "𠮷𠮷", "x"}) << QStringList();
+        QTest::newRow("over both limits, in column order")
+            << texts({"abcd", "𠮷𠮷𠮷", "x"})
+            << texts({"1列目（CODE）は３文字以内で入力して下さい。",
+                      "2列目（NAME）は２文字以内で入力して下さい。"});
+        QTest::newRow("short row: the missing field is not checked") << texts({"abc"}) << QStringList();
+    }
+    void textLengths()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, messages);
+        const std::vector<TextField> textFields{
+            {1, QStringLiteral("CODE"), 3}, {2, QStringLiteral("NAME"), 2}, {4, QStringLiteral("MORE"), 1}};
+        QCOMPARE(checkTextLengths(fields, textFields), messages);
     }
 
     void rowError()

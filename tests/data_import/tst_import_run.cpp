@@ -158,6 +158,8 @@ private slots:
         QTest::newRow("wrong column count")
             << 4 << QStringList{header(3), QStringLiteral("1,2,3")} << "エラー"
             << "形式が異なります。" << false;
+        QTest::newRow("0 bytes") << 4 << QStringList{} << "エラー"
+                                 << "形式が異なります。\nファイルが空です (0 バイト)。" << false;
         QTest::newRow("no data rows") << 4 << QStringList{header(4)} << "取込対象"
                                       << "取込み対象の件数が０件です。" << false;
         QTest::newRow("repeated key")
@@ -181,6 +183,63 @@ private slots:
         QCOMPARE(outcome.refusal, message);
         QCOMPARE(rows(QStringLiteral("SELECT VIRUS_CODE FROM M_VIRUS")), QStringList{QStringLiteral("9999")});
         QCOMPARE(QDir(m_backups).isEmpty(), !copied);
+    }
+
+    // A malformed date and a text longer than its column are refused like the layout's other faults, with
+    // the row and the column named; the first row is not kept either. The lengths are the columns'.
+    void faultyFieldStoresNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("column"); // of the second row, counted from 1
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const int surgeries = int(ImportKind::SurgeriesWithRobot);
+        const int pathogens = int(ImportKind::Pathogens);
+        QTest::newRow("infection date of no such day") << surgeries << 18 << "2025/13/45"
+                                                       << "Line:2\n感染日を正しく入力してください。";
+        QTest::newRow("infection date not a date") << surgeries << 18 << "abc"
+                                                   << "Line:2\n感染日を正しく入力してください。";
+        QTest::newRow("patient ID of 28 characters")
+            << surgeries << 2 << QString(28, u'1')
+            << "Line:2\n2列目（PREF_CD）は１０文字以内で入力して下さい。";
+        QTest::newRow("ward of 18 characters") << surgeries << 3 << QString(18, u'W')
+                                               << "Line:2\n3列目（WARD_CD）は１０文字以内で入力して下さい。";
+        QTest::newRow("free text item of 256 characters")
+            << surgeries << 45 << QString(256, u'記')
+            << "Line:2\n45列目（UNIQUE_131）は２５５文字以内で入力して下さい。";
+        QTest::newRow("record ID year of 4 digits")
+            << surgeries << 34 << "2025"
+            << "Line:2\n34列目（OPE_ID_YY）は２文字以内で入力して下さい。";
+        QTest::newRow("pathogen code of 11 characters")
+            << pathogens << 1 << "10000000001"
+            << "Line:2\n1列目（VIRUS_CODE）は１０文字以内で入力して下さい。";
+        QTest::newRow("pathogen name of 256 characters")
+            << pathogens << 2 << QString(256, u'菌')
+            << "Line:2\n2列目（VIRUS_NAME）は２５５文字以内で入力して下さい。";
+    }
+    void faultyFieldStoresNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, column);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        test::insertPathogen(data(), QStringLiteral("9999"), QStringLiteral("既存"));
+        QStringList lines;
+        if (kind == int(ImportKind::Pathogens)) {
+            QStringList faulty{QStringLiteral("1002"), QStringLiteral("菌"), QStringLiteral("2"),
+                               QStringLiteral("0")};
+            faulty[column - 1] = value;
+            lines = QStringList{header(4), QStringLiteral("1001,菌,1,0"), faulty.join(u',')};
+        } else {
+            lines = QStringList{header(57), surgeryLine(1, true),
+                                surgeryLine(2, true, {{17, QStringLiteral("1")}, {column, value}})};
+        }
+        const common::JobOutcome outcome = importLines(static_cast<ImportKind>(kind), lines);
+        QCOMPARE(outcome.status, common::JobOutcome::Status::Refused);
+        QCOMPARE(outcome.refusalTitle, QStringLiteral("入力エラー"));
+        QCOMPARE(outcome.refusal, message);
+        QCOMPARE(count(QStringLiteral("T_OPE")), 0);
+        QCOMPARE(rows(QStringLiteral("SELECT VIRUS_CODE FROM M_VIRUS")), QStringList{QStringLiteral("9999")});
     }
 
     void registrationNumberMustBeWhole()
@@ -248,7 +307,8 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write the import file");
-        file.write(textio::encodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        if (!lines.isEmpty())
+            file.write(textio::encodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
         file.close();
         common::JobContext context{data(), std::nullopt, kNow, progress};
         return ImportJob({kind, path, m_backups}).run(context);

@@ -56,7 +56,7 @@ void JanisRulesTest::checkOrder_data()
                                            << "" << noRates << "";
     QTest::newRow("whole numbers and decimals") << "HER"
                                                 << "1|内視鏡あり"
-                                                << "120" << texts({"0", "1.5", "12.25", "-0.5"}) << "";
+                                                << "120" << texts({"0", "1.5", "12.25", "100"}) << "";
     QTest::newRow("no procedure") << ""
                                   << "none"
                                   << "x" << noRates << "コードを入力して下さい。";
@@ -110,6 +110,26 @@ void JanisRulesTest::checkOrder_data()
         << "HER"
         << "99|"
         << "" << texts({"", "", "", "3.000"}) << "SSI感染率3 を小数点２桁までで入力して下さい。";
+    // A rate is a percentage: below 0, above 100 or beyond any number, it would falsify every SIR.
+    QTest::newRow("negative T-time") << "HER"
+                                     << "99|"
+                                     << "-50" << noRates << "手術時間 を整数値で入力して下さい。";
+    QTest::newRow("rate 0 negative") << "HER"
+                                     << "99|"
+                                     << "" << texts({"-50", "", "", ""})
+                                     << "SSI感染率0 を０以上１００以下で入力して下さい。";
+    QTest::newRow("rate 1 over 100 %")
+        << "HER"
+        << "99|"
+        << "" << texts({"", "100.01", "", ""}) << "SSI感染率1 を０以上１００以下で入力して下さい。";
+    QTest::newRow("rate 2 too large for a number")
+        << "HER"
+        << "99|"
+        << "" << texts({"", "", "1e400", ""}) << "SSI感染率2 を０以上１００以下で入力して下さい。";
+    QTest::newRow("rate 3 infinity") << "HER"
+                                     << "99|"
+                                     << "" << texts({"", "", "", "inf"})
+                                     << "SSI感染率3 を数値で入力して下さい。";
 }
 
 void JanisRulesTest::checkOrder()

@@ -36,19 +36,20 @@ class IndexFileTest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void headingOfAnotherWidthIsRefused_data();
-    void headingOfAnotherWidthIsRefused();
+    void fileWithoutDataLinesIsRefused_data();
+    void fileWithoutDataLinesIsRefused();
     void fileReplacesEveryRowOfTheKind();
     void yesNoFields_data();
     void yesNoFields();
     void refusedLineKeepsTheOldRows_data();
     void refusedLineKeepsTheOldRows();
+    void unknownProceduresAreLoadedAndNamed();
     void orvenFileReadsBackInTheList();
 
 private:
     QString writeFile(const QStringList& lines);
     QStringList rows();
-    orven_master::IndexFileOutcome load(const QString& file, int kind = kOrvenIndexKind);
+    common::JobOutcome load(const QString& file, int kind = kOrvenIndexKind);
 
     std::unique_ptr<test::ProgramFolderFixture> m_fixture;
     std::unique_ptr<db::Connection> m_data;
@@ -77,7 +78,8 @@ QString IndexFileTest::writeFile(const QStringList& lines)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write the index file");
-    file.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    if (!lines.isEmpty())
+        file.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     return path;
 }
 
@@ -90,26 +92,42 @@ QStringList IndexFileTest::rows()
     return all;
 }
 
-orven_master::IndexFileOutcome IndexFileTest::load(const QString& file, int kind)
+common::JobOutcome IndexFileTest::load(const QString& file, int kind)
 {
     return orven_master::loadIndexFile(
         *m_data, {kind, file, QStringLiteral("試験用の表"), QStringLiteral("v1"), kLoadedAt});
 }
 
-void IndexFileTest::headingOfAnotherWidthIsRefused_data()
+// Refused as the data import refuses such files, before anything is written: a file with only its
+// heading line would replace the whole benchmark by nothing.
+void IndexFileTest::fileWithoutDataLinesIsRefused_data()
 {
-    QTest::addColumn<QString>("heading");
-    QTest::newRow("10 fields") << kHeading.section(u',', 0, 9);
-    QTest::newRow("12 fields") << kHeading + QStringLiteral(",EXTRA");
+    QTest::addColumn<QStringList>("lines"); // none: a file of 0 bytes
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    const QString line = QStringLiteral("CHOL,60,1,,1,2,3,4,,0,");
+    QTest::newRow("10 fields") << QStringList{kHeading.section(u',', 0, 9), line} << "エラー"
+                               << "形式が異なります。";
+    QTest::newRow("12 fields") << QStringList{kHeading + QStringLiteral(",EXTRA"), line} << "エラー"
+                               << "形式が異なります。";
+    QTest::newRow("0 bytes") << QStringList() << "エラー"
+                             << "形式が異なります。\nファイルが空です (0 バイト)。";
+    QTest::newRow("heading only") << QStringList{kHeading} << "取込対象"
+                                  << "取込み対象の件数が０件です。";
+    QTest::newRow("heading and blank lines") << QStringList{kHeading, QString(), QString()} << "取込対象"
+                                             << "取込み対象の件数が０件です。";
 }
 
-void IndexFileTest::headingOfAnotherWidthIsRefused()
+void IndexFileTest::fileWithoutDataLinesIsRefused()
 {
-    QFETCH(QString, heading);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
     const QStringList before = rows();
-    const auto outcome = load(writeFile({heading, QStringLiteral("CHOL,60,1,,1,2,3,4,,0,")}));
-    QVERIFY(outcome.formatRefused);
-    QCOMPARE(orven_master::indexFileFormatRefusal(), QStringLiteral("形式が異なります。"));
+    const common::JobOutcome outcome = load(writeFile(lines));
+    QCOMPARE(outcome.status, common::JobOutcome::Status::Refused);
+    QCOMPARE(outcome.refusalTitle, title);
+    QCOMPARE(outcome.refusal, message);
     QCOMPARE(rows(), before);
     QVERIFY(!db::index_loads::latest(*m_data, kOrvenIndexKind));
 }
@@ -121,10 +139,11 @@ void IndexFileTest::fileReplacesEveryRowOfTheKind()
 {
     const auto outcome =
         load(writeFile({kHeading, QStringLiteral("COLO,180,1,NA,2.25,4,6.5,NULL,,TRUE,0"), QString(),
-                        QStringLiteral("\"BILI-L\",300,0,-1.5,3,5,7,9,BILI,0,"), QStringLiteral("CHOL,60")}));
-    QVERIFY(!outcome.formatRefused);
-    QCOMPARE(outcome.rows, 3);
-    QCOMPARE(rows(), (QStringList{QStringLiteral("0|BILI-L|99|300|0|-1.5|3.0|5.0|7.0|9.0|BILI|0|~"),
+                        QStringLiteral("\"BILI-L\",300,0,1.5,3,5,7,9,BILI,0,"), QStringLiteral("CHOL,60")}));
+    QVERIFY(outcome.done());
+    QCOMPARE(outcome.count, 3);
+    QVERIFY(outcome.warnings.isEmpty());
+    QCOMPARE(rows(), (QStringList{QStringLiteral("0|BILI-L|99|300|0|1.5|3.0|5.0|7.0|9.0|BILI|0|~"),
                                   QStringLiteral("0|CHOL|99|60|0|~|~|~|~|~|~|0|~"),
                                   QStringLiteral("0|COLO|99|180|1|~|2.25|4.0|6.5|~|~|1|0"),
                                   QStringLiteral("2|CHOL|99|70|0|~|2.5|~|~|~|~|0|~")}));
@@ -172,14 +191,29 @@ void IndexFileTest::refusedLineKeepsTheOldRows_data()
     QTest::newRow("T-time not whole minutes")
         << "CHOL,60.5,1,,1,2,3,4,,0,"
         << "データ 2 行目の 2 項目目（OPE_TIME）: 分の整数でない値「60.5」は登録できません。";
-    QTest::newRow("procedure not in M_OPE")
-        << "XXXX,60,1,,1,2,3,4,,0,"
-        << "データ 2 行目の 1 項目目（OPE_CD）: "
-           "手術手技コード「XXXX」は手術手技マスタ（M_OPE）にありません。";
-    QTest::newRow("summary procedure not in M_OPE")
-        << "CHOL,60,1,,1,2,3,4,ZZ,0,"
-        << "データ 2 行目の 9 項目目（SUM_OPE_CD）: "
-           "手術手技コード「ZZ」は手術手技マスタ（M_OPE）にありません。";
+    // A negative or non-finite rate would make every SIR computed from it nonsense, or fail the statistics.
+    QTest::newRow("negative rate")
+        << "CHOL,60,1,,-50,2,3,4,,0,"
+        << "データ 2 行目の 5 項目目（INDEX0）: 0 以上 100 以下でない率「-50」は登録できません。";
+    QTest::newRow("rate over 100 %")
+        << "CHOL,60,1,,1,2,3,100.5,,0,"
+        << "データ 2 行目の 8 項目目（INDEX3）: 0 以上 100 以下でない率「100.5」は登録できません。";
+    QTest::newRow("rate too large for a number")
+        << "CHOL,60,1,1e400,1,2,3,4,,0,"
+        << "データ 2 行目の 4 項目目（INDEX-1）: 0 以上 100 以下でない率「1e400」は登録できません。";
+    QTest::newRow("rate inf") << "CHOL,60,1,,1,inf,3,4,,0,"
+                              << "データ 2 行目の 6 項目目（INDEX1）: 数値でない値「inf」は登録できません。";
+    QTest::newRow("rate nan") << "CHOL,60,1,,1,2,nan,4,,0,"
+                              << "データ 2 行目の 7 項目目（INDEX2）: 数値でない値「nan」は登録できません。";
+    QTest::newRow("negative T-time")
+        << "CHOL,-60,1,,1,2,3,4,,0,"
+        << "データ 2 行目の 2 項目目（OPE_TIME）: 分の整数でない値「-60」は登録できません。";
+    QTest::newRow("procedure longer than its column")
+        << "CHOLECYSTEC,60,1,,1,2,3,4,,0,"
+        << "データ 2 行目の 1 項目目（OPE_CD）: 10 文字を超える値「CHOLECYSTEC」は登録できません。";
+    QTest::newRow("endoscope rule longer than its column")
+        << "CHOL,60,1,,1,2,3,4,,0,01234567890"
+        << "データ 2 行目の 11 項目目（ENDOSCOPE_INDEX）: 10 文字を超える値「01234567890」は登録できません。";
     QTest::newRow("procedure twice")
         << "COLO,60,1,,1,2,3,4,,0,"
         << "データ 2 行目の 1 項目目（OPE_CD）: 手術手技コード「COLO」はデータ 1 行目にもあります。";
@@ -199,6 +233,25 @@ void IndexFileTest::refusedLineKeepsTheOldRows()
     }
     QCOMPARE(rows(), before);
     QVERIFY(!db::index_loads::latest(*m_data, kOrvenIndexKind));
+}
+
+// A procedure code that M_OPE lacks (a new official code) does not block the benchmark: its line is
+// loaded, and the warning names it, since no statistics line reads it.
+void IndexFileTest::unknownProceduresAreLoadedAndNamed()
+{
+    const common::JobOutcome outcome = load(
+        writeFile({kHeading, QStringLiteral("CHOL,60,1,,1,2,3,4,,0,"),
+                   QStringLiteral("XXXX,70,1,,1,2,3,4,,0,"), QStringLiteral("APPY,80,1,,1,2,3,4,ZZ,0,")}));
+    QVERIFY(outcome.done());
+    QCOMPARE(outcome.count, 3);
+    QCOMPARE(outcome.warnings,
+             QStringList{QStringLiteral("手術手技マスタ（M_OPE）にない手術手技コードは統計には使われません: "
+                                        "データ 2 行目 OPE_CD「XXXX」、データ 3 行目 SUM_OPE_CD「ZZ」")});
+    QCOMPARE(m_data
+                 ->scalar(QStringLiteral("SELECT group_concat(OPE_CD, ',') FROM (SELECT OPE_CD FROM M_INDEX "
+                                         "WHERE INDEX_KIND = 0 ORDER BY OPE_CD)"))
+                 .toString(),
+             QStringLiteral("APPY,CHOL,XXXX"));
 }
 
 // What the ORVEN screen lists and its dialog starts with, after a load: the rates as written.

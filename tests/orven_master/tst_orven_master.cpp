@@ -31,10 +31,15 @@ private slots:
     void init();
     void cleanup();
     void importThenCorrect();
+    void refusedFileKeepsTheScreen_data();
+    void refusedFileKeepsTheScreen();
+    void unknownProcedureIsLoadedWithAWarning();
     void inUseRefusal();
 
 private:
     orven_master::OrvenMasterScreen* openScreen();
+    // Chooses a file of these bytes for "指標一括取込" and answers the question with Yes.
+    void importFile(orven_master::OrvenMasterScreen* screen, const QByteArray& bytes);
 
     QTemporaryDir m_dir;
 };
@@ -113,7 +118,13 @@ void OrvenMasterTest::importThenCorrect()
     QCOMPARE(m_prompter->log(),
              QStringList{QStringLiteral("入力エラー|SSI感染率0 を小数点２桁までで入力して下さい。")});
     QVERIFY(dialog->isVisible());
+    m_prompter->shown.clear();
     type(dialog, "INDEX0", QStringLiteral("-0.5"));
+    click(dialog, "saveButton");
+    QCOMPARE(m_prompter->log(),
+             QStringList{QStringLiteral("入力エラー|SSI感染率0 を０以上１００以下で入力して下さい。")});
+    QVERIFY(dialog->isVisible());
+    type(dialog, "INDEX0", QStringLiteral("0.5"));
     type(dialog, "INDEX2", QString());
     click(dialog, "saveButton");
     QCOMPARE(m_prompter->log().last(),
@@ -124,13 +135,74 @@ void OrvenMasterTest::importThenCorrect()
     // Yes writes the six columns, an emptied entry as null.
     dialog = openFor(*screen, QStringLiteral("GAST-D"));
     type(dialog, "OPE_TIME", QString());
-    type(dialog, "INDEX0", QStringLiteral("-0.5"));
+    type(dialog, "INDEX0", QStringLiteral("0.75"));
     type(dialog, "INDEX3", QStringLiteral("12.25"));
     m_prompter->answers = {true};
     click(dialog, "saveButton");
     QTRY_VERIFY(!openDialog());
-    QCOMPARE(m_data->scalar(kRates).toString(), QStringLiteral("~|0.5|-0.5|2.5|3.5|12.25|1|GAST"));
+    QCOMPARE(m_data->scalar(kRates).toString(), QStringLiteral("~|0.5|0.75|2.5|3.5|12.25|1|GAST"));
     QVERIFY(screen->selectedKey().isEmpty());
+}
+
+void OrvenMasterTest::importFile(orven_master::OrvenMasterScreen* screen, const QByteArray& bytes)
+{
+    const QString file = m_dir.filePath(QStringLiteral("orven.csv"));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    csv.write(bytes);
+    csv.close();
+    m_prompter->shown.clear();
+    m_prompter->files = {file};
+    m_prompter->answers = {true};
+    click(screen, "importButton");
+}
+
+void OrvenMasterTest::refusedFileKeepsTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    const QByteArray heading = "OPE_CD,OPE_TIME,SIR_FLG,INDEX-1,INDEX0,INDEX1,INDEX2,INDEX3,SUM_OPE_CD,"
+                               "ENDOSCOPE_FLG,ENDOSCOPE_INDEX\r\n";
+    QTest::newRow("heading only") << heading << "取込対象|取込み対象の件数が０件です。";
+    QTest::newRow("0 bytes") << QByteArray() << "エラー|形式が異なります。\nファイルが空です (0 バイト)。";
+    QTest::newRow("negative rate")
+        << heading + "APPY,60,0,,-50,2,3,,,0,\r\n"
+        << "エラー|データ 1 行目の 5 項目目（INDEX0）: 0 以上 100 以下でない率「-50」は登録できません。";
+}
+
+// A refused file leaves the rows and the screen as they were: the user may choose a corrected file.
+void OrvenMasterTest::refusedFileKeepsTheScreen()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    m_data->exec(QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, INDEX0) VALUES "
+                                "(0, 'GAST-D', '99', 1.5)"));
+    auto* screen = openScreen();
+    importFile(screen, bytes);
+    QCOMPARE(
+        m_prompter->log(),
+        (QStringList{QStringLiteral("ﾌｧｲﾙ選択|"),
+                     QStringLiteral("確認|指標マスタ(ORVEN)情報を上書更新します。よろしいですか?"), shown}));
+    QVERIFY(!screen->failed());
+    QVERIFY(screen->isVisible());
+    QCOMPARE(keys(*screen), QStringList{QStringLiteral("GAST-D")});
+    QCOMPARE(m_data->scalar(QStringLiteral("SELECT count(*) FROM M_INDEX")).toInt(), 1);
+}
+
+// One new official code does not block the benchmark: it is loaded, and the completion says that the
+// statistics will not use it.
+void OrvenMasterTest::unknownProcedureIsLoadedWithAWarning()
+{
+    auto* screen = openScreen();
+    importFile(screen, "OPE_CD,OPE_TIME,SIR_FLG,INDEX-1,INDEX0,INDEX1,INDEX2,INDEX3,SUM_OPE_CD,ENDOSCOPE_FLG,"
+                       "ENDOSCOPE_INDEX\r\nAPPY,60,0,,1,2,3,,,0,\r\nNEWCD,60,0,,1,2,3,,,0,\r\n");
+    QCOMPARE(m_prompter->shown.last().kind, QStringLiteral("warning"));
+    QCOMPARE(m_prompter->log().last(),
+             QStringLiteral(
+                 "情報|データ取込が完了しました。\n手術手技マスタ（M_OPE）にない手術手技コードは統計には"
+                 "使われません: データ 2 行目 OPE_CD「NEWCD」"));
+    // Listed ahead of the procedures that M_OPE orders.
+    QCOMPARE(keys(*screen), (QStringList{QStringLiteral("NEWCD"), QStringLiteral("APPY")}));
 }
 
 // While another user has a surgery record open, the screen names itself "ORVENマスタ保守" and offers

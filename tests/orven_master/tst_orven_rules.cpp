@@ -27,8 +27,27 @@ void OrvenRulesTest::checks_data()
                             QStringLiteral("4")};
     QTest::newRow("all empty") << "" << QStringList(5) << "";
     QTest::newRow("two decimals") << "120" << plain << "";
-    QTest::newRow("negative with one decimal")
-        << "" << QStringList{QString(), QStringLiteral("-0.5"), QString(), QString(), QString()} << "";
+    QTest::newRow("0 and 100 %") << ""
+                                 << QStringList{QStringLiteral("0"), QStringLiteral("100.00"), QString(),
+                                                QString(), QString()}
+                                 << "";
+    // A rate is a percentage: below 0, above 100 or beyond any number, it would falsify every SIR.
+    QTest::newRow("negative T-time") << "-1" << plain << "手術時間 を整数値で入力して下さい。";
+    QTest::newRow("negative rate") << ""
+                                   << QStringList{QString(), QStringLiteral("-0.5"), QString(), QString(),
+                                                  QString()}
+                                   << "SSI感染率0 を０以上１００以下で入力して下さい。";
+    QTest::newRow("rate over 100 %") << ""
+                                     << QStringList{QStringLiteral("150"), QString(), QString(), QString(),
+                                                    QString()}
+                                     << "SSI感染率-1 を０以上１００以下で入力して下さい。";
+    QTest::newRow("rate too large for a number")
+        << "" << QStringList{QString(), QString(), QString(), QStringLiteral("1e400"), QString()}
+        << "SSI感染率2 を０以上１００以下で入力して下さい。";
+    QTest::newRow("rate nan") << ""
+                              << QStringList{QString(), QString(), QString(), QString(),
+                                             QStringLiteral("nan")}
+                              << "SSI感染率3 を数値で入力して下さい。";
     QTest::newRow("T-time not a number") << "abc" << plain << "手術時間 を数値で入力して下さい。";
     QTest::newRow("T-time full-width") << "１２０" << plain << "手術時間 を数値で入力して下さい。";
     QTest::newRow("T-time with decimals") << "90.5" << plain << "手術時間 を整数値で入力して下さい。";

@@ -143,6 +143,25 @@ private slots:
         }
     }
 
+    // The layout check of the imports: a file of 0 bytes is a file of another layout, with the reader's
+    // detail after it.
+    void layoutRefusal_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal"); // empty: the header fits
+        QTest::newRow("three fields") << QByteArray("a,b,c\r\n1,2,3\r\n") << QString();
+        QTest::newRow("heading only") << QByteArray("a,b,c\r\n") << QString();
+        QTest::newRow("two fields") << QByteArray("a,b\r\n1,2\r\n") << u"形式が異なります。"_qs;
+        QTest::newRow("only empty lines") << QByteArray("\r\n\r\n") << u"形式が異なります。"_qs;
+        QTest::newRow("0 bytes") << QByteArray() << u"形式が異なります。\nファイルが空です (0 バイト)。"_qs;
+    }
+    void layoutRefusal()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QCOMPARE(CsvReader::layoutRefusal(writeFile(bytes), 3).value_or(QString()), refusal);
+    }
+
     // Every row has the same length, chosen so that the chunk boundaries fall on every byte offset of
     // a row in turn: inside each double-byte character, between doubled quotes, between CR and LF.
     void readsLargeFileAcrossChunks()
