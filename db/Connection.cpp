@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "base/DiskFull.h"
 #include "db/BusyError.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
@@ -135,6 +136,8 @@ void Connection::throwFailure(const QSqlError& error, const QString& sql) const
             QStringLiteral("データベースが他の端末で使用中のため、%1 秒待っても書き込めませんでした: %2")
                 .arg(m_busyTimeoutMs / 1000.0)
                 .arg(m_filePath));
+    if (dialect::isDiskFull(error))
+        throw DbError(diskFullMessage(m_filePath));
     throw DbError(describe(error) + QStringLiteral("\n") + sql);
 }
 
@@ -149,23 +152,28 @@ void Connection::beginWithRetries()
 {
     if (m_lastCommit.isValid() && m_lastCommit.elapsed() < kTurnGapMs)
         QThread::msleep(kTurnGapMs - m_lastCommit.elapsed());
+    QSqlError failure;
+    takeTurn([&] {
+        QSqlQuery query(database());
+        failure = query.exec(dialect::beginWrite()) ? QSqlError() : query.lastError();
+        return failure.isValid() && dialect::isBusy(failure);
+    });
+    if (failure.isValid())
+        throwFailure(failure, dialect::beginWrite());
+}
+
+bool Connection::takeTurn(const std::function<bool()>& attempt)
+{
     QElapsedTimer waited;
     waited.start();
     raw(dialect::setBusyTimeout(0));
-    QSqlError failure;
-    do {
-        QSqlQuery query(database());
-        if (query.exec(dialect::beginWrite())) {
-            raw(dialect::setBusyTimeout(m_busyTimeoutMs));
-            return;
-        }
-        failure = query.lastError();
-        if (!dialect::isBusy(failure))
-            break;
+    bool busy = attempt();
+    while (busy && waited.elapsed() < m_busyTimeoutMs) {
         QThread::msleep(QRandomGenerator::global()->bounded(1, kBeginMaxPauseMs + 1));
-    } while (waited.elapsed() < m_busyTimeoutMs);
+        busy = attempt();
+    }
     raw(dialect::setBusyTimeout(m_busyTimeoutMs));
-    throwFailure(failure, dialect::beginWrite());
+    return !busy;
 }
 
 void Connection::commit()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 
 namespace kovra::db {
 
@@ -55,6 +56,11 @@ public:
         }
         commit();
     }
+
+    // Repeats `attempt`, which returns true while the database is busy, with short random pauses and
+    // the engine's own waiting off, until it gets through or the busy timeout has passed: how a write
+    // waits for its turn among workstations that write again at once. False when the timeout passed.
+    bool takeTurn(const std::function<bool()>& attempt);
 
     bool inTransaction() const { return m_depth > 0; }
     // Rolls back whatever is uncommitted and closes the file. The failure step calls this.

@@ -31,10 +31,13 @@ void copyDatabaseFile(const QString& source, const QString& target);
 // first findings.
 void requireIntact(Connection& database);
 
-// Puts the whole content of `source` into `target` in one step under an exclusive lock on target:
-// other connections to target, in this process or another, see either its old or its new content,
-// never a half-copied file. Throws BusyError when other workstations kept target busy for longer
-// than its busy timeout; nothing has changed then.
-void replaceContent(Connection& target, Connection& source);
+// Puts the whole content of `source` into `target` in one step, after a safety copy of target (as
+// takeSafetyCopy names it) taken under the same exclusive lock on target: every commit of another
+// workstation, in this process or another, is either in the copy or waits and lands on the new
+// content, and other connections never see a half-copied file. Returns the copy's path. Throws
+// BusyError when other workstations kept target busy for longer than its busy timeout; nothing has
+// changed then, nor on any other failure.
+QString replaceContentAfterSafetyCopy(Connection& target, Connection& source, const QString& folder,
+                                      const QDateTime& at);
 
 } // namespace kovra::db

@@ -32,6 +32,17 @@ bool isBusy(const QSqlError& error)
     return code == QStringLiteral("5") || code == QStringLiteral("6");
 }
 
+bool isDiskFull(const QSqlError& error)
+{
+    return isDiskFull(error.nativeErrorCode().toInt());
+}
+
+bool isDiskFull(int engineResult)
+{
+    // SQLITE_FULL, also as the primary code of an extended one.
+    return (engineResult & 0xff) == 13;
+}
+
 QString setBusyTimeout(int milliseconds)
 {
     return QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds);

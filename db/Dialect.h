@@ -17,6 +17,11 @@ QString beginWrite();
 // Whether a statement failed because another connection held the lock it needed.
 bool isBusy(const QSqlError& error);
 
+// Whether a statement failed because the disk holding the database was full.
+bool isDiskFull(const QSqlError& error);
+// The same for a result code of the engine's own interface.
+bool isDiskFull(int engineResult);
+
 // Statement that sets how long a statement waits for another connection's lock.
 QString setBusyTimeout(int milliseconds);
 // Statement that makes the generated keys of an emptied table (its name bound as the one value)

@@ -26,6 +26,11 @@ QString hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
+QString forStorage(const QString& brought)
+{
+    return brought.isEmpty() || isHash(brought) ? brought : hash(brought);
+}
+
 bool isHash(const QString& stored)
 {
     return stored.startsWith(QStringLiteral("$argon2"));

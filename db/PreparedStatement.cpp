@@ -1,5 +1,6 @@
 #include "db/PreparedStatement.h"
 
+#include "base/DiskFull.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
@@ -127,9 +128,9 @@ void PreparedStatement::run(const QVariantList& values)
         sqlite3_reset(m_statement);
         return;
     }
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_database));
+    const QString message = describe(status);
     sqlite3_reset(m_statement);
-    throw DbError(message + QStringLiteral(" (%1)\n").arg(status) + m_sql);
+    throw DbError(message);
 }
 
 void PreparedStatement::check(int status) const
@@ -140,8 +141,14 @@ void PreparedStatement::check(int status) const
 
 void PreparedStatement::fail(int status) const
 {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_database)) + QStringLiteral(" (%1)\n").arg(status) +
-                  m_sql);
+    throw DbError(describe(status));
+}
+
+QString PreparedStatement::describe(int status) const
+{
+    if (dialect::isDiskFull(status))
+        return diskFullMessage(QString::fromUtf8(sqlite3_db_filename(m_database, "main")));
+    return QString::fromUtf8(sqlite3_errmsg(m_database)) + QStringLiteral(" (%1)\n").arg(status) + m_sql;
 }
 
 } // namespace kovra::db

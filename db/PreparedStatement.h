@@ -46,6 +46,8 @@ private:
     void bindTextBuffer(int index, const char* end);
     void check(int status) const;
     [[noreturn]] void fail(int status) const;
+    // The failure's text: the full disk in plain words, or the engine's message with the statement.
+    QString describe(int status) const;
 
     sqlite3* m_database = nullptr;
     sqlite3_stmt* m_statement = nullptr;

@@ -1,5 +1,6 @@
 #include "spreadsheet/Package.h"
 
+#include "base/DiskFull.h"
 #include "spreadsheet/Error.h"
 #include "spreadsheet/Xml.h"
 
@@ -157,7 +158,7 @@ Package::Released Package::writeToScratch(const PartWriter& writer)
     const qint64 offset = file.size();
     // Flushed, for the archive reads the scratch file by its name.
     if (!file.seek(offset) || !writer(file) || !file.flush())
-        throw Error(QStringLiteral("一時ファイルに書けません (%1)").arg(file.errorString()));
+        throw Error(QStringLiteral("一時ファイルに書けません (%1)").arg(writeFailureReason(file)));
     return Released{offset, file.pos() - offset};
 }
 

@@ -1,5 +1,6 @@
 #include "spreadsheet/Workbook.h"
 
+#include "base/DiskFull.h"
 #include "spreadsheet/Error.h"
 #include "spreadsheet/Package.h"
 #include "spreadsheet/Sheet.h"
@@ -347,6 +348,11 @@ void Workbook::save(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw failure(file.errorString());
+    const auto stopped = [&] {
+        return failure(diskFullMet(file)
+                           ? diskFullMessage(path)
+                           : QStringLiteral("書き込みが途中で止まりました (%1)").arg(file.errorString()));
+    };
     constexpr qint64 kPiece = 1 << 20;
     while (!archive.atEnd()) {
         const QByteArray piece = archive.read(kPiece);
@@ -355,10 +361,10 @@ void Workbook::save(const QString& path)
         // Flushed here rather than by commit(), which doesn't report a short last write (a full
         // disk): the target is replaced only by a file known to be complete.
         if (file.write(piece) != piece.size())
-            throw failure(QStringLiteral("書き込みが途中で止まりました (%1)").arg(file.errorString()));
+            throw stopped();
     }
     if (!file.flush())
-        throw failure(QStringLiteral("書き込みが途中で止まりました (%1)").arg(file.errorString()));
+        throw stopped();
     if (!file.commit())
         throw failure(file.errorString());
 }

@@ -1,5 +1,6 @@
 #include "textio/AtomicSave.h"
 
+#include "base/DiskFull.h"
 #include "base/Failure.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@ void saveAtomically(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     const auto fail = [&] {
         throw Failure(QStringLiteral("ファイル %1 を書き込めません: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+                          .arg(QDir::toNativeSeparators(path), writeFailureReason(file)));
     };
     if (!file.open(QIODevice::WriteOnly))
         fail();

@@ -11,10 +11,33 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <memory>
+#include <optional>
 
 namespace kovra::backup {
 
 namespace {
+
+const QString kCheckCopyPrefix = QStringLiteral("chk_ver_");
+
+// A restore that was killed leaves its checking copy, a full copy of a backup, beside the backups:
+// the next restore into the folder removes it, with the partial file and journal it may have left.
+void removeStaleCheckCopies(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({kCheckCopyPrefix + QStringLiteral("*.tmp"),
+                                              kCheckCopyPrefix + QStringLiteral("*.tmp.*"),
+                                              kCheckCopyPrefix + QStringLiteral("*.tmp-journal")},
+                                             QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(name);
+}
+
+// Names of the tables and views of a database.
+QStringList tablesAndViews(db::Connection& database)
+{
+    QStringList names = database.database().tables(QSql::Tables) + database.database().tables(QSql::Views);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
 
 // The restore source as a database of its own: a copy beside the backups, checked and deleted when
 // the restore ends. The copy, not the source, is restored: it is what was checked, and the engine
@@ -22,7 +45,8 @@ namespace {
 class CheckedSource {
 public:
     CheckedSource(const QString& sourceFile, const QString& folder)
-        : m_copy(folder + QStringLiteral("/chk_ver_XXXXXX.tmp"))
+        : m_sourceFile(sourceFile)
+        , m_copy(folder + u'/' + kCheckCopyPrefix + QStringLiteral("XXXXXX.tmp"))
     {
         if (!m_copy.open())
             throw Failure(QStringLiteral("フォルダ %1 に確認用のファイルを作成できません。\n%2")
@@ -31,22 +55,54 @@ public:
         db::copyFileKeepingTime(sourceFile, m_copy.fileName());
         try {
             m_database = std::make_unique<db::Connection>(m_copy.fileName());
+        } catch (const db::DbError&) {
+            m_refusal = notOurs(QStringLiteral("データベースとして読めません。"));
+            return;
+        }
+        try {
             db::requireIntact(*m_database);
+        } catch (const db::DbError&) {
+            m_refusal = notOurs(QStringLiteral("データベースが壊れています。"));
+            return;
+        }
+        try {
             db::schema::requireKind(*m_database, db::schema::DatabaseKind::Data);
-        } catch (const db::DbError& error) {
-            m_database.reset();
-            // The details name the source, not the copy the user never sees.
-            throw Failure(
-                QStringLiteral("復元元ファイルはKOVRAのデータベースではないか、壊れています: %1\n%2")
-                    .arg(sourceFile, QString(error.message()).replace(m_copy.fileName(), sourceFile)));
+        } catch (const db::DbError&) {
+            m_refusal = notOurs(QStringLiteral("KOVRAのデータベースではありません。"));
         }
     }
 
+    // Why the source can't be restored, when it is not an undamaged database of ours.
+    const std::optional<QString>& refusal() const { return m_refusal; }
     db::Connection& database() { return *m_database; }
 
+    // The refusal of a source that lacks tables or views of the data database: every screen
+    // and output would fail on them afterwards.
+    std::optional<QString> lacking(const QStringList& dataTables)
+    {
+        const QStringList present = tablesAndViews(*m_database);
+        QStringList missing;
+        for (const QString& name : dataTables) {
+            if (!present.contains(name, Qt::CaseInsensitive))
+                missing << name;
+        }
+        if (missing.isEmpty())
+            return std::nullopt;
+        return notOurs(
+            QStringLiteral("次の表またはビューがありません: %1").arg(missing.join(QStringLiteral(", "))));
+    }
+
 private:
+    QString notOurs(const QString& reason) const
+    {
+        return QStringLiteral("復元元ファイルはKOVRAのデータベースではないか、壊れています: %1\n%2")
+            .arg(m_sourceFile, reason);
+    }
+
+    QString m_sourceFile;
     QTemporaryFile m_copy; // removed after the connection below has closed
     std::unique_ptr<db::Connection> m_database;
+    std::optional<QString> m_refusal;
 };
 
 RestoreOutcome refused(const QString& message)
@@ -61,27 +117,35 @@ RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const
 {
     if (sourceFile.isEmpty() || !QFileInfo(sourceFile).isFile())
         return refused(QStringLiteral("復元元ファイルを正しく指定してください。"));
-    const QString currentVersion = [&] {
+    QString currentVersion;
+    QStringList dataTables;
+    {
         db::Connection data(dataFile);
-        return db::dataVersion(data);
-    }();
+        currentVersion = db::dataVersion(data);
+        dataTables = tablesAndViews(data);
+    }
     if (!QDir().mkpath(backupFolder))
         throw Failure(QStringLiteral("退避先フォルダを作成できません: %1").arg(backupFolder));
+    removeStaleCheckCopies(backupFolder);
     CheckedSource source(sourceFile, backupFolder);
+    if (source.refusal())
+        return refused(*source.refusal());
     const QString sourceVersion = db::dataVersion(source.database());
     if (sourceVersion != currentVersion)
         return refused(
             QStringLiteral("現在のバージョンと復元元のバージョンが異なります。\n 現在  (%1)\n 復元元(%2)")
                 .arg(currentVersion, sourceVersion));
+    if (const std::optional<QString> lacking = source.lacking(dataTables))
+        return refused(*lacking);
     if (!confirm())
         return {RestoreOutcome::Status::NotConfirmed, {}, {}};
 
-    const QString preRestoreBackup = db::takeSafetyCopy(dataFile, backupFolder, at);
     // Every login and record lock goes: emptied in the copy, they leave with the old content in the
     // same step, and no workstation sees the restored data with the locks of the backup's day.
     db::locks::clearAll(source.database());
     db::Connection data(dataFile);
-    db::replaceContent(data, source.database());
+    const QString preRestoreBackup =
+        db::replaceContentAfterSafetyCopy(data, source.database(), backupFolder, at);
     return {RestoreOutcome::Status::Restored, {}, preRestoreBackup};
 }
 

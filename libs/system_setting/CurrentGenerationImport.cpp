@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/Passwords.h"
 #include "db/PreparedStatement.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
@@ -21,13 +22,15 @@ namespace {
 
 const QString kRecordTable = QStringLiteral("T_OPE");
 
-// A table of ours with the columns that name one of its rows in messages, and the rows that belong
-// to the installation rather than to its data: `keptColumn` holding `keptValue`.
+// A table of ours with the columns that name one of its rows in messages, the rows that belong
+// to the installation rather than to its data (`keptColumn` holding `keptValue`) and the column of
+// passwords, which are never stored in the clear.
 struct OurTable {
     QString name;
     QStringList keyColumns;
     QString keptColumn = {};
     QVariant keptValue = {};
+    QString passwordColumn = {};
 };
 
 const std::vector<OurTable>& ourTables()
@@ -47,7 +50,8 @@ const std::vector<OurTable>& ourTables()
         {QStringLiteral("M_USER"),
          {QStringLiteral("USER_ID")},
          QStringLiteral("USER_ID"),
-         QStringLiteral("system")},
+         QStringLiteral("system"),
+         QStringLiteral("PASS_WORD")},
         {QStringLiteral("M_WARD"), {QStringLiteral("WARD_CD")}},
         {QStringLiteral("M_VIRUS"), {QStringLiteral("VIRUS_CODE")}},
         {kRecordTable, {QStringLiteral("OPE_NO")}},
@@ -263,8 +267,12 @@ CopiedTable copyTable(db::Connection& data, OldSource& source, const OurTable& t
         if (keptColumn && row.stored(*keptColumn) == table.keptValue)
             return;
         values.clear();
-        for (const StoredColumn& column : columns)
-            values << row.stored(column);
+        for (const StoredColumn& column : columns) {
+            const QVariant value = row.stored(column);
+            values << (column.name == table.passwordColumn && !value.isNull()
+                           ? QVariant(db::passwords::forStorage(value.toString()))
+                           : value);
+        }
         try {
             insert.run(values);
         } catch (const db::DbError& error) {

@@ -236,10 +236,8 @@ private:
             return row.yesNo(field.oldColumn) ? 1 : 0;
         case Take::Date:
             return db::dialect::dateValue(row.dateTime(field.oldColumn).date());
-        case Take::Password: {
-            const QString plain = row.textOrEmpty(field.oldColumn, INT_MAX);
-            return plain.isEmpty() ? plain : db::passwords::hash(plain);
-        }
+        case Take::Password:
+            return db::passwords::forStorage(row.textOrEmpty(field.oldColumn, INT_MAX));
         }
         return {};
     }

@@ -1,4 +1,5 @@
 #include "base/Failure.h"
+#include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "db/Settings.h"
@@ -9,8 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 using namespace kovra;
 
@@ -64,6 +69,8 @@ private slots:
     void restoreRefusedChangesNothing_data();
     void restoreRefusedChangesNothing();
     void restoreReachesAnOpenConnectionAndClearsLocks();
+    void restoreKeepsEverySaveOfOtherWorkstations();
+    void restoreRemovesStaleCheckCopies();
 
 private:
     // The data database as it is now, copied into the backup folder by the test itself.
@@ -195,7 +202,7 @@ void BackupTest::failedBackupLeavesNothing()
 void BackupTest::restoreRefusedChangesNothing_data()
 {
     QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("refusal"); // empty: a failure naming the source
+    QTest::addColumn<QString>("refusal"); // {source}: the source's path
 
     QTest::newRow("no source given") << ""
                                      << "復元元ファイルを正しく指定してください。";
@@ -204,12 +211,18 @@ void BackupTest::restoreRefusedChangesNothing_data()
     QTest::newRow("another version")
         << "old.dmp"
         << "現在のバージョンと復元元のバージョンが異なります。\n 現在  (4.0.1)\n 復元元(3.9)";
-    QTest::newRow("text file") << "notes.dmp"
-                               << "";
-    QTest::newRow("damaged database") << "damaged.dmp"
-                                      << "";
-    QTest::newRow("another program's database") << "foreign.dmp"
-                                                << "";
+    const QString notOurs =
+        QStringLiteral("復元元ファイルはKOVRAのデータベースではないか、壊れています: {source}\n");
+    QTest::newRow("text file") << "notes.dmp" << notOurs + QStringLiteral("データベースとして読めません。");
+    QTest::newRow("damaged database")
+        << "damaged.dmp" << notOurs + QStringLiteral("データベースが壊れています。");
+    QTest::newRow("another program's database")
+        << "foreign.dmp" << notOurs + QStringLiteral("KOVRAのデータベースではありません。");
+    QTest::newRow("a table dropped") << "noope.dmp"
+                                     << notOurs + QStringLiteral("次の表またはビューがありません: T_OPE");
+    QTest::newRow("views dropped") << "noviews.dmp"
+                                   << notOurs + QStringLiteral(
+                                                    "次の表またはビューがありません: Q_M_ASA, Q_T_OPE_FULL");
 }
 
 void BackupTest::restoreRefusedChangesNothing()
@@ -234,6 +247,12 @@ void BackupTest::restoreRefusedChangesNothing()
         writeFile(sourcePath, content);
     } else if (source == QLatin1String("foreign.dmp")) {
         db::Connection(sourcePath, db::Connection::Mode::Create).exec(QStringLiteral("CREATE TABLE T (A)"));
+    } else if (source == QLatin1String("noope.dmp")) {
+        QVERIFY(QFile::copy(m_fixture->dataPath(), sourcePath));
+        db::Connection(sourcePath).execScript(QStringLiteral("DROP TABLE T_OPE"));
+    } else if (source == QLatin1String("noviews.dmp")) {
+        QVERIFY(QFile::copy(m_fixture->dataPath(), sourcePath));
+        db::Connection(sourcePath).execScript(QStringLiteral("DROP VIEW Q_T_OPE_FULL; DROP VIEW Q_M_ASA"));
     }
     const QByteArray dataBefore = bytes(m_fixture->dataPath());
     const QByteArray sourceBefore =
@@ -241,17 +260,10 @@ void BackupTest::restoreRefusedChangesNothing()
     const QString folder = m_out->filePath(QStringLiteral("bk"));
 
     bool asked = false;
-    QString shown;
-    try {
-        const backup::RestoreOutcome outcome =
-            backup::restore(m_fixture->dataPath(), sourcePath, folder, kAt, [&] { return asked = true; });
-        QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
-        shown = outcome.refusal;
-    } catch (const Failure& error) {
-        QVERIFY2(refusal.isEmpty(), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(sourcePath), qPrintable(error.message()));
-    }
-    QCOMPARE(shown, refusal);
+    const backup::RestoreOutcome outcome =
+        backup::restore(m_fixture->dataPath(), sourcePath, folder, kAt, [&] { return asked = true; });
+    QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
+    QCOMPARE(outcome.refusal, QString(refusal).replace(QStringLiteral("{source}"), sourcePath));
     QVERIFY(!asked);
     QCOMPARE(bytes(m_fixture->dataPath()), dataBefore);
     if (!sourceBefore.isEmpty())
@@ -289,6 +301,93 @@ void BackupTest::restoreReachesAnOpenConnectionAndClearsLocks()
     QCOMPARE(surgeries(before), 3);
     QCOMPARE(bytes(source), sourceBytes);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("20250601_093105.dmp")});
+}
+
+// Other workstations keep saving records through several restores: each save they were told of is
+// in a pre-restore backup (saved before the restore) or in the data (saved after it).
+void BackupTest::restoreKeepsEverySaveOfOtherWorkstations()
+{
+    addSurgeries(*m_fixture->data(), 1);
+    const QString source = plainCopy(QStringLiteral("source.dmp"));
+    const QString folder = m_out->filePath(QStringLiteral("bk"));
+    constexpr int kWriters = 3;
+    constexpr int kRestores = 4;
+    std::atomic<bool> stop{false};
+    std::atomic<int> nextSerial{100};
+    QMutex guard;
+    QSet<QString> acknowledged;
+    QStringList failures;
+    QList<QThread*> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers << QThread::create([&] {
+            try {
+                db::Connection data(m_fixture->dataPath());
+                while (!stop) {
+                    const QString opeId = QStringLiteral("2504%1").arg(nextSerial++, 5, 10, QLatin1Char('0'));
+                    try {
+                        data.write([&] { test::insertSurgery(data, {.opeId = opeId}); });
+                    } catch (const db::BusyError&) {
+                        continue; // not saved, and the workstation was told so
+                    }
+                    const QMutexLocker locked(&guard);
+                    acknowledged << opeId;
+                }
+            } catch (const Failure& error) {
+                const QMutexLocker locked(&guard);
+                failures << error.message();
+            }
+        });
+        writers.last()->start();
+    }
+    QStringList backups;
+    for (int round = 0; round < kRestores; ++round) {
+        QThread::msleep(40);
+        const backup::RestoreOutcome outcome =
+            backup::restore(m_fixture->dataPath(), source, folder, kAt.addSecs(round), [] { return true; });
+        QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Restored);
+        backups << outcome.preRestoreBackup;
+    }
+    QThread::msleep(40);
+    stop = true;
+    for (QThread* writer : writers) {
+        writer->wait();
+        delete writer;
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    QVERIFY(acknowledged.size() > kRestores);
+
+    QSet<QString> kept;
+    for (const QString& file : backups + QStringList{m_fixture->dataPath()}) {
+        db::Connection database(file);
+        QSqlQuery rows = database.exec(QStringLiteral("SELECT OPE_ID FROM T_OPE"));
+        while (rows.next())
+            kept << rows.value(0).toString();
+    }
+    QStringList lost = (acknowledged - kept).values();
+    lost.sort();
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u' ')));
+}
+
+// A restore that was killed left its checking copy, a partial copy and a journal: the next restore
+// into the folder removes them, whatever it finds in its source, and leaves other files alone.
+void BackupTest::restoreRemovesStaleCheckCopies()
+{
+    const QString folder = m_out->filePath(QStringLiteral("bk"));
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList stale{QStringLiteral("chk_ver_a1B2c3.tmp"),
+                            QStringLiteral("chk_ver_a1B2c3.tmp-journal"),
+                            QStringLiteral("chk_ver_Zz9yX8.tmp.1x2y3z.partial")};
+    for (const QString& name : stale)
+        writeFile(folder + u'/' + name, "患者データ");
+    const QString kept = folder + QStringLiteral("/20250101_000000.dmp");
+    writeFile(kept, "退避");
+    const QString source = m_out->filePath(QStringLiteral("notes.dmp"));
+    writeFile(source, "これはデータベースではありません。\n");
+
+    const backup::RestoreOutcome outcome =
+        backup::restore(m_fixture->dataPath(), source, folder, kAt, [] { return true; });
+    QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(kept).fileName()});
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

@@ -46,8 +46,10 @@ void BackupCommandsTest::exitStatus_data()
         << words("restore --backup-folder {out}") << false << 2 << "使い方";
     QTest::newRow("restore from a missing file") << words("restore {out}/none.dmp --backup-folder {out}/bk")
                                                  << false << 1 << "復元元ファイルを正しく指定してください。";
-    QTest::newRow("restore from a text file") << words("restore {out}/notes.txt --backup-folder {out}/bk")
-                                              << false << 1 << "エラー: 復元元ファイルは";
+    QTest::newRow("restore from a text file")
+        << words("restore {out}/notes.txt --backup-folder {out}/bk") << false << 1
+        << "復元元ファイルはKOVRAのデータベースではないか、壊れています: "
+           "{out}/notes.txt\nデータベースとして読めません。";
     QTest::newRow("restore while a record is open")
         << words("restore {backup} --backup-folder {out}/bk") << true << 1
         << "[看護 花子 ]さんが手術データを操作中のため、[バックアップ]は現在使用できません」";

@@ -121,7 +121,7 @@ void BackupScreenTest::executeRefused_data()
     QTest::addColumn<bool>("restoring");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("source");
-    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("shown"); // {source}: the source's path
 
     QTest::newRow("no backup folder")
         << false << ""
@@ -131,6 +131,11 @@ void BackupScreenTest::executeRefused_data()
     QTest::newRow("restore source missing")
         << true << "bk"
         << "missing.dmp" << QStringList{QStringLiteral("エラー|復元元ファイルを正しく指定してください。")};
+    QTest::newRow("restore from a file that is not a database")
+        << true << "bk"
+        << "junk.dmp"
+        << QStringList{QStringLiteral("エラー|復元元ファイルはKOVRAのデータベースではないか、壊れています: "
+                                      "{source}\nデータベースとして読めません。")};
     QTest::newRow("restore declined")
         << true << "bk"
         << "source.dmp" << QStringList{QStringLiteral("確認|復元します。よろしいですか?")};
@@ -144,6 +149,10 @@ void BackupScreenTest::executeRefused()
     QFETCH(QString, source);
     QFETCH(QStringList, shown);
     QVERIFY(QFile::copy(m_work->program().dataPath(), m_work->outPath(QStringLiteral("source.dmp"))));
+    {
+        QFile junk(m_work->outPath(QStringLiteral("junk.dmp")));
+        QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("SQLite format 3 のふりをした文字列") > 0);
+    }
     test::insertSurgery(*m_work->program().data(), {});
     auto* screen = open();
     test::type(screen, "backupFolder", folder.isEmpty() ? QString() : m_work->outPath(folder));
@@ -153,6 +162,8 @@ void BackupScreenTest::executeRefused()
     }
     m_work->prompter().answers = {false};
     test::click(screen, "execute");
+    for (QString& text : shown)
+        text.replace(QStringLiteral("{source}"), m_work->outPath(source));
     QCOMPARE(m_work->prompter().log(), shown);
     QCOMPARE(surgeries(m_work->program()), 1);
     QCOMPARE(QDir(m_work->outPath(QStringLiteral("bk"))).entryList(QDir::Files), QStringList{});

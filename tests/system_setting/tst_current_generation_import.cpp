@@ -1,5 +1,6 @@
 #include "base/Failure.h"
 #include "db/Connection.h"
+#include "db/Passwords.h"
 #include "db/Schema.h"
 #include "libs/system_setting/CurrentGenerationImport.h"
 #include "libs/system_setting/OldSqliteSource.h"
@@ -79,6 +80,8 @@ private slots:
     void refusedRowChangesNothing_data();
     void refusedRowChangesNothing();
     void fileWithoutOurTablesRefused();
+    void passwordsNeverInTheClear_data();
+    void passwordsNeverInTheClear();
 
 private:
     test::ProgramFolderFixture m_fixture;
@@ -114,8 +117,8 @@ void CurrentGenerationImportTest::stored_data()
                                                   "111|リスト|A|選択A|NULL|1|0|1";
     QTest::newRow("staff from the file, the administrator ours")
         << "SELECT USER_ID, USER_NAME, AUTHORITY_EXPORT, CASE USER_ID WHEN 'system' THEN PASS_WORD = 'x' ELSE"
-           " PASS_WORD END FROM M_USER ORDER BY 1"
-        << "D9|ファイル 医師|1|pw9\n"
+           " PASS_WORD LIKE '$argon2id$%' END FROM M_USER ORDER BY 1"
+        << "D9|ファイル 医師|1|1\n"
            "system|システム管理者|0|0";
     QTest::newRow("wards and patients with their yes/no and dates")
         << "SELECT WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER FROM M_WARD UNION ALL "
@@ -244,6 +247,42 @@ void CurrentGenerationImportTest::fileWithoutOurTablesRefused()
     db::Connection(path, db::Connection::Mode::Create).exec(QStringLiteral("CREATE TABLE Table1 (A TEXT)"));
     system_setting::OldSqliteSource source(path);
     QVERIFY_THROWS_EXCEPTION(Failure, system_setting::currentGenerationTables(source));
+}
+
+void CurrentGenerationImportTest::passwordsNeverInTheClear_data()
+{
+    QTest::addColumn<QString>("inFile"); // {hash}: a hash of ours of "pw8"
+    QTest::addColumn<QString>("opens");  // the password the stored value opens; empty: none
+    QTest::newRow("a plain password is hashed") << "pw9"
+                                                << "pw9";
+    QTest::newRow("a hash of ours stays") << "{hash}"
+                                          << "pw8";
+    QTest::newRow("an empty password stays empty") << ""
+                                                   << "";
+}
+
+void CurrentGenerationImportTest::passwordsNeverInTheClear()
+{
+    QFETCH(QString, inFile);
+    QFETCH(QString, opens);
+    const QString hashOfOurs = db::passwords::hash(QStringLiteral("pw8"));
+    inFile.replace(QStringLiteral("{hash}"), hashOfOurs);
+    test::ProgramFolderFixture fixture;
+    QTemporaryDir dir;
+    const std::unique_ptr<db::Connection> data = fixture.data();
+    system_setting::OldSqliteSource source(fileDatabase(
+        dir, QStringLiteral("UPDATE M_USER SET PASS_WORD = '%1' WHERE USER_ID = 'D9'").arg(inFile)));
+    system_setting::importCurrentGeneration(*data, source, system_setting::StoredRecords::Refuse);
+    const QString stored =
+        data->scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'D9'")).toString();
+    if (opens.isEmpty()) {
+        QCOMPARE(stored, QString());
+        return;
+    }
+    QVERIFY2(db::passwords::isHash(stored), qPrintable(stored));
+    QVERIFY(db::passwords::matches(stored, opens));
+    if (inFile == hashOfOurs)
+        QCOMPARE(stored, hashOfOurs);
 }
 
 QTEST_GUILESS_MAIN(CurrentGenerationImportTest)

@@ -2,6 +2,7 @@
 #include "libs/system_setting/AccessFileSource.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +27,10 @@ private slots:
     void readsEveryGeneration();
     void refusesWhatIsNotAccess_data();
     void refusesWhatIsNotAccess();
+    void refusesCutFiles_data();
+    void refusesCutFiles();
+    void cutSampleEndsInTime_data();
+    void cutSampleEndsInTime();
 };
 
 void PreviousGenerationAccessTest::readsEveryGeneration_data()
@@ -97,6 +102,88 @@ void PreviousGenerationAccessTest::refusesWhatIsNotAccess()
         QVERIFY2(failure.message().contains(message), qPrintable(failure.message()));
         QVERIFY(failure.message().contains(path));
     }
+}
+
+void PreviousGenerationAccessTest::refusesCutFiles_data()
+{
+    QTest::addColumn<int>("version"); // the header's version byte: 0 Access 97, 1 Access 2000
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("message");
+    const QString cut = QStringLiteral("は途中で切れているか壊れています（");
+    const QString notAccess = QStringLiteral("は Access のデータベースではありません。");
+    QTest::newRow("Access 97, the header only")
+        << 0 << 100 << cut + QStringLiteral("100 バイトは 2048 バイトのページ");
+    QTest::newRow("Access 97, cut inside its fourth page") << 0 << 2048 * 3 + 1000 << cut;
+    QTest::newRow("Access 97, one byte short") << 0 << 2048 * 3 - 1 << cut;
+    QTest::newRow("Access 2000, cut after half a page")
+        << 1 << 4096 * 2 + 2048 << cut + QStringLiteral("10240 バイトは 4096 バイトのページ");
+    // Whole pages pass the check and go to the library, which finds no tables in them.
+    QTest::newRow("Access 97, whole pages") << 0 << 2048 * 3 << notAccess;
+    QTest::newRow("Access 2000, whole pages") << 1 << 4096 * 3 << notAccess;
+}
+
+// The header of an Access file followed by nothing: what a copy cut short leaves.
+void PreviousGenerationAccessTest::refusesCutFiles()
+{
+    QFETCH(int, version);
+    QFETCH(int, length);
+    QFETCH(QString, message);
+    QByteArray content(length, '\0');
+    const QByteArray header = QByteArrayLiteral("\x00\x01\x00\x00Standard Jet DB");
+    content.replace(0, header.size(), header);
+    content[0x14] = char(version);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("RIVAZUVE_DB.mdb"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    try {
+        system_setting::AccessFileSource source(path);
+        QFAIL("opened");
+    } catch (const Failure& failure) {
+        QVERIFY2(failure.message().contains(u'「' + path + u'」' + message), qPrintable(failure.message()));
+    }
+}
+
+void PreviousGenerationAccessTest::cutSampleEndsInTime_data()
+{
+    QTest::addColumn<int>("pages");       // of 2048 bytes: the Access 97 sample cut after them
+    QTest::addColumn<QString>("message"); // the refusal; empty: read, or refused as the reader finds
+    for (int pages = 2; pages <= 56; pages += 6)
+        QTest::addRow("cut after %d pages", pages) << pages << QString();
+    // Where the library's reading of the table list never ends.
+    for (int pages = 46; pages <= 49; ++pages)
+        QTest::addRow("cut after %d pages, never read to the end", pages)
+            << pages << QStringLiteral("を最後まで読めませんでした（2 秒で");
+}
+
+// However a file was cut, opening and reading it ends within the time limit.
+void PreviousGenerationAccessTest::cutSampleEndsInTime()
+{
+    QFETCH(int, pages);
+    QFETCH(QString, message);
+    QFile sampleFile(sample("jet3_access97.mdb"));
+    if (!sampleFile.open(QIODevice::ReadOnly))
+        QSKIP("the sample Access files are not at KOVRA_ACCESS_SAMPLES");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("RIVAZUVE_DB.mdb"));
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(sampleFile.read(2048 * pages)) == 2048 * pages);
+    cut.close();
+    system_setting::AccessFileSource::setReadingLimit(std::chrono::seconds(2));
+    QElapsedTimer took;
+    took.start();
+    QString refusal;
+    try {
+        system_setting::AccessFileSource source(path);
+        for (const QString& table : source.tableNames())
+            source.readRows(table, [](const QVariantList&) {});
+    } catch (const Failure& failure) {
+        refusal = failure.message();
+    }
+    QVERIFY2(took.elapsed() < 6000, qPrintable(QString::number(took.elapsed())));
+    if (!message.isEmpty())
+        QVERIFY2(refusal.contains(message), qPrintable(refusal));
 }
 
 QTEST_GUILESS_MAIN(PreviousGenerationAccessTest)
