@@ -1,5 +1,6 @@
 #include "spreadsheet/Workbook.h"
 
+#include "base/PrivateFile.h"
 #include "spreadsheet/Error.h"
 #include "spreadsheet/Package.h"
 #include "spreadsheet/Sheet.h"
@@ -347,6 +348,8 @@ void Workbook::save(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw failure(file.errorString());
+    if (!db::makePrivate(file, path))
+        throw failure(QStringLiteral("権限を設定できません (%1)").arg(file.errorString()));
     constexpr qint64 kPiece = 1 << 20;
     while (!archive.atEnd()) {
         const QByteArray piece = archive.read(kPiece);

@@ -55,7 +55,8 @@ public:
     void finishSheet(int index);
 
     // Writes a temporary file beside `path` and puts it in place of `path` only once it is complete:
-    // a failed save leaves whatever was there untouched. Throws Error naming the file.
+    // a failed save leaves whatever was there untouched. A workbook holds patient data: the file is
+    // kept from others (base/PrivateFile) whatever the umask. Throws Error naming the file.
     void save(const QString& path);
 
 private:

@@ -1,6 +1,7 @@
 #include "textio/AtomicSave.h"
 
 #include "base/Failure.h"
+#include "base/PrivateFile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -14,7 +15,7 @@ void saveAtomically(const QString& path, const QByteArray& bytes)
         throw Failure(QStringLiteral("ファイル %1 を書き込めません: %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString()));
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !db::makePrivate(file, path))
         fail();
     if (file.write(bytes) != bytes.size())
         fail();
