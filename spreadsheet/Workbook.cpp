@@ -78,10 +78,10 @@ void shiftSheetIndex(pugi::xml_node node, const char* attribute, int position, i
 }
 } // namespace
 
-Workbook::Workbook(const QString& templatePath)
+Workbook::Workbook(const QString& templatePath, const QString& scratchParent)
 {
     try {
-        load(readFile(templatePath));
+        load(readFile(templatePath), scratchParent.isEmpty() ? QDir::tempPath() : scratchParent);
     } catch (const Error& error) {
         throw Error(QStringLiteral("ブックを開けません: %1\n%2")
                         .arg(QDir::toNativeSeparators(templatePath), error.message()));
@@ -90,9 +90,9 @@ Workbook::Workbook(const QString& templatePath)
 
 Workbook::~Workbook() = default;
 
-void Workbook::load(const QByteArray& archive)
+void Workbook::load(const QByteArray& archive, const QString& scratchParent)
 {
-    m_package = std::make_unique<Package>(archive);
+    m_package = std::make_unique<Package>(archive, scratchParent);
     const QList<Relationship> root = m_package->relationships(QString());
     const Relationship* document = firstOfType(root, relationship_type::kOfficeDocument);
     if (!document)
@@ -338,6 +338,9 @@ void Workbook::save(const QString& path)
         m_package->dropUnreachableParts();
         archive.setFileName(m_package->scratchPath(QStringLiteral("saved.xlsx")));
         m_package->writeArchive(archive.fileName());
+        // The archive's writer creates it as the umask says; it waits here until it is copied.
+        if (!archive.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw Error(archive.errorString());
     } catch (const Error& error) {
         throw failure(error.message());
     }

@@ -21,12 +21,15 @@ class Styles;
 //
 // A workbook of one sheet per record hands each sheet over with finishSheet() once it is filled:
 // its XML leaves memory for a scratch file of the workbook, so that memory stays the same whatever
-// the number of sheets. The scratch file goes with the workbook.
+// the number of sheets. The scratch file is private and goes with the workbook.
 class Workbook {
 public:
     // Reads the whole template; throws Error naming the file when it is missing, unreadable or not a
-    // workbook (a damaged archive, missing parts, broken XML).
-    explicit Workbook(const QString& templatePath);
+    // workbook (a damaged archive, missing parts, broken XML). The scratch files go to a
+    // ScratchFolder in `scratchParent` (the system's temporary folder when empty): a workbook of
+    // many sheets had best keep them beside its target, on the same disk and where the next run
+    // finds what a killed one left.
+    explicit Workbook(const QString& templatePath, const QString& scratchParent = QString());
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
     ~Workbook();
@@ -69,7 +72,7 @@ private:
         bool selectedWhenFinished = false;
     };
 
-    void load(const QByteArray& archive);
+    void load(const QByteArray& archive, const QString& scratchParent);
     // The sheet in `part`, which the package saves through it while it is open.
     std::unique_ptr<Sheet> openSheet(const QString& part);
     void loadSheets(const QList<Relationship>& relationships);

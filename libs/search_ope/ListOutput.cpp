@@ -9,6 +9,7 @@
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/Workbook.h"
 
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +53,13 @@ const ListOutputTexts kTexts[] = {
      QStringLiteral("ワークシート（病棟別）出力完了"),
      QStringLiteral("ワークシート（病棟別）出力が完了しました。")},
 };
+
+// A list of every record may take many sheets' worth of scratch files: beside the target, on its
+// disk, where the next output into that folder removes what a killed one left.
+QString scratchFolderFor(const QString& target)
+{
+    return QFileInfo(target).absolutePath();
+}
 
 ListOutputOutcome nothingToWrite(const QString& notice)
 {
@@ -243,7 +251,7 @@ ListOutputOutcome sub_output_ichiran_outputting(db::Connection& data, const Sear
     const MatchSet matches(data, conditions);
     if (matches.isEmpty())
         return noMatch();
-    Workbook workbook(templatePath);
+    Workbook workbook(templatePath, scratchFolderFor(target));
     Sheet& sheet = workbook.sheet(0);
 
     QSqlQuery rows =
@@ -282,7 +290,7 @@ ListOutputOutcome sub_output_kanjya_outputting(db::Connection& data, const Searc
     if (matches.isEmpty())
         return noMatch();
     const ope_sheet::FreeItemHeadings headings = readFreeItemHeadings(data);
-    Workbook workbook(templatePath);
+    Workbook workbook(templatePath, scratchFolderFor(target));
     const int form = formSheetIndex(workbook);
 
     QSqlQuery rows = data.exec(kPatientDataStatement.arg(MatchSet::kTable));
@@ -314,7 +322,7 @@ ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const Sea
     if (total == 0)
         return nothingToWrite(QStringLiteral("ワークシート（患者別）の対象となる手術情報がありません。\n"
                                              "（術後３０日以内で、感染の登録がない手術が対象です）"));
-    Workbook workbook(templatePath);
+    Workbook workbook(templatePath, scratchFolderFor(target));
     const int form = formSheetIndex(workbook);
 
     QSqlQuery rows =
@@ -350,7 +358,7 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
     if (total == 0)
         return nothingToWrite(QStringLiteral("ワークシート（病棟別）の対象となる手術情報がありません。\n"
                                              "（退院日が空白で、術後３０日以内の手術が対象です）"));
-    Workbook workbook(templatePath);
+    Workbook workbook(templatePath, scratchFolderFor(target));
     workbook.renameSheet(0, today.toString(QStringLiteral("yyyyMMdd")));
     Sheet& sheet = workbook.sheet(0);
     sheet.setText(CellRef::fromA1(u"L1"),

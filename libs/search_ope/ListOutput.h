@@ -47,7 +47,8 @@ struct ListOutputOutcome {
 
 // The writers. Each takes the matches of `conditions` over every page in the list order (ticks are
 // ignored), fills a copy of `templatePath` and saves it as `target` in one step at the end: an empty
-// match set, nothing to list, a cancel or a failure leave no file. Throws spreadsheet::Error when the
+// match set, nothing to list, a cancel or a failure leave no file; their scratch files lie beside the
+// target, private, while they write. Throws spreadsheet::Error when the
 // template can't be opened or used, or the workbook can't be saved; database failures are DbError.
 
 // The list: the Q_T_OPE_FULL row of each match from row 2 of the first sheet; the free item columns

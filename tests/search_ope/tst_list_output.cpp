@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,6 +77,7 @@ private slots:
     void cancelLeavesNoFile_data();
     void cancelLeavesNoFile();
     void missingTemplateLeavesNoFile();
+    void scratchFilesArePrivateBesideTheTarget();
     void libreOfficeOpensTheList();
 
 private:
@@ -410,6 +412,44 @@ void ListOutputTest::missingTemplateLeavesNoFile()
                                  *m_data, everyRecord(), m_out->filePath(QStringLiteral("missing.xlsx")),
                                  target(ListOutputKind::List), [](qint64, qint64) { return true; }));
     QVERIFY(QDir(m_out->path()).isEmpty());
+}
+
+// The sheets written so far wait in scratch files: the owner's alone, beside the target rather than
+// in the shared temporary folder, and gone with the output.
+void ListOutputTest::scratchFilesArePrivateBesideTheTarget()
+{
+    for (int record = 0; record < 2; ++record)
+        add({QStringLiteral("0001"), QStringLiteral("W01"), record});
+    QTemporaryDir temporary;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto restore = qScopeGuard([&previous] { qputenv("TMPDIR", previous); });
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QFile::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    QStringList scratchFiles;
+    QList<QFile::Permissions> permissions;
+
+    const ListOutputOutcome outcome =
+        write(ListOutputKind::PatientData, everyRecord(), [&](qint64 done, qint64) {
+            if (done == 1) {
+                for (const QFileInfo& folder :
+                     QDir(m_out->path()).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                    permissions << (folder.permissions() & ~user);
+                    for (const QFileInfo& file : QDir(folder.filePath()).entryInfoList(everything)) {
+                        scratchFiles << folder.fileName().section(u'-', 0, -2) + u'/' + file.fileName();
+                        permissions << (file.permissions() & ~user);
+                    }
+                }
+            }
+            return true;
+        });
+    QCOMPARE(outcome.status, Status::Written);
+    QCOMPARE(scratchFiles, QStringList{QStringLiteral(".kovra-scratch/parts")});
+    QCOMPARE(permissions, (QList<QFile::Permissions>{QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner,
+                                                     QFile::ReadOwner | QFile::WriteOwner}));
+    QCOMPARE(QDir(m_out->path()).entryList(everything),
+             QStringList{QFileInfo(target(ListOutputKind::PatientData)).fileName()});
+    QCOMPARE(QDir(temporary.path()).entryList(everything), QStringList());
 }
 
 void ListOutputTest::libreOfficeOpensTheList()

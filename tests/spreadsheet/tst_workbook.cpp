@@ -707,7 +707,7 @@ void WorkbookTest::finishedSheetsLeaveNothingBehind()
             workbook.finishSheet(record);
         }
         // The finished sheets wait outside memory.
-        QCOMPARE(temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        QCOMPARE(temp.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
         if (!target.isEmpty()) {
             const QString path = folder.path(target);
             QVERIFY_THROWS_EXCEPTION(Error, workbook.save(path));
