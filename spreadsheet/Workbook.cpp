@@ -161,6 +161,21 @@ int Workbook::sheetIndex(const QString& name) const
     return -1;
 }
 
+QString Workbook::freeSheetName(const QString& wanted) const
+{
+    constexpr qsizetype kLongest = 31;
+    const QString name = sheet_names::safe(wanted);
+    QString candidate = name;
+    for (int number = 2; sheetIndex(candidate) >= 0; ++number) {
+        const QString suffix = QStringLiteral(" (%1)").arg(number);
+        QString kept = name.left(kLongest - suffix.size());
+        if (!kept.isEmpty() && kept.back().isHighSurrogate())
+            kept.chop(1);
+        candidate = kept + suffix;
+    }
+    return candidate;
+}
+
 Sheet& Workbook::sheet(int index)
 {
     checkIndex(index);

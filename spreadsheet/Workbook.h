@@ -38,6 +38,9 @@ public:
     QString sheetName(int index) const;
     // -1 when there is no sheet of that name; names compare ignoring case, as spreadsheet programs do.
     int sheetIndex(const QString& name) const;
+    // `wanted` made safe as a sheet name (sheet_names::safe) and free in this workbook: a name
+    // already taken gets " (2)", " (3)", … within the 31 characters.
+    QString freeSheetName(const QString& wanted) const;
     Sheet& sheet(int index);
     // Throws Error when there is no sheet of that name.
     Sheet& sheet(const QString& name);

@@ -330,7 +330,9 @@ ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const Sea
                   QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
     qint64 written = 0;
     while (rows.next()) {
-        const QString name = rows.value(1).toString() + u'_' + rows.value(0).toString();
+        // A patient ID may hold what sheet names forbid: made safe rather than refused.
+        const QString name =
+            workbook.freeSheetName(rows.value(1).toString() + u'_' + rows.value(0).toString());
         const int position = form + 1 + int(written);
         Sheet& sheet = workbook.copySheet(form, position, name);
         sheet.setText(CellRef::fromA1(u"B3"), rows.value(1).toString());

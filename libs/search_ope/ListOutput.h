@@ -65,7 +65,8 @@ ListOutputOutcome sub_output_kanjya_outputting(db::Connection& data, const Searc
                                                const ListOutputProgress& progress);
 
 // The patient worksheet: a copy of "Sheet1" per match that Q_T_OPE_SSI_WK_PREF lists, in its order,
-// named patient ID "_" record number; "Sheet1" itself is removed.
+// named patient ID "_" record number (made safe and unique as a sheet name: Workbook::freeSheetName);
+// "Sheet1" itself is removed.
 ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const SearchConditions& conditions,
                                                  const QString& templatePath, const QString& target,
                                                  const ListOutputProgress& progress);

@@ -71,6 +71,7 @@ private slots:
     void listFreeItemColumns();
     void patientDataSheetPerRecordInListOrder();
     void patientWorksheetOnlyForListedRecords();
+    void patientWorksheetSheetNamesMadeSafe();
     void wardWorksheetOfToday();
     void nothingToWriteLeavesNoFile_data();
     void nothingToWriteLeavesNoFile();
@@ -303,6 +304,31 @@ void ListOutputTest::patientWorksheetOnlyForListedRecords()
              kToday.toString(QStringLiteral("yyyy/MM/dd")));
     QCOMPARE(dump.value(first, QStringLiteral("I6")).toInt(), 1);
     QCOMPARE(dump.value(first, QStringLiteral("J6")).toInt(), 30);
+}
+
+// A patient ID that sheet names can't hold (the import takes any) gets a safe, unique sheet name
+// instead of stopping the whole worksheet.
+void ListOutputTest::patientWorksheetSheetNamesMadeSafe()
+{
+    const QString slashed = QStringLiteral("12:34/56");
+    const QString longId(30, u'7');
+    for (const QString& prefCd : {slashed, longId})
+        test::insertPatient(*m_data, prefCd, QStringLiteral("患者"), QDate(1960, 5, 1), QStringLiteral("F"));
+    const qint64 first = add({slashed, QStringLiteral("W01"), 1});
+    add({longId, QStringLiteral("W01"), 2});
+    add({longId, QStringLiteral("W01"), 3});
+
+    const ListOutputOutcome outcome = write(ListOutputKind::PatientWorksheet, everyRecord());
+    QCOMPARE(outcome.status, Status::Written);
+    QCOMPARE(outcome.written, 3);
+    const WorkbookDump dump(target(ListOutputKind::PatientWorksheet));
+    QCOMPARE(dump.problems(), QStringList());
+    QStringList names = dump.sheetNames();
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("12_34_56_%1").arg(first),
+                                 QString(27, u'7') + QStringLiteral(" (2)"), longId + u'_'}));
+    // The cell keeps the patient ID as it is.
+    QCOMPARE(dump.value(QStringLiteral("12_34_56_%1").arg(first), QStringLiteral("B3")).toString(), slashed);
 }
 
 void ListOutputTest::wardWorksheetOfToday()
