@@ -148,6 +148,9 @@ void OutputAnalyzeScreenTest::periodCheckStopsTheRun_data()
     QTest::newRow("last date no date") << "2025/01/01"
                                        << "6月1日"
                                        << "入力エラー|手術日を正しく入力してください。";
+    QTest::newRow("reversed period") << "2025/06/02"
+                                     << "2025/06/01"
+                                     << "エラー|手術日：開始年月日＜終了年月日を入力して下さい。";
 }
 
 // The period is checked before the question: nothing is counted, no file is asked for.
