@@ -78,6 +78,11 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
                                                    const QString& templatePath, const QString& target,
                                                    const QDate& today, const ListOutputProgress& progress);
 
+// Why `kind` would write nothing from the matches of `conditions` (none, or none that the worksheet
+// lists): the writer's own notice, or empty when there is something to write. For the screen to say
+// so before it asks for a file.
+QString emptyOutputNotice(ListOutputKind kind, db::Connection& data, const SearchConditions& conditions);
+
 // The writer of `kind`, as the screen and `kovra-admin list-output` run it.
 ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data,
                                   const SearchConditions& conditions, const QString& templatePath,

@@ -292,6 +292,8 @@ void ListOutputTest::patientWorksheetOnlyForListedRecords()
     add({QStringLiteral("0002"), QStringLiteral("W01"), 30});             // surveillance over
     const qint64 today = add({QStringLiteral("0002"), QStringLiteral("W02"), 0});
 
+    QCOMPARE(search_ope::emptyOutputNotice(ListOutputKind::PatientWorksheet, *m_data, everyRecord()),
+             QString());
     const ListOutputOutcome outcome = write(ListOutputKind::PatientWorksheet, everyRecord());
     QCOMPARE(outcome.status, Status::Written);
     const WorkbookDump dump(target(ListOutputKind::PatientWorksheet));
@@ -399,6 +401,8 @@ void ListOutputTest::nothingToWriteLeavesNoFile()
     QFETCH(SearchConditions, conditions);
     QFETCH(QString, notice);
     add({QStringLiteral("0001"), QStringLiteral("W01"), 1, true, true});
+    // The screen says it before asking for a file; the writer still refuses on its own.
+    QCOMPARE(search_ope::emptyOutputNotice(kind, *m_data, conditions), notice);
 
     const ListOutputOutcome outcome = write(kind, conditions);
     QCOMPARE(outcome.status, Status::NothingToWrite);
