@@ -7,17 +7,28 @@
 
 namespace kovra::db {
 
+QFileDevice::Permissions privatePermissions(const QString& path)
+{
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFileInfo(QFileInfo(path).absolutePath()).permissions() & QFileDevice::WriteGroup)
+        permissions |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    return permissions;
+}
+
+bool makePrivate(QFileDevice& file, const QString& path)
+{
+    // Set on the open file: a writer's temporary file gets them before it holds anything.
+    return file.setPermissions(privatePermissions(path));
+}
+
 void createPrivateFile(const QString& path)
 {
-    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-    if (QFileInfo(QFileInfo(path).absolutePath()).permissions() & QFile::WriteGroup)
-        permissions |= QFile::ReadGroup | QFile::WriteGroup;
     QFile file(path);
     // Created with its permissions at once: never readable by others, not even for a moment.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, privatePermissions(path)))
         throw Failure(QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, file.errorString()));
     // The process's umask may have taken the group's write permission; the file is still empty.
-    if (!file.setPermissions(permissions))
+    if (!makePrivate(file, path))
         throw Failure(QStringLiteral("ファイルの権限を変更できません: %1").arg(path));
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/DiskFull.h"
 #include "spreadsheet/Error.h"
+#include "spreadsheet/ScratchFolder.h"
 #include "spreadsheet/Xml.h"
 
 #include <QBuffer>
@@ -69,7 +70,8 @@ QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name)
 }
 } // namespace
 
-Package::Package(const QByteArray& archive)
+Package::Package(const QByteArray& archive, const QString& scratchParent)
+    : m_scratchParent(scratchParent)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -151,7 +153,8 @@ Package::Released Package::writeToScratch(const PartWriter& writer)
 {
     if (!m_releasedParts) {
         m_releasedParts = std::make_unique<QFile>(scratchPath(QStringLiteral("parts")));
-        if (!m_releasedParts->open(QIODevice::ReadWrite | QIODevice::Truncate))
+        if (!m_releasedParts->open(QIODevice::ReadWrite | QIODevice::NewOnly,
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw Error(QStringLiteral("一時ファイルを作れません (%1)").arg(m_releasedParts->errorString()));
     }
     QFile& file = *m_releasedParts;
@@ -312,11 +315,8 @@ void Package::writeArchive(const QString& path)
 
 QString Package::scratchPath(const QString& name)
 {
-    if (!m_scratch) {
-        m_scratch = std::make_unique<QTemporaryDir>();
-        if (!m_scratch->isValid())
-            throw Error(QStringLiteral("一時フォルダを作れません (%1)").arg(m_scratch->errorString()));
-    }
+    if (!m_scratch)
+        m_scratch = std::make_unique<ScratchFolder>(m_scratchParent);
     return m_scratch->filePath(name);
 }
 

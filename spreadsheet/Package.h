@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +14,8 @@
 #include <vector>
 
 namespace kovra::spreadsheet {
+
+class ScratchFolder;
 
 // The parts of an Open Packaging zip archive, held in memory: raw bytes, or a parsed XML document
 // once a part has been asked for as XML; a part released as finished waits in a scratch file
@@ -26,8 +27,9 @@ public:
     using PartWriter = std::function<bool(QIODevice&)>;
 
     // Reads every entry of the archive; throws Error when it isn't a readable zip archive with a
-    // content types part.
-    explicit Package(const QByteArray& archive);
+    // content types part. The files written on the package's way go to a ScratchFolder in
+    // `scratchParent`, made when the first is written.
+    Package(const QByteArray& archive, const QString& scratchParent);
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
     ~Package();
@@ -64,7 +66,7 @@ public:
     // parts are read from the scratch file as they are compressed, so that the whole never sits in
     // memory.
     void writeArchive(const QString& path);
-    // A folder of the package's own, removed with it, for the files written on its way.
+    // A file in the package's ScratchFolder, removed with it, for the files written on its way.
     QString scratchPath(const QString& name);
 
     // "xl/_rels/workbook.xml.rels" for "xl/workbook.xml".
@@ -97,7 +99,8 @@ private:
     QHash<QString, Released> m_released;
     QHash<QString, PartWriter> m_writers;
     QHash<QString, int> m_lastNumbers; // by part name without its number, for freeNameLike()
-    std::unique_ptr<QTemporaryDir> m_scratch;
+    QString m_scratchParent;
+    std::unique_ptr<ScratchFolder> m_scratch;
     std::unique_ptr<QFile> m_releasedParts;
 };
 

@@ -10,6 +10,12 @@ bool isNameCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'.';
 }
 
+constexpr qsizetype kLongest = 31;
+const QString kForbidden = QStringLiteral(":\\/?*[]");
+// Not in sheet names, but in file names on Windows.
+const QString kForbiddenInFileNames = QStringLiteral("\"<>|");
+constexpr QChar kReplacement = u'_';
+
 bool isSheet(const QString& candidate, const QString& sheet)
 {
     return candidate.compare(sheet, Qt::CaseInsensitive) == 0;
@@ -18,14 +24,32 @@ bool isSheet(const QString& candidate, const QString& sheet)
 
 void check(const QString& name)
 {
-    if (name.isEmpty() || name.size() > 31)
+    if (name.isEmpty() || name.size() > kLongest)
         throw Error(QStringLiteral("シート名は1文字以上31文字以内にしてください: %1").arg(name));
-    for (const QChar c : QStringLiteral(":\\/?*[]")) {
+    for (const QChar c : kForbidden) {
         if (name.contains(c))
             throw Error(QStringLiteral("シート名に %1 は使えません: %2").arg(c).arg(name));
     }
     if (name.startsWith(u'\'') || name.endsWith(u'\''))
         throw Error(QStringLiteral("シート名の最初と最後に ' は使えません: %1").arg(name));
+}
+
+QString safe(const QString& text)
+{
+    QString name = text;
+    // Cut before the end of a surrogate pair, not in its middle.
+    if (name.size() > kLongest)
+        name.truncate(name.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest);
+    for (QChar& c : name) {
+        if (kForbidden.contains(c) || kForbiddenInFileNames.contains(c) ||
+            c.category() == QChar::Other_Control)
+            c = kReplacement;
+    }
+    if (name.startsWith(u'\''))
+        name[0] = kReplacement;
+    if (name.endsWith(u'\''))
+        name[name.size() - 1] = kReplacement;
+    return name.isEmpty() ? QString(kReplacement) : name;
 }
 
 QString quotedReference(const QString& name)

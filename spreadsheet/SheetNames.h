@@ -11,6 +11,12 @@ namespace kovra::spreadsheet::sheet_names {
 // one of : \ / ? * [ ], or an apostrophe first or last.
 void check(const QString& name);
 
+// `text` made fit for a sheet name, and for a file name as well, without refusing anything: each
+// character that sheet names or file names forbid (: \ / ? * [ ] " < > |, control characters) and
+// an apostrophe first or last become "_", an empty text "_", and the text is cut to 31 characters.
+// For names made of data (a patient ID), where a refusal would stop a whole output for one record.
+QString safe(const QString& text);
+
 // "'Sheet 1'!" form, which every reader accepts for any name.
 QString quotedReference(const QString& name);
 

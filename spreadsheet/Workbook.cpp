@@ -1,6 +1,7 @@
 #include "spreadsheet/Workbook.h"
 
 #include "base/DiskFull.h"
+#include "base/PrivateFile.h"
 #include "spreadsheet/Error.h"
 #include "spreadsheet/Package.h"
 #include "spreadsheet/Sheet.h"
@@ -78,10 +79,10 @@ void shiftSheetIndex(pugi::xml_node node, const char* attribute, int position, i
 }
 } // namespace
 
-Workbook::Workbook(const QString& templatePath)
+Workbook::Workbook(const QString& templatePath, const QString& scratchParent)
 {
     try {
-        load(readFile(templatePath));
+        load(readFile(templatePath), scratchParent.isEmpty() ? QDir::tempPath() : scratchParent);
     } catch (const Error& error) {
         throw Error(QStringLiteral("ブックを開けません: %1\n%2")
                         .arg(QDir::toNativeSeparators(templatePath), error.message()));
@@ -90,9 +91,9 @@ Workbook::Workbook(const QString& templatePath)
 
 Workbook::~Workbook() = default;
 
-void Workbook::load(const QByteArray& archive)
+void Workbook::load(const QByteArray& archive, const QString& scratchParent)
 {
-    m_package = std::make_unique<Package>(archive);
+    m_package = std::make_unique<Package>(archive, scratchParent);
     const QList<Relationship> root = m_package->relationships(QString());
     const Relationship* document = firstOfType(root, relationship_type::kOfficeDocument);
     if (!document)
@@ -159,6 +160,21 @@ int Workbook::sheetIndex(const QString& name) const
             return int(index);
     }
     return -1;
+}
+
+QString Workbook::freeSheetName(const QString& wanted) const
+{
+    constexpr qsizetype kLongest = 31;
+    const QString name = sheet_names::safe(wanted);
+    QString candidate = name;
+    for (int number = 2; sheetIndex(candidate) >= 0; ++number) {
+        const QString suffix = QStringLiteral(" (%1)").arg(number);
+        QString kept = name.left(kLongest - suffix.size());
+        if (!kept.isEmpty() && kept.back().isHighSurrogate())
+            kept.chop(1);
+        candidate = kept + suffix;
+    }
+    return candidate;
 }
 
 Sheet& Workbook::sheet(int index)
@@ -338,6 +354,9 @@ void Workbook::save(const QString& path)
         m_package->dropUnreachableParts();
         archive.setFileName(m_package->scratchPath(QStringLiteral("saved.xlsx")));
         m_package->writeArchive(archive.fileName());
+        // The archive's writer creates it as the umask says; it waits here until it is copied.
+        if (!archive.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw Error(archive.errorString());
     } catch (const Error& error) {
         throw failure(error.message());
     }
@@ -348,6 +367,8 @@ void Workbook::save(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw failure(file.errorString());
+    if (!db::makePrivate(file, path))
+        throw failure(QStringLiteral("権限を設定できません (%1)").arg(file.errorString()));
     const auto stopped = [&] {
         return failure(diskFullMet(file)
                            ? diskFullMessage(path)

@@ -21,12 +21,15 @@ class Styles;
 //
 // A workbook of one sheet per record hands each sheet over with finishSheet() once it is filled:
 // its XML leaves memory for a scratch file of the workbook, so that memory stays the same whatever
-// the number of sheets. The scratch file goes with the workbook.
+// the number of sheets. The scratch file is private and goes with the workbook.
 class Workbook {
 public:
     // Reads the whole template; throws Error naming the file when it is missing, unreadable or not a
-    // workbook (a damaged archive, missing parts, broken XML).
-    explicit Workbook(const QString& templatePath);
+    // workbook (a damaged archive, missing parts, broken XML). The scratch files go to a
+    // ScratchFolder in `scratchParent` (the system's temporary folder when empty): a workbook of
+    // many sheets had best keep them beside its target, on the same disk and where the next run
+    // finds what a killed one left.
+    explicit Workbook(const QString& templatePath, const QString& scratchParent = QString());
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
     ~Workbook();
@@ -35,6 +38,9 @@ public:
     QString sheetName(int index) const;
     // -1 when there is no sheet of that name; names compare ignoring case, as spreadsheet programs do.
     int sheetIndex(const QString& name) const;
+    // `wanted` made safe as a sheet name (sheet_names::safe) and free in this workbook: a name
+    // already taken gets " (2)", " (3)", … within the 31 characters.
+    QString freeSheetName(const QString& wanted) const;
     Sheet& sheet(int index);
     // Throws Error when there is no sheet of that name.
     Sheet& sheet(const QString& name);
@@ -55,7 +61,8 @@ public:
     void finishSheet(int index);
 
     // Writes a temporary file beside `path` and puts it in place of `path` only once it is complete:
-    // a failed save leaves whatever was there untouched. Throws Error naming the file.
+    // a failed save leaves whatever was there untouched. A workbook holds patient data: the file is
+    // kept from others (base/PrivateFile) whatever the umask. Throws Error naming the file.
     void save(const QString& path);
 
 private:
@@ -68,7 +75,7 @@ private:
         bool selectedWhenFinished = false;
     };
 
-    void load(const QByteArray& archive);
+    void load(const QByteArray& archive, const QString& scratchParent);
     // The sheet in `part`, which the package saves through it while it is open.
     std::unique_ptr<Sheet> openSheet(const QString& part);
     void loadSheets(const QList<Relationship>& relationships);

@@ -2,6 +2,7 @@
 
 #include "base/DiskFull.h"
 #include "base/Failure.h"
+#include "base/PrivateFile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -15,7 +16,7 @@ void saveAtomically(const QString& path, const QByteArray& bytes)
         throw Failure(QStringLiteral("ファイル %1 を書き込めません: %2")
                           .arg(QDir::toNativeSeparators(path), writeFailureReason(file)));
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !db::makePrivate(file, path))
         fail();
     if (file.write(bytes) != bytes.size())
         fail();

@@ -132,6 +132,13 @@ QWidget* CreateReportScreen::buildConditionArea()
 
     m_refusable << output;
     on(m_target, &QComboBox::activated, [this] { sub_change_sihyo(); });
+    on(m_target, &QComboBox::currentIndexChanged, [this] { clearCheck(); });
+    for (common::DateField* date : {m_from, m_to})
+        on(date->lineEdit(), &QLineEdit::textChanged, [this] { clearCheck(); });
+    on(m_withRobot, &QRadioButton::toggled, [this] {
+        clearCheck();
+        showHeadings(chosenLayout());
+    });
     on(output, &QPushButton::clicked, [this] { check_out_pre(); });
     on(m_forced, &QPushButton::clicked, [this] { compulsion_output(); });
     return area;
@@ -183,6 +190,12 @@ void CreateReportScreen::showHeadings(ReportLayout layout)
     m_errorList->setHorizontalHeaderLabels(headings);
 }
 
+void CreateReportScreen::clearCheck()
+{
+    m_errorList->setRowCount(0);
+    m_forced->hide();
+}
+
 void CreateReportScreen::sub_change_sihyo()
 {
     m_fileName->clear();
@@ -212,19 +225,17 @@ bool CreateReportScreen::check_out_pre()
     }
     if (!sub_search(*target, conditions.from, conditions.to))
         return false;
-    if (!sub_csv()) {
+    const FileResult file = sub_csv();
+    if (file == FileResult::NotWritten)
         common::prompter().information(QStringLiteral("情報"), kNotWritten);
-        return false;
-    }
-    return true;
+    return file == FileResult::Written;
 }
 
 bool CreateReportScreen::sub_search(ReportTarget target, const QDate& from, const QDate& to)
 {
     m_errorList->setRowCount(0);
-    m_listedLayout = chosenLayout();
-    showHeadings(m_listedLayout);
-    ReportCheckJob job({target, m_listedLayout, from, to});
+    showHeadings(chosenLayout());
+    ReportCheckJob job({target, chosenLayout(), from, to});
     common::JobContext context{data(), params().userId, common::now()};
     const common::JobOutcome outcome = job.run(context);
     const CheckRunResult& run = job.checked();
@@ -251,26 +262,27 @@ bool CreateReportScreen::sub_search(ReportTarget target, const QDate& from, cons
 
 QString CreateReportScreen::sub_dir() const
 {
-    if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("出力します。よろしいですか?"),
-                                common::Answers::YesNo))
-        return {};
     return common::chooseOutputFile(m_folder, QStringLiteral("txt"), m_fileName->text() + m_extension->text(),
                                     common::kTextFile);
 }
 
-bool CreateReportScreen::sub_csv()
+CreateReportScreen::FileResult CreateReportScreen::sub_csv()
 {
     const std::optional<ReportTarget> target = chosenTarget();
     const QDate from = common::parseFormDate(m_from->text());
     const QDate to = common::parseFormDate(m_to->text());
     // The forced output takes the fields as they are now; the caller says that nothing was written.
     if (!target || !from.isValid() || !to.isValid())
-        return false;
+        return FileResult::NotWritten;
+    // "いいえ" is the user's own choice, no failure: nothing more is said.
+    if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("出力します。よろしいですか?"),
+                                common::Answers::YesNo))
+        return FileResult::Declined;
     const QString path = sub_dir();
     if (path.isEmpty()) {
         common::prompter().information(QStringLiteral("情報"),
                                        QStringLiteral("ファイルが指定されませんでした。"));
-        return false;
+        return FileResult::NotWritten;
     }
     ReportFileJob job({*target, chosenLayout(), from, to}, path);
     common::JobContext context{data(), params().userId, common::now()};
@@ -279,15 +291,15 @@ bool CreateReportScreen::sub_csv()
         outcome = job.run(context);
     } catch (const ReportFileError& error) {
         common::prompter().error(QStringLiteral("エラー"), error.message());
-        return false;
+        return FileResult::NotWritten;
     }
     if (!outcome.done()) {
         common::prompter().error(outcome.refusalTitle, outcome.refusal);
-        return false;
+        return FileResult::NotWritten;
     }
     common::prompter().information(QStringLiteral("情報"),
                                    targetName(*target) + QStringLiteral("情報を出力しました。"));
-    return true;
+    return FileResult::Written;
 }
 
 void CreateReportScreen::compulsion_output()
@@ -297,12 +309,12 @@ void CreateReportScreen::compulsion_output()
                                                "りますが、このまま出力しますか？"),
                                 common::Answers::OkCancel))
         return;
-    if (!sub_csv()) {
+    const FileResult file = sub_csv();
+    if (file == FileResult::NotWritten)
         common::prompter().information(QStringLiteral("情報"), kNotWritten);
+    if (file != FileResult::Written)
         return;
-    }
-    m_forced->hide();
-    m_errorList->setRowCount(0);
+    clearCheck();
     m_target->setFocus();
 }
 
@@ -314,7 +326,7 @@ void CreateReportScreen::show_error()
         return;
     }
     auto* window = new ErrorWindow(this, common::parsePosition(params().position),
-                                   check_list(data(), *record, m_listedLayout));
+                                   check_list(data(), *record, chosenLayout()));
     window->show();
     window->activateWindow();
 }

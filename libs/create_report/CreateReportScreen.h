@@ -44,6 +44,10 @@ public:
     void sub_upd();
 
 private:
+    // What became of a report file: written, not written (the caller says so), or declined at the
+    // question, which ends quietly.
+    enum class FileResult { Written, NotWritten, Declined };
+
     QWidget* buildConditionArea();
     QWidget* buildButtonBar();
     std::optional<ReportTarget> chosenTarget() const;
@@ -51,10 +55,15 @@ private:
     // The record number of the selected list row.
     std::optional<int> selectedRecord() const;
     void showHeadings(ReportLayout layout);
+    // A check holds only for the target, period and layout it ran with: a change of any of them
+    // empties the list and takes "強制出力" away, so that a forced output never writes records that
+    // were not checked.
+    void clearCheck();
     // The report check job of the period; the records with errors fill the list.
     bool sub_search(ReportTarget target, const QDate& from, const QDate& to);
+    // The save dialog; empty when cancelled.
     QString sub_dir() const;
-    bool sub_csv();
+    FileResult sub_csv();
 
     db::ProgramFolder m_folder;
     QComboBox* m_target = nullptr;
@@ -65,8 +74,6 @@ private:
     QRadioButton* m_withRobot = nullptr;
     QPushButton* m_forced = nullptr;
     QTableWidget* m_errorList = nullptr;
-    // The layout the listed records were checked under: their error window checks them the same way.
-    ReportLayout m_listedLayout = ReportLayout::V301;
     QList<QWidget*> m_refusable;
 };
 

@@ -12,6 +12,7 @@ namespace {
 // The text area's size in characters of its font.
 constexpr int kTextColumns = 50;
 constexpr int kTextLines = 9;
+const QString kNoErrors = QStringLiteral("現在、この手術情報にエラーはありません。");
 } // namespace
 
 ErrorWindow::ErrorWindow(QWidget* owner, const QPoint& position, const QString& errorText)
@@ -19,7 +20,7 @@ ErrorWindow::ErrorWindow(QWidget* owner, const QPoint& position, const QString& 
 {
     setObjectName(QStringLiteral("errorWindow"));
 
-    m_text = new QPlainTextEdit(errorText, this);
+    m_text = new QPlainTextEdit(errorText.isEmpty() ? kNoErrors : errorText, this);
     m_text->setObjectName(QStringLiteral("errorText"));
     m_text->setReadOnly(true);
     const QFontMetrics metrics = m_text->fontMetrics();

@@ -6,8 +6,9 @@ class QPlainTextEdit;
 
 namespace kovra::create_report {
 
-// "エラー内容表示": the error text of one record, read-only, and "閉じる". Holds all input of the
-// program until it is closed.
+// "エラー内容表示": the error text of one record, read-only, and "閉じる"; for a record without
+// errors (corrected since it was listed) a line that says so rather than an empty area. Holds all
+// input of the program until it is closed.
 class ErrorWindow : public common::FramedDialog {
     Q_OBJECT
 

@@ -222,11 +222,15 @@ void OutputAnalyzeScreen::sub_excel()
         common::prompter().error(period.refusalTitle, period.refusal);
         return;
     }
+    const StatisticsConditions run = conditions();
+    // Said before the question, so that the user may stop and load the table first.
+    const bool warned = !benchmarkLoaded(data(), run.kind);
+    if (warned)
+        common::prompter().warning(QStringLiteral("警告"), missingBenchmarkWarning(run.kind));
     if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("出力します。よろしいですか?"),
                                 common::Answers::YesNo))
         return;
     const QDateTime runTime = common::now();
-    const StatisticsConditions run = conditions();
     const QString target = common::chooseOutputFile(
         m_folder, QStringLiteral("excel"), defaultFileName(run.kind, runTime), common::kWorkbookFile);
     if (target.isEmpty())
@@ -245,9 +249,10 @@ void OutputAnalyzeScreen::sub_excel()
         return;
     }
     common::showFinishedOutput(m_folder, outcome.file);
-    common::prompter().information(
-        QStringLiteral("統計出力完了"),
-        (QStringList{QStringLiteral("統計出力が完了しました。")} + outcome.warnings).join(u'\n'));
+    QStringList completion{QStringLiteral("統計出力が完了しました。")};
+    if (!warned)
+        completion << outcome.warnings;
+    common::prompter().information(QStringLiteral("統計出力完了"), completion.join(u'\n'));
 }
 
 OutputAnalyzeScreen* main(const common::ScreenParams& params)

@@ -16,6 +16,8 @@ PeriodCheck check_input(const QString& fromText, const QString& toText)
     // The fields take any text; one that is no date would count nothing without saying why.
     if (!from.isValid() || !to.isValid())
         return {QStringLiteral("入力エラー"), QStringLiteral("手術日を正しく入力してください。")};
+    if (from > to)
+        return {error, QStringLiteral("手術日：開始年月日＜終了年月日を入力して下さい。")};
     return {{}, {}, from, to};
 }
 

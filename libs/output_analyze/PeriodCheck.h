@@ -6,8 +6,7 @@
 namespace kovra::output_analyze {
 
 // The period of a run as the two date fields give it. `refusalTitle` and `refusal` name the first
-// field that stops the run; both are empty when the period can be counted. The order of the two
-// dates is not looked at: a reversed period counts nothing.
+// field that stops the run; both are empty when the period can be counted.
 struct PeriodCheck {
     QString refusalTitle;
     QString refusal;
@@ -17,7 +16,8 @@ struct PeriodCheck {
     bool passed() const { return refusal.isEmpty(); }
 };
 
-// check_input: both dates must be filled in and be dates as the forms write them.
+// check_input: both dates must be filled in, be dates as the forms write them, and not run backwards
+// (a reversed period would write an empty workbook without a word; one day is a period).
 PeriodCheck check_input(const QString& fromText, const QString& toText);
 
 } // namespace kovra::output_analyze

@@ -1,5 +1,6 @@
 #include "libs/output_analyze/StatisticsJob.h"
 
+#include "db/Connection.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/output_analyze/PeriodCheck.h"
 #include "libs/output_analyze/StatisticsWorkbook.h"
@@ -17,6 +18,30 @@ QString missingBenchmarkNote(BenchmarkKind kind)
                           "病院で公式の指標表を取り込んでください（「指標一括取込」または kovra-admin "
                           "load-benchmark）。")
         .arg(benchmarkName(kind));
+}
+
+bool benchmarkLoaded(db::Connection& data, BenchmarkKind kind)
+{
+    return data
+        .scalar(QStringLiteral("SELECT 1 FROM M_INDEX WHERE INDEX_KIND = ? LIMIT 1"), {db::indexKind(kind)})
+        .isValid();
+}
+
+// Only the ORVEN master screen loads a table ("指標一括取込"); the others are loaded by the
+// administrator.
+QString missingBenchmarkWarning(BenchmarkKind kind)
+{
+    const QString loading =
+        kind == BenchmarkKind::Orven
+            ? QStringLiteral("メニューの「%1」の「指標一括取込」で公式の指標表を取り込んでください。")
+                  .arg(common::catalogEntry(common::ScreenId::OrvenMaster).caption)
+            : QStringLiteral("システム管理者に公式の指標表（%1）の取込を依頼してください。")
+                  .arg(benchmarkName(kind));
+    return QStringLiteral(
+               "指標マスタ（%1）にデータがありません。このまま出力すると、統計表には手術手技ごとの行が"
+               "出力されません。\n")
+               .arg(benchmarkName(kind)) +
+           loading;
 }
 
 StatisticsJob::StatisticsJob(const db::ProgramFolder& folder, StatisticsRequest request)

@@ -15,8 +15,13 @@ struct StatisticsRequest {
     QString target;
 };
 
-// The warning of a run against an empty benchmark master.
+// The warning of a run against an empty benchmark master, as the command line prints it.
 QString missingBenchmarkNote(BenchmarkKind kind);
+// Whether the benchmark master holds any row of the kind: a run without one writes no line.
+bool benchmarkLoaded(db::Connection& data, BenchmarkKind kind);
+// The screen's warning against an empty benchmark master, given before the file is chosen: where
+// the hospital loads the official table.
+QString missingBenchmarkWarning(BenchmarkKind kind);
 
 // The statistics output of "統計解析", also behind `kovra-admin statistics`. Refused while another
 // user has a surgery record open and for a period that the date fields don't give (check_input).

@@ -106,6 +106,19 @@ QString benchmarkSource(db::Connection& data, BenchmarkKind kind)
     return text + QStringLiteral("　取込日：") + load->loadedAt.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
+// The narrowing conditions of the run, one line each, so that a run for one surgeon, ward or
+// procedure is never taken for the hospital's whole table.
+QStringList narrowingLines(const StatisticsConditions& conditions)
+{
+    const auto line = [](const QString& caption, const QStringList& chosen) {
+        return QStringLiteral("絞込み条件　%1：%2")
+            .arg(caption, chosen.isEmpty() ? QStringLiteral("指定なし") : chosen.join(u','));
+    };
+    return {line(QStringLiteral("執刀医"), conditions.surgeons),
+            line(QStringLiteral("病棟"), conditions.wards),
+            line(QStringLiteral("手術手技"), conditions.procedures)};
+}
+
 void drawBorders(spreadsheet::Sheet& sheet, int lastRow, const QList<std::pair<int, int>>& groups)
 {
     using spreadsheet::Edge;
@@ -173,9 +186,12 @@ void writeStatisticsWorkbook(db::Connection& data, const StatisticsConditions& c
         groups << std::pair(lastColumn + 1, writtenColumns);
         drawBorders(sheet, lastRow, groups);
     }
-    // The source stands under the table, as a table's footnote does: the rows above the body are the
-    // headings.
-    sheet.setText({std::max(lastRow, kFirstBodyRow - 1) + 2, 1}, benchmarkSource(data, conditions.kind));
+    // The source and the narrowing conditions stand under the table, as a table's footnotes do: the
+    // rows above the body are the headings.
+    int footnoteRow = std::max(lastRow, kFirstBodyRow - 1) + 2;
+    for (const QString& footnote :
+         QStringList{benchmarkSource(data, conditions.kind)} + narrowingLines(conditions))
+        sheet.setText({footnoteRow++, 1}, footnote);
     workbook.save(target);
 }
 

@@ -9,6 +9,7 @@
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/Workbook.h"
 
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +25,10 @@ using spreadsheet::Workbook;
 
 // The sheet of the per-record templates that each record's sheet is copied from.
 const QString kFormSheet = QStringLiteral("Sheet1");
+
+// The stored queries that list the records under surveillance, for the two worksheets.
+const QString kPatientWorksheetView = QStringLiteral("Q_T_OPE_SSI_WK_PREF");
+const QString kWardWorksheetView = QStringLiteral("Q_T_OPE_SSI_WK_DEV");
 
 // The free items' list columns, in their stored order from column 43 (AQ) on.
 constexpr int kFirstFreeItemColumn = 43;
@@ -53,14 +58,16 @@ const ListOutputTexts kTexts[] = {
      QStringLiteral("ワークシート（病棟別）出力が完了しました。")},
 };
 
+// A list of every record may take many sheets' worth of scratch files: beside the target, on its
+// disk, where the next output into that folder removes what a killed one left.
+QString scratchFolderFor(const QString& target)
+{
+    return QFileInfo(target).absolutePath();
+}
+
 ListOutputOutcome nothingToWrite(const QString& notice)
 {
     return {ListOutputOutcome::Status::NothingToWrite, 0, notice};
-}
-
-ListOutputOutcome noMatch()
-{
-    return nothingToWrite(QStringLiteral("検索条件に該当する手術情報がありません。"));
 }
 
 ListOutputOutcome cancelled(qint64 written)
@@ -116,6 +123,34 @@ qint64 countListed(db::Connection& data, const QString& view)
         .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + view +
                 QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')')
         .toLongLong();
+}
+
+// What an output writes of the matches (rows of the list, sheets), or why it writes nothing.
+struct Listed {
+    qint64 count = 0;
+    QString notice; // empty when there is something to write
+};
+Listed listed(ListOutputKind kind, db::Connection& data, const MatchSet& matches)
+{
+    if (matches.isEmpty())
+        return {0, QStringLiteral("検索条件に該当する手術情報がありません。")};
+    qint64 count = 0;
+    switch (kind) {
+    case ListOutputKind::List:
+    case ListOutputKind::PatientData:
+        return {matches.size(), {}};
+    case ListOutputKind::PatientWorksheet:
+        count = countListed(data, kPatientWorksheetView);
+        return {count, count > 0 ? QString()
+                                 : QStringLiteral("ワークシート（患者別）の対象となる手術情報がありません。\n"
+                                                  "（術後３０日以内で、感染の登録がない手術が対象です）")};
+    case ListOutputKind::WardWorksheet:
+        count = countListed(data, kWardWorksheetView);
+        return {count, count > 0 ? QString()
+                                 : QStringLiteral("ワークシート（病棟別）の対象となる手術情報がありません。\n"
+                                                  "（退院日が空白で、術後３０日以内の手術が対象です）")};
+    }
+    throw std::logic_error("unknown list output kind");
 }
 
 int formSheetIndex(const Workbook& workbook)
@@ -241,9 +276,10 @@ ListOutputOutcome sub_output_ichiran_outputting(db::Connection& data, const Sear
                                                 const ListOutputProgress& progress)
 {
     const MatchSet matches(data, conditions);
-    if (matches.isEmpty())
-        return noMatch();
-    Workbook workbook(templatePath);
+    const Listed records = listed(ListOutputKind::List, data, matches);
+    if (!records.notice.isEmpty())
+        return nothingToWrite(records.notice);
+    Workbook workbook(templatePath, scratchFolderFor(target));
     Sheet& sheet = workbook.sheet(0);
 
     QSqlQuery rows =
@@ -255,7 +291,7 @@ ListOutputOutcome sub_output_ichiran_outputting(db::Connection& data, const Sear
         const int row = int(written) + 2;
         for (int column = 0; column < columns; ++column)
             writeValue(sheet, CellRef(row, column + 1), rows.value(column));
-        if (!progress(++written, matches.size()))
+        if (!progress(++written, records.count))
             return cancelled(written);
     }
 
@@ -279,10 +315,11 @@ ListOutputOutcome sub_output_kanjya_outputting(db::Connection& data, const Searc
                                                const ListOutputProgress& progress)
 {
     const MatchSet matches(data, conditions);
-    if (matches.isEmpty())
-        return noMatch();
+    const Listed records = listed(ListOutputKind::PatientData, data, matches);
+    if (!records.notice.isEmpty())
+        return nothingToWrite(records.notice);
     const ope_sheet::FreeItemHeadings headings = readFreeItemHeadings(data);
-    Workbook workbook(templatePath);
+    Workbook workbook(templatePath, scratchFolderFor(target));
     const int form = formSheetIndex(workbook);
 
     QSqlQuery rows = data.exec(kPatientDataStatement.arg(MatchSet::kTable));
@@ -293,7 +330,7 @@ ListOutputOutcome sub_output_kanjya_outputting(db::Connection& data, const Searc
         ope_sheet::fillOpeSheet(workbook.copySheet(form, position, values.opeNo), values, headings);
         // Out of memory until the save, so that many records don't need many sheets' worth of it.
         workbook.finishSheet(position);
-        if (!progress(++written, matches.size()))
+        if (!progress(++written, records.count))
             return cancelled(written);
     }
     workbook.deleteSheet(form);
@@ -307,29 +344,27 @@ ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const Sea
                                                  const ListOutputProgress& progress)
 {
     const MatchSet matches(data, conditions);
-    if (matches.isEmpty())
-        return noMatch();
-    const QString view = QStringLiteral("Q_T_OPE_SSI_WK_PREF");
-    const qint64 total = countListed(data, view);
-    if (total == 0)
-        return nothingToWrite(QStringLiteral("ワークシート（患者別）の対象となる手術情報がありません。\n"
-                                             "（術後３０日以内で、感染の登録がない手術が対象です）"));
-    Workbook workbook(templatePath);
+    const Listed records = listed(ListOutputKind::PatientWorksheet, data, matches);
+    if (!records.notice.isEmpty())
+        return nothingToWrite(records.notice);
+    Workbook workbook(templatePath, scratchFolderFor(target));
     const int form = formSheetIndex(workbook);
 
     QSqlQuery rows =
-        data.exec(QStringLiteral("SELECT * FROM ") + view +
+        data.exec(QStringLiteral("SELECT * FROM ") + kPatientWorksheetView +
                   QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
     qint64 written = 0;
     while (rows.next()) {
-        const QString name = rows.value(1).toString() + u'_' + rows.value(0).toString();
+        // A patient ID may hold what sheet names forbid: made safe rather than refused.
+        const QString name =
+            workbook.freeSheetName(rows.value(1).toString() + u'_' + rows.value(0).toString());
         const int position = form + 1 + int(written);
         Sheet& sheet = workbook.copySheet(form, position, name);
         sheet.setText(CellRef::fromA1(u"B3"), rows.value(1).toString());
         for (const FormCell& cell : kPatientWorksheetCells)
             writeValue(sheet, CellRef::fromA1(QString::fromLatin1(cell.cell)), rows.value(cell.column));
         workbook.finishSheet(position);
-        if (!progress(++written, total))
+        if (!progress(++written, records.count))
             return cancelled(written);
     }
     workbook.deleteSheet(form);
@@ -343,22 +378,18 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
                                                    const QDate& today, const ListOutputProgress& progress)
 {
     const MatchSet matches(data, conditions);
-    if (matches.isEmpty())
-        return noMatch();
-    const QString view = QStringLiteral("Q_T_OPE_SSI_WK_DEV");
-    const qint64 total = countListed(data, view);
-    if (total == 0)
-        return nothingToWrite(QStringLiteral("ワークシート（病棟別）の対象となる手術情報がありません。\n"
-                                             "（退院日が空白で、術後３０日以内の手術が対象です）"));
-    Workbook workbook(templatePath);
+    const Listed records = listed(ListOutputKind::WardWorksheet, data, matches);
+    if (!records.notice.isEmpty())
+        return nothingToWrite(records.notice);
+    Workbook workbook(templatePath, scratchFolderFor(target));
     workbook.renameSheet(0, today.toString(QStringLiteral("yyyyMMdd")));
     Sheet& sheet = workbook.sheet(0);
     sheet.setText(CellRef::fromA1(u"L1"),
                   QStringLiteral("対象日：") + today.toString(QStringLiteral("yyyy/MM/dd")));
 
-    QSqlQuery rows =
-        data.exec(QStringLiteral("SELECT \"病棟名\", PREF_CD, \"患者名\", \"術後日数\" FROM ") + view +
-                  QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')');
+    QSqlQuery rows = data.exec(QStringLiteral("SELECT \"病棟名\", PREF_CD, \"患者名\", \"術後日数\" FROM ") +
+                               kWardWorksheetView + QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") +
+                               MatchSet::kTable + u')');
     qint64 written = 0;
     while (rows.next()) {
         const int row = kWardFirstRow + int(written);
@@ -369,7 +400,7 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
         // Shown as the search list shows it: the day of the operation is day 1.
         if (!rows.value(3).isNull())
             sheet.setNumber(CellRef(row, 4), rows.value(3).toDouble() + 1);
-        if (!progress(++written, total))
+        if (!progress(++written, records.count))
             return cancelled(written);
     }
 
@@ -382,6 +413,12 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
     sheet.setRowHeight(kWardFirstRow, lastRow, kWardRowHeight);
     workbook.save(target);
     return completed(written);
+}
+
+QString emptyOutputNotice(ListOutputKind kind, db::Connection& data, const SearchConditions& conditions)
+{
+    const MatchSet matches(data, conditions);
+    return listed(kind, data, matches).notice;
 }
 
 ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data,

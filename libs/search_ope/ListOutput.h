@@ -47,7 +47,8 @@ struct ListOutputOutcome {
 
 // The writers. Each takes the matches of `conditions` over every page in the list order (ticks are
 // ignored), fills a copy of `templatePath` and saves it as `target` in one step at the end: an empty
-// match set, nothing to list, a cancel or a failure leave no file. Throws spreadsheet::Error when the
+// match set, nothing to list, a cancel or a failure leave no file; their scratch files lie beside the
+// target, private, while they write. Throws spreadsheet::Error when the
 // template can't be opened or used, or the workbook can't be saved; database failures are DbError.
 
 // The list: the Q_T_OPE_FULL row of each match from row 2 of the first sheet; the free item columns
@@ -64,7 +65,8 @@ ListOutputOutcome sub_output_kanjya_outputting(db::Connection& data, const Searc
                                                const ListOutputProgress& progress);
 
 // The patient worksheet: a copy of "Sheet1" per match that Q_T_OPE_SSI_WK_PREF lists, in its order,
-// named patient ID "_" record number; "Sheet1" itself is removed.
+// named patient ID "_" record number (made safe and unique as a sheet name: Workbook::freeSheetName);
+// "Sheet1" itself is removed.
 ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const SearchConditions& conditions,
                                                  const QString& templatePath, const QString& target,
                                                  const ListOutputProgress& progress);
@@ -75,6 +77,11 @@ ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const Sea
 ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const SearchConditions& conditions,
                                                    const QString& templatePath, const QString& target,
                                                    const QDate& today, const ListOutputProgress& progress);
+
+// Why `kind` would write nothing from the matches of `conditions` (none, or none that the worksheet
+// lists): the writer's own notice, or empty when there is something to write. For the screen to say
+// so before it asks for a file.
+QString emptyOutputNotice(ListOutputKind kind, db::Connection& data, const SearchConditions& conditions);
 
 // The writer of `kind`, as the screen and `kovra-admin list-output` run it.
 ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data,

@@ -444,6 +444,12 @@ void SearchOpeScreen::outputList(ListOutputKind kind)
                                  QStringLiteral("手術日を正しく入力してください。"));
         return;
     }
+    // Nothing to write is said before anything is asked; the job checks again as it writes.
+    const QString nothing = emptyOutputNotice(kind, data(), *conditions);
+    if (!nothing.isEmpty()) {
+        common::prompter().information(QStringLiteral("情報"), nothing);
+        return;
+    }
     if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("出力します。よろしいですか?"),
                                 common::Answers::YesNo))
         return;

@@ -354,17 +354,23 @@ void AdminCommandsTest::statisticsRun_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("counted");      // operations in T_OPE_ANALYZE_WK afterwards
     QTest::addColumn<QString>("errStart"); // empty: nothing on standard error
+    QTest::addColumn<bool>("reversed");    // the period from 2025/04/30 to 2025/04/01
 
-    QTest::newRow("written") << true << false << true << 0 << 1 << "";
+    QTest::newRow("written") << true << false << true << 0 << 1 << "" << false;
     QTest::newRow("benchmark master empty: written, with the note")
         << false << false << true << 0 << 1
         << "指標マスタ（ORVEN）にデータがありません。このプログラムは指標値を同梱していません。病院で公式の指"
-           "標表を取り込んでください（「指標一括取込」または kovra-admin load-benchmark）。\n";
+           "標表を取り込んでください（「指標一括取込」または kovra-admin load-benchmark）。\n"
+        << false;
     QTest::newRow("a surgery record is open: nothing counted")
         << true << true << true << 1 << 0
-        << "[看護 花子 ]さんが手術データを操作中のため、[統計解析]は現在使用できません」\n";
+        << "[看護 花子 ]さんが手術データを操作中のため、[統計解析]は現在使用できません」\n"
+        << false;
     QTest::newRow("template missing: counted, not written")
-        << true << false << false << 1 << 1 << "エラー: ブックを開けません: ";
+        << true << false << false << 1 << 1 << "エラー: ブックを開けません: " << false;
+    QTest::newRow("reversed period: nothing counted")
+        << true << false << true << 1 << 0 << "手術日：開始年月日＜終了年月日を入力して下さい。\n"
+        << true;
 }
 
 // Surgeon D0001 on ward W01 selects one of the three operations; the workbook is written where
@@ -377,6 +383,7 @@ void AdminCommandsTest::statisticsRun()
     QFETCH(int, status);
     QFETCH(int, counted);
     QFETCH(QString, errStart);
+    QFETCH(bool, reversed);
     QTemporaryDir dir;
     const db::ProgramFolder folder(dir.path());
     prepareStatistics(folder);
@@ -394,9 +401,14 @@ void AdminCommandsTest::statisticsRun()
         QVERIFY(QFile::remove(folder.file(QStringLiteral("files/toukei_ORVEN.xlsx"))));
     const QString target = dir.filePath(QStringLiteral("統計.xlsx"));
 
-    const Run run = runCommand(
-        folder, statistics({QStringLiteral("--surgeon"), QStringLiteral("D0001"), QStringLiteral("--ward"),
-                            QStringLiteral("W01"), QStringLiteral("--out"), target}));
+    QStringList arguments =
+        statistics({QStringLiteral("--surgeon"), QStringLiteral("D0001"), QStringLiteral("--ward"),
+                    QStringLiteral("W01"), QStringLiteral("--out"), target});
+    if (reversed) {
+        arguments[arguments.indexOf(QStringLiteral("--from")) + 1] = QStringLiteral("2025/04/30");
+        arguments[arguments.indexOf(QStringLiteral("--to")) + 1] = QStringLiteral("2025/04/01");
+    }
+    const Run run = runCommand(folder, arguments);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.left(errStart.size()) == errStart && run.err.isEmpty() == errStart.isEmpty(),
              qPrintable(QStringLiteral("[%1]").arg(run.err)));

@@ -138,6 +138,8 @@ private slots:
     void faultyPeriodListsTheRecords();
     void forcedOutput_data();
     void forcedOutput();
+    void changedConditionClearsTheCheck_data();
+    void changedConditionClearsTheCheck();
     void nothingSelected_data();
     void nothingSelected();
     void errorWindowShowsTheRecordsErrors();
@@ -438,8 +440,8 @@ void CreateReportScreenTest::fileNotWritten_data()
     QTest::addColumn<QString>("file"); // relative to the output folder; empty: the dialog is cancelled
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("No to the question")
-        << QList<bool>{false} << "out.txt" << QStringList{kAsk, kNoFile, kNotWritten};
+    // "いいえ" is the user's own choice: it ends quietly.
+    QTest::newRow("No to the question") << QList<bool>{false} << "out.txt" << QStringList{kAsk};
     QTest::newRow("dialog cancelled")
         << QList<bool>{true} << "" << QStringList{kAsk, kFileChoice, kNoFile, kNotWritten};
     // The writer's own message names what went wrong; then the screen says nothing was written.
@@ -520,6 +522,8 @@ void CreateReportScreenTest::forcedOutput_data()
                                             QStringLiteral("情報|ORVEN情報を出力しました。")}
                              << true;
     QTest::newRow("warning cancelled") << QList<bool>{false} << true << QStringList{kForcedAsk} << false;
+    QTest::newRow("No to the question")
+        << QList<bool>{true, false} << true << QStringList{kForcedAsk, kAsk} << false;
     QTest::newRow("dialog cancelled")
         << QList<bool>{true, true} << false
         << QStringList{kForcedAsk, kAsk, kFileChoice, kNoFile, kNotWritten} << false;
@@ -555,6 +559,41 @@ void CreateReportScreenTest::forcedOutput()
         QCOMPARE(screen->focusWidget(), child<QComboBox>(screen, "target"));
 }
 
+void CreateReportScreenTest::changedConditionClearsTheCheck_data()
+{
+    QTest::addColumn<QByteArray>("changed");
+
+    QTest::newRow("target") << QByteArray("target");
+    QTest::newRow("start date") << QByteArray("opeDateFrom");
+    QTest::newRow("end date") << QByteArray("opeDateTo");
+    QTest::newRow("layout") << QByteArray("layoutV300");
+}
+
+// The list and "強制出力" belong to the target, period and layout that were checked: after a change
+// of any of them nothing is listed and nothing can be forced out unchecked; "出力" checks again.
+void CreateReportScreenTest::changedConditionClearsTheCheck()
+{
+    QFETCH(QByteArray, changed);
+    insertFaultyRecord(*m_fixture->data(), QDate(2024, 4, 1));
+    auto* screen = open();
+    runOutput(screen, {}, {});
+    QCOMPARE(child<QTableWidget>(screen, "errorList")->rowCount(), 1);
+    QVERIFY(child<QPushButton>(screen, "forcedOutput")->isVisible());
+
+    if (changed == "target")
+        chooseTarget(screen, QStringLiteral("JANIS"));
+    else if (changed == "layoutV300")
+        child<QRadioButton>(screen, "layoutV300")->click();
+    else
+        QTest::keyClicks(child<common::DateField>(screen, changed.constData())->lineEdit(),
+                         QStringLiteral("1"));
+    QCOMPARE(child<QTableWidget>(screen, "errorList")->rowCount(), 0);
+    QVERIFY(!child<QPushButton>(screen, "forcedOutput")->isVisible());
+    if (changed == "layoutV300")
+        QCOMPARE(::headings(child<QTableWidget>(screen, "errorList")), kV300Headings);
+    QVERIFY(m_prompter->log().filter(QStringLiteral("処理確認")).isEmpty());
+}
+
 void CreateReportScreenTest::nothingSelected_data()
 {
     QTest::addColumn<QByteArray>("button");
@@ -583,7 +622,7 @@ void CreateReportScreenTest::nothingSelected()
 }
 
 // The window checks the record again as it is stored now: a record corrected since the run shows
-// only what is still wrong.
+// only what is still wrong, or that nothing is.
 void CreateReportScreenTest::errorWindowShowsTheRecordsErrors()
 {
     qint64 faulty = 0;
@@ -612,6 +651,14 @@ void CreateReportScreenTest::errorWindowShowsTheRecordsErrors()
     click(screen, "showErrors");
     window = screen->findChild<create_report::ErrorWindow*>();
     QCOMPARE(window->text()->toPlainText(), QStringLiteral("緊急手術か否かを選択してください。"));
+    click(window, "close");
+    QTRY_VERIFY(!screen->findChild<create_report::ErrorWindow*>());
+
+    // Corrected altogether: the window says so rather than showing nothing.
+    m_fixture->data()->exec(QStringLiteral("UPDATE T_OPE SET EMERGENCY = '1' WHERE OPE_NO = ?"), {faulty});
+    click(screen, "showErrors");
+    window = screen->findChild<create_report::ErrorWindow*>();
+    QCOMPARE(window->text()->toPlainText(), QStringLiteral("現在、この手術情報にエラーはありません。"));
     QVERIFY(m_prompter->log().isEmpty());
 }
 

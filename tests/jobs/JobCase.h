@@ -39,6 +39,8 @@ struct JobCase {
     // Prepares what the job reads (in the fixture's input folder) and makes the job; whatever it
     // writes goes to the fixture's output folder.
     std::function<std::unique_ptr<common::Job>(JobFixture&)> make;
+    // Whether the job writes an output file (a workbook, a report file) into the output folder.
+    bool writesOutput = false;
 };
 
 // The cases, grouped by the module families that own the jobs.

@@ -57,12 +57,16 @@ create_report::ReportRequest reportRequest(const JobFixture& fixture)
 
 JobCase listOutput(const char* name, search_ope::ListOutputKind kind)
 {
-    return {QString::fromUtf8(name), {}, false, [kind](JobFixture& fixture) -> std::unique_ptr<common::Job> {
+    return {QString::fromUtf8(name),
+            {},
+            false,
+            [kind](JobFixture& fixture) -> std::unique_ptr<common::Job> {
                 prepare(fixture, search_ope::listOutputTexts(kind).templateName);
                 return std::make_unique<search_ope::ListOutputJob>(
                     fixture.program().folder(),
                     search_ope::ListOutputRequest{kind, {}, output(fixture, QStringLiteral("list.xlsx"))});
-            }};
+            },
+            true};
 }
 
 std::unique_ptr<common::Job> recordWorksheet(JobFixture& fixture)
@@ -80,7 +84,7 @@ QList<JobCase> outputJobCases()
 {
     using search_ope::ListOutputKind;
     return {
-        {QStringLiteral("statistics"), QStringLiteral("統計解析"), false, statistics},
+        {QStringLiteral("statistics"), QStringLiteral("統計解析"), false, statistics, true},
         {QStringLiteral("report check"), QStringLiteral("報告データ出力"), false,
          [](JobFixture& fixture) -> std::unique_ptr<common::Job> {
              return std::make_unique<create_report::ReportCheckJob>(reportRequest(fixture));
@@ -89,12 +93,13 @@ QList<JobCase> outputJobCases()
          [](JobFixture& fixture) -> std::unique_ptr<common::Job> {
              return std::make_unique<create_report::ReportFileJob>(
                  reportRequest(fixture), output(fixture, QStringLiteral("report.txt")));
-         }},
+         },
+         true},
         listOutput("list", ListOutputKind::List),
         listOutput("patient data", ListOutputKind::PatientData),
         listOutput("patient worksheet", ListOutputKind::PatientWorksheet),
         listOutput("ward worksheet", ListOutputKind::WardWorksheet),
-        {QStringLiteral("record worksheet"), {}, false, recordWorksheet},
+        {QStringLiteral("record worksheet"), {}, false, recordWorksheet, true},
         {QStringLiteral("demo"),
          {},
          false,

@@ -5,7 +5,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace kovra;
 using kovra::test::JobCase;
@@ -57,6 +59,8 @@ private slots:
     void leavesASafetyCopyFirst();
     void cancelledOutputLeavesNothing_data();
     void cancelledOutputLeavesNothing();
+    void outputIsKeptFromOthers_data();
+    void outputIsKeptFromOthers();
 };
 
 void JobsTest::refusesWhileAnotherUserHoldsARecordLock_data()
@@ -177,6 +181,52 @@ void JobsTest::cancelledOutputLeavesNothing()
     QCOMPARE(reports, 1);
     QCOMPARE(filesIn(fixture.outputFolder()), QStringList());
     QCOMPARE(fileDigest(fixture.program().dataPath()), before);
+}
+
+void JobsTest::outputIsKeptFromOthers_data()
+{
+    QTest::addColumn<JobCase>("job");
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<bool>("sharedWithGroup"); // the group may write to the output folder
+    QTest::addColumn<QFile::Permissions>("expected");
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions group = QFile::ReadGroup | QFile::WriteGroup;
+    for (const JobCase& job : test::outputJobCases()) {
+        if (!job.writesOutput)
+            continue;
+        for (const int mask : {022, 002}) {
+            const QByteArray row =
+                job.name.toUtf8() + ", umask " + QByteArray::number(mask, 8).rightJustified(3, '0');
+            QTest::newRow((row + ", own folder").constData()) << job << mask << false << owner;
+            QTest::newRow((row + ", shared folder").constData()) << job << mask << true << (owner | group);
+        }
+    }
+}
+
+// Every output holds patient data: created as the databases are, for the owner (and the group of a
+// folder the group may write to), never for others, whatever the umask lets through.
+void JobsTest::outputIsKeptFromOthers()
+{
+    QFETCH(JobCase, job);
+    QFETCH(int, umask);
+    QFETCH(bool, sharedWithGroup);
+    QFETCH(QFile::Permissions, expected);
+    const mode_t previous = ::umask(mode_t(umask));
+    const auto restore = qScopeGuard([previous] { ::umask(previous); });
+    JobFixture fixture;
+    const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(
+        fixture.outputFolder(),
+        sharedWithGroup ? folder | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup : folder));
+    std::unique_ptr<db::Connection> data = fixture.program().data();
+    common::JobContext context{*data, std::nullopt, kNow};
+
+    const common::JobOutcome written = job.make(fixture)->run(context);
+    QVERIFY2(written.done(), qPrintable(written.refusal));
+    QCOMPARE(filesIn(fixture.outputFolder()).size(), 1);
+    const QString path = fixture.outputFolder() + u'/' + filesIn(fixture.outputFolder()).constFirst();
+    // On Unix the user's permissions are the owner's.
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), expected);
 }
 
 QTEST_GUILESS_MAIN(JobsTest)

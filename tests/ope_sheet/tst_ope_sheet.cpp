@@ -379,6 +379,11 @@ void OpeSheetTest::defaultFileName_data()
                               << "2025/04/10"
                               << "COLO"
                               << "手術情報_00012345_20250410_COLO.xlsx";
+    QTest::newRow("patient ID with characters a file name can't hold")
+        << "A:12/34"
+        << "2025/04/10"
+        << "COLO"
+        << "手術情報_A_12_34_20250410_COLO.xlsx";
     QTest::newRow("no date, no procedure") << "00012345"
                                            << ""
                                            << ""

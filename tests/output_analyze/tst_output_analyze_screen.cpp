@@ -148,6 +148,9 @@ void OutputAnalyzeScreenTest::periodCheckStopsTheRun_data()
     QTest::newRow("last date no date") << "2025/01/01"
                                        << "6月1日"
                                        << "入力エラー|手術日を正しく入力してください。";
+    QTest::newRow("reversed period") << "2025/06/02"
+                                     << "2025/06/01"
+                                     << "エラー|手術日：開始年月日＜終了年月日を入力して下さい。";
 }
 
 // The period is checked before the question: nothing is counted, no file is asked for.
@@ -283,24 +286,35 @@ void OutputAnalyzeScreenTest::runWritesTheWorkbook_data()
     QTest::addColumn<QString>("firstCell"); // A4: the first line's first value
     QTest::addColumn<bool>("opened");
     QTest::addColumn<QString>("done");
+    QTest::addColumn<QString>("warning"); // before the question; empty: none
 
     const QString orven = QStringLiteral("toukei_ORVEN.xlsx");
     QTest::newRow("opened") << 0 << false << true << "1" << orven << "T1"
-                            << "APPY" << true << kDone;
+                            << "APPY" << true << kDone << "";
     QTest::newRow("workstation says not to open") << 0 << false << true << "0" << orven << "T1"
-                                                  << "APPY" << false << kDone;
+                                                  << "APPY" << false << kDone << "";
     QTest::newRow("workstation database without the key") << 0 << false << true << "none" << orven << "T1"
-                                                          << "APPY" << true << kDone;
+                                                          << "APPY" << true << kDone << "";
+    // Warned before the file is chosen, with where the table is loaded; the completion is plain.
     QTest::newRow("benchmark master empty")
         << 0 << false << false << "1" << orven << "T1"
-        << "" << true
-        << kDone + QStringLiteral("\n指標マスタ（ORVEN）にデータがありません。このプログラムは指標値を同梱し"
-                                  "ていません。病院で公式の指標表を取り込んでください（「指標一括取込」または"
-                                  " kovra-admin load-benchmark）。");
+        << "" << true << kDone
+        << "警告|"
+           "指標マスタ（ORVEN）にデータがありません。このまま出力すると、統計表には手術手技ごとの行が出力さ"
+           "れません。\nメニューの「指標(ORVEN)保守」の「指標一括取込」で公式の指標表を取り込んでください。";
     QTest::newRow("NHSN by surgeon") << 1 << true << true << "1"
                                      << "toukei_NHSN_d.xlsx"
                                      << "R1"
-                                     << "外科 太郎" << true << kDone;
+                                     << "外科 太郎" << true << kDone << "";
+    // No screen loads the NHSN table.
+    QTest::newRow("NHSN master empty")
+        << 1 << false << false << "1"
+        << "toukei_NHSN.xlsx"
+        << "Q1"
+        << "" << true << kDone
+        << "警告|"
+           "指標マスタ（NHSN）にデータがありません。このまま出力すると、統計表には手術手技ごとの行が出力され"
+           "ません。\nシステム管理者に公式の指標表（NHSN）の取込を依頼してください。";
 }
 
 // The period's start values (this year from 1 January to today) and the chosen benchmark and mode
@@ -316,6 +330,7 @@ void OutputAnalyzeScreenTest::runWritesTheWorkbook()
     QFETCH(QString, firstCell);
     QFETCH(bool, opened);
     QFETCH(QString, done);
+    QFETCH(QString, warning);
     seed(*m_fixture->data(), withBenchmark ? benchmark : -1);
     writeTemplate(templateName);
     if (openOutput == QLatin1String("none"))
@@ -331,7 +346,10 @@ void OutputAnalyzeScreenTest::runWritesTheWorkbook()
     m_prompter->files = {target};
 
     click(screen, "output");
-    QStringList expected{kAsk, kFileChoice};
+    QStringList expected;
+    if (!warning.isEmpty())
+        expected << warning;
+    expected << kAsk << kFileChoice;
     if (opened)
         expected << target + QStringLiteral("|");
     expected << done;

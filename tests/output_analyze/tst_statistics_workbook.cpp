@@ -18,6 +18,8 @@ using Operation = test::StatisticsOperation;
 using Benchmark = test::StatisticsBenchmark;
 using spreadsheet::test::WorkbookDump;
 
+Q_DECLARE_METATYPE(CountingMode)
+
 namespace {
 const QDateTime kRunTime(QDate(2025, 5, 7), QTime(8, 30));
 const QString kSheet = QStringLiteral("20250507");
@@ -38,6 +40,8 @@ private slots:
     void benchmarkSourceUnderTheTable_data();
     void benchmarkSourceUnderTheTable();
     void benchmarkSourceOfAnEmptyMaster();
+    void narrowingConditionsUnderTheSource_data();
+    void narrowingConditionsUnderTheSource();
     void missingTemplateWritesNothing();
     void libreOfficeReadsTheWorkbook();
 
@@ -206,6 +210,63 @@ void StatisticsWorkbookTest::benchmarkSourceUnderTheTable()
     QCOMPARE(book.value(kSheet, QStringLiteral("A5")).toString(), QStringLiteral("総合"));
     QVERIFY(!book.value(kSheet, QStringLiteral("A6")).isValid());
     QCOMPARE(book.value(kSheet, QStringLiteral("A7")).toString(), footnote);
+}
+
+void StatisticsWorkbookTest::narrowingConditionsUnderTheSource_data()
+{
+    QTest::addColumn<CountingMode>("mode");
+    QTest::addColumn<QStringList>("surgeons");
+    QTest::addColumn<QStringList>("wards");
+    QTest::addColumn<QStringList>("procedures");
+    QTest::addColumn<QStringList>("footnotes"); // under the source line
+
+    QTest::newRow("whole hospital") << CountingMode::ByIndex << QStringList() << QStringList()
+                                    << QStringList()
+                                    << QStringList{QStringLiteral("絞込み条件　執刀医：指定なし"),
+                                                   QStringLiteral("絞込み条件　病棟：指定なし"),
+                                                   QStringLiteral("絞込み条件　手術手技：指定なし")};
+    QTest::newRow("one surgeon, two procedures")
+        << CountingMode::BySurgeon << QStringList{QStringLiteral("外科 一郎")} << QStringList()
+        << QStringList{QStringLiteral("APPY"), QStringLiteral("COLO")}
+        << QStringList{QStringLiteral("絞込み条件　執刀医：外科 一郎"),
+                       QStringLiteral("絞込み条件　病棟：指定なし"),
+                       QStringLiteral("絞込み条件　手術手技：APPY,COLO")};
+    QTest::newRow("two wards") << CountingMode::ByIndex << QStringList()
+                               << QStringList{QStringLiteral("東病棟"), QStringLiteral("西病棟")}
+                               << QStringList()
+                               << QStringList{QStringLiteral("絞込み条件　執刀医：指定なし"),
+                                              QStringLiteral("絞込み条件　病棟：東病棟,西病棟"),
+                                              QStringLiteral("絞込み条件　手術手技：指定なし")};
+}
+
+// A run for one surgeon, ward or procedure says so under the table: it can't be taken for the whole
+// hospital's.
+void StatisticsWorkbookTest::narrowingConditionsUnderTheSource()
+{
+    QFETCH(CountingMode, mode);
+    QFETCH(QStringList, surgeons);
+    QFETCH(QStringList, wards);
+    QFETCH(QStringList, procedures);
+    QFETCH(QStringList, footnotes);
+    output_analyze::StatisticsConditions conditions = m_fixture->april(BenchmarkKind::Orven, mode);
+    conditions.surgeons = surgeons;
+    conditions.wards = wards;
+    conditions.procedures = procedures;
+    output_analyze::runStatistics(m_fixture->data(), conditions);
+    const QString target = m_out->filePath(QStringLiteral("out.xlsx"));
+    output_analyze::writeStatisticsWorkbook(m_fixture->data(), conditions,
+                                            QStringLiteral(STATISTICS_TEMPLATES) + u'/' +
+                                                output_analyze::templateFileName(BenchmarkKind::Orven, mode),
+                                            target, kRunTime);
+    const WorkbookDump book(target);
+    // No line: the source in row 5, the conditions below it.
+    QCOMPARE(book.value(kSheet, QStringLiteral("A5")).toString(),
+             QStringLiteral("指標（ORVEN）：指標マスタにデータがありません"));
+    QStringList written;
+    for (int row = 6; row <= 8; ++row)
+        written << book.value(kSheet, QStringLiteral("A%1").arg(row)).toString();
+    QCOMPARE(written, footnotes);
+    QVERIFY(!book.value(kSheet, QStringLiteral("A9")).isValid());
 }
 
 void StatisticsWorkbookTest::missingTemplateWritesNothing()

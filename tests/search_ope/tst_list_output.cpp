@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,12 +71,14 @@ private slots:
     void listFreeItemColumns();
     void patientDataSheetPerRecordInListOrder();
     void patientWorksheetOnlyForListedRecords();
+    void patientWorksheetSheetNamesMadeSafe();
     void wardWorksheetOfToday();
     void nothingToWriteLeavesNoFile_data();
     void nothingToWriteLeavesNoFile();
     void cancelLeavesNoFile_data();
     void cancelLeavesNoFile();
     void missingTemplateLeavesNoFile();
+    void scratchFilesArePrivateBesideTheTarget();
     void libreOfficeOpensTheList();
 
 private:
@@ -289,6 +292,8 @@ void ListOutputTest::patientWorksheetOnlyForListedRecords()
     add({QStringLiteral("0002"), QStringLiteral("W01"), 30});             // surveillance over
     const qint64 today = add({QStringLiteral("0002"), QStringLiteral("W02"), 0});
 
+    QCOMPARE(search_ope::emptyOutputNotice(ListOutputKind::PatientWorksheet, *m_data, everyRecord()),
+             QString());
     const ListOutputOutcome outcome = write(ListOutputKind::PatientWorksheet, everyRecord());
     QCOMPARE(outcome.status, Status::Written);
     const WorkbookDump dump(target(ListOutputKind::PatientWorksheet));
@@ -301,6 +306,31 @@ void ListOutputTest::patientWorksheetOnlyForListedRecords()
              kToday.toString(QStringLiteral("yyyy/MM/dd")));
     QCOMPARE(dump.value(first, QStringLiteral("I6")).toInt(), 1);
     QCOMPARE(dump.value(first, QStringLiteral("J6")).toInt(), 30);
+}
+
+// A patient ID that sheet names can't hold (the import takes any) gets a safe, unique sheet name
+// instead of stopping the whole worksheet.
+void ListOutputTest::patientWorksheetSheetNamesMadeSafe()
+{
+    const QString slashed = QStringLiteral("12:34/56");
+    const QString longId(30, u'7');
+    for (const QString& prefCd : {slashed, longId})
+        test::insertPatient(*m_data, prefCd, QStringLiteral("患者"), QDate(1960, 5, 1), QStringLiteral("F"));
+    const qint64 first = add({slashed, QStringLiteral("W01"), 1});
+    add({longId, QStringLiteral("W01"), 2});
+    add({longId, QStringLiteral("W01"), 3});
+
+    const ListOutputOutcome outcome = write(ListOutputKind::PatientWorksheet, everyRecord());
+    QCOMPARE(outcome.status, Status::Written);
+    QCOMPARE(outcome.written, 3);
+    const WorkbookDump dump(target(ListOutputKind::PatientWorksheet));
+    QCOMPARE(dump.problems(), QStringList());
+    QStringList names = dump.sheetNames();
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("12_34_56_%1").arg(first),
+                                 QString(27, u'7') + QStringLiteral(" (2)"), longId + u'_'}));
+    // The cell keeps the patient ID as it is.
+    QCOMPARE(dump.value(QStringLiteral("12_34_56_%1").arg(first), QStringLiteral("B3")).toString(), slashed);
 }
 
 void ListOutputTest::wardWorksheetOfToday()
@@ -371,6 +401,8 @@ void ListOutputTest::nothingToWriteLeavesNoFile()
     QFETCH(SearchConditions, conditions);
     QFETCH(QString, notice);
     add({QStringLiteral("0001"), QStringLiteral("W01"), 1, true, true});
+    // The screen says it before asking for a file; the writer still refuses on its own.
+    QCOMPARE(search_ope::emptyOutputNotice(kind, *m_data, conditions), notice);
 
     const ListOutputOutcome outcome = write(kind, conditions);
     QCOMPARE(outcome.status, Status::NothingToWrite);
@@ -410,6 +442,44 @@ void ListOutputTest::missingTemplateLeavesNoFile()
                                  *m_data, everyRecord(), m_out->filePath(QStringLiteral("missing.xlsx")),
                                  target(ListOutputKind::List), [](qint64, qint64) { return true; }));
     QVERIFY(QDir(m_out->path()).isEmpty());
+}
+
+// The sheets written so far wait in scratch files: the owner's alone, beside the target rather than
+// in the shared temporary folder, and gone with the output.
+void ListOutputTest::scratchFilesArePrivateBesideTheTarget()
+{
+    for (int record = 0; record < 2; ++record)
+        add({QStringLiteral("0001"), QStringLiteral("W01"), record});
+    QTemporaryDir temporary;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto restore = qScopeGuard([&previous] { qputenv("TMPDIR", previous); });
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QFile::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    QStringList scratchFiles;
+    QList<QFile::Permissions> permissions;
+
+    const ListOutputOutcome outcome =
+        write(ListOutputKind::PatientData, everyRecord(), [&](qint64 done, qint64) {
+            if (done == 1) {
+                for (const QFileInfo& folder :
+                     QDir(m_out->path()).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                    permissions << (folder.permissions() & ~user);
+                    for (const QFileInfo& file : QDir(folder.filePath()).entryInfoList(everything)) {
+                        scratchFiles << folder.fileName().section(u'-', 0, -2) + u'/' + file.fileName();
+                        permissions << (file.permissions() & ~user);
+                    }
+                }
+            }
+            return true;
+        });
+    QCOMPARE(outcome.status, Status::Written);
+    QCOMPARE(scratchFiles, QStringList{QStringLiteral(".kovra-scratch/parts")});
+    QCOMPARE(permissions, (QList<QFile::Permissions>{QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner,
+                                                     QFile::ReadOwner | QFile::WriteOwner}));
+    QCOMPARE(QDir(m_out->path()).entryList(everything),
+             QStringList{QFileInfo(target(ListOutputKind::PatientData)).fileName()});
+    QCOMPARE(QDir(temporary.path()).entryList(everything), QStringList());
 }
 
 void ListOutputTest::libreOfficeOpensTheList()

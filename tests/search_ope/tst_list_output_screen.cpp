@@ -103,11 +103,9 @@ void ListOutputScreenTest::listOutputCourse_data()
         << true << QString() << QList<bool>{false} << true << QStringList{kQuestion} << -1;
     QTest::newRow("dialog cancelled")
         << true << QString() << QList<bool>{true} << false << QStringList{kQuestion, kFileDialog} << -1;
-    QTest::newRow("no match: the notice, no file")
+    QTest::newRow("no match: the notice first, nothing asked, no file")
         << true << QStringLiteral("9999") << QList<bool>{true} << true
-        << QStringList{kQuestion, kFileDialog,
-                       QStringLiteral("information|情報|検索条件に該当する手術情報がありません。")}
-        << -1;
+        << QStringList{QStringLiteral("information|情報|検索条件に該当する手術情報がありません。")} << -1;
     QTest::newRow("template missing: the workbook error")
         << false << QString() << QList<bool>{true} << true
         << QStringList{kQuestion, kFileDialog,

@@ -23,6 +23,8 @@ private slots:
     void sheetReferencesInFormulas();
     void refusedSheetNames_data();
     void refusedSheetNames();
+    void safeNames_data();
+    void safeNames();
 };
 
 void ReferencesTest::cellAddress_data()
@@ -179,6 +181,38 @@ void ReferencesTest::refusedSheetNames()
 {
     QFETCH(QString, name);
     QVERIFY_THROWS_EXCEPTION(Error, sheet_names::check(name));
+}
+
+void ReferencesTest::safeNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain patient ID") << QStringLiteral("00012345_17") << QStringLiteral("00012345_17");
+    QTest::newRow("colon and slash") << QStringLiteral("12:34/56") << QStringLiteral("12_34_56");
+    QTest::newRow("every character sheet names forbid")
+        << QStringLiteral("a:b\\c/d?e*f[g]h") << QStringLiteral("a_b_c_d_e_f_g_h");
+    QTest::newRow("characters file names forbid")
+        << QStringLiteral("a\"b<c>d|e") << QStringLiteral("a_b_c_d_e");
+    QTest::newRow("control character") << QStringLiteral("a\tb") << QStringLiteral("a_b");
+    QTest::newRow("apostrophes at the ends") << QStringLiteral("'a'") << QStringLiteral("_a_");
+    QTest::newRow("apostrophe inside") << QStringLiteral("Don't") << QStringLiteral("Don't");
+    QTest::newRow("empty") << QString() << QStringLiteral("_");
+    QTest::newRow("32 characters") << QString(32, u'あ') << QString(31, u'あ');
+    QTest::newRow("surrogate pair at the cut")
+        << QString(30, u'a') + QStringLiteral("𠮷b") << QString(30, u'a');
+    QTest::newRow("apostrophe last after the cut")
+        << QString(30, u'a') + QStringLiteral("'b") << QString(30, u'a') + u'_';
+}
+
+// A name made of data is made fit rather than refused, for sheet names and file names alike.
+void ReferencesTest::safeNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QString safe = sheet_names::safe(text);
+    QCOMPARE(safe, expected);
+    sheet_names::check(safe);
 }
 
 QTEST_GUILESS_MAIN(ReferencesTest)

@@ -103,6 +103,8 @@ private slots:
     void finishedSheetsOpenInLibreOffice();
     void copyBeforeTheActiveSheet();
     void renameSheet();
+    void freeSheetNames_data();
+    void freeSheetNames();
     void calculationChainDropped();
     void refusedSheetOperations_data();
     void refusedSheetOperations();
@@ -707,7 +709,7 @@ void WorkbookTest::finishedSheetsLeaveNothingBehind()
             workbook.finishSheet(record);
         }
         // The finished sheets wait outside memory.
-        QCOMPARE(temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        QCOMPARE(temp.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
         if (!target.isEmpty()) {
             const QString path = folder.path(target);
             QVERIFY_THROWS_EXCEPTION(Error, workbook.save(path));
@@ -790,6 +792,42 @@ void WorkbookTest::renameSheet()
     QCOMPARE(dump.definedNames(), (QStringList{QStringLiteral("Total='20250410'!$C$1"),
                                                QStringLiteral("_xlnm.Print_Area@0='20250410'!$A$1:$H$10")}));
     QCOMPARE(dump.value(QStringLiteral("20250410"), QStringLiteral("B1")), QVariant(QStringLiteral("00123")));
+}
+
+void WorkbookTest::freeSheetNames_data()
+{
+    QTest::addColumn<QStringList>("added"); // copies of the first sheet, each under the free name
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("free name kept") << QStringList{QStringLiteral("0001_1")}
+                                    << QStringList{QStringLiteral("0001_1")};
+    QTest::newRow("forbidden characters replaced")
+        << QStringList{QStringLiteral("A:B/C_2")} << QStringList{QStringLiteral("A_B_C_2")};
+    QTest::newRow("taken names numbered, any case")
+        << QStringList{QStringLiteral("data"), QStringLiteral("A:B"), QStringLiteral("A/B")}
+        << QStringList{QStringLiteral("data (2)"), QStringLiteral("A_B"), QStringLiteral("A_B (2)")};
+    const QString longId(30, u'7');
+    QTest::newRow("numbered within 31 characters")
+        << QStringList{longId + QStringLiteral("_1"), longId + QStringLiteral("_2"),
+                       longId + QStringLiteral("_3")}
+        << QStringList{longId + u'_', QString(27, u'7') + QStringLiteral(" (2)"),
+                       QString(27, u'7') + QStringLiteral(" (3)")};
+}
+
+// Sheets named after data (a patient ID and record number) are made safe and unique rather than
+// refused.
+void WorkbookTest::freeSheetNames()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, expected);
+    TemplateFolder folder;
+    Workbook workbook(folder.templatePath());
+    QStringList names;
+    for (const QString& wanted : added) {
+        names << workbook.freeSheetName(wanted);
+        workbook.copySheet(0, workbook.sheetCount(), names.constLast());
+    }
+    QCOMPARE(names, expected);
 }
 
 void WorkbookTest::calculationChainDropped()

@@ -1,3 +1,4 @@
+#include "textio/AtomicSave.h"
 #include "textio/CommaSeparatedText.h"
 #include "textio/Cp932.h"
 #include "textio/TabSeparatedText.h"
@@ -6,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace kovra;
 using namespace kovra::textio;
@@ -186,6 +189,48 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Failure, writeTabSeparated(path, {{u"a"_qs}}));
         QVERIFY(!QFileInfo::exists(dir.filePath(u"missing"_qs)));
         QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    void savedFileIsKeptFromOthers_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<bool>("sharedWithGroup"); // the group may write to the folder
+        QTest::addColumn<bool>("replacesReadableFile");
+        QTest::addColumn<QFile::Permissions>("expected");
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        const QFile::Permissions group = QFile::ReadGroup | QFile::WriteGroup;
+        QTest::newRow("umask 022, own folder") << 022 << false << false << owner;
+        QTest::newRow("umask 002, own folder") << 002 << false << false << owner;
+        QTest::newRow("umask 002, shared folder") << 002 << true << false << (owner | group);
+        QTest::newRow("umask 022, shared folder") << 022 << true << false << (owner | group);
+        QTest::newRow("replacing a file readable by all") << 022 << false << true << owner;
+    }
+
+    // Report files and error lists hold patient data: kept from others whatever the umask, as the
+    // databases are.
+    void savedFileIsKeptFromOthers()
+    {
+        QFETCH(int, umask);
+        QFETCH(bool, sharedWithGroup);
+        QFETCH(bool, replacesReadableFile);
+        QFETCH(QFile::Permissions, expected);
+        const mode_t previous = ::umask(mode_t(umask));
+        const auto restore = qScopeGuard([previous] { ::umask(previous); });
+        QTemporaryDir dir;
+        const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(QFile::setPermissions(dir.path(), sharedWithGroup ? folder | QFile::ReadGroup |
+                                                                        QFile::WriteGroup | QFile::ExeGroup
+                                                                  : folder));
+        const QString path = dir.filePath(u"report.txt"_qs);
+        if (replacesReadableFile) {
+            writeBytes(path, "old");
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                    QFile::ReadOther));
+        }
+
+        saveAtomically(path, "V301\tA\r\n");
+        QCOMPARE(readAll(path), QByteArray("V301\tA\r\n"));
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), expected);
     }
 };
 
