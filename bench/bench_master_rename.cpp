@@ -51,15 +51,17 @@ struct RenamedKey {
     int rows = 0;
 };
 
-// The master's own rename, from the first code to the second.
-using Rename = std::function<master::Refusal(const QString&, const QString&)>;
+// The master's own rename from the first code to the second, prepared as its dialog prepares it: the
+// save step it returns is what is timed.
+using Rename = std::function<std::function<master::Refusal()>(const QString&, const QString&)>;
 
 // Renames the key to its other code; returns the milliseconds per 1,000 rows rewritten, having
 // checked (outside the timing) that `column` of T_OPE holds the new code on every one of them.
 double renameRound(db::Connection& data, RenamedKey& key, const QString& column, const Rename& rename)
 {
+    const std::function<master::Refusal()> save = rename(key.current, key.other);
     master::Refusal refusal;
-    const double ms = bench::msOf([&] { refusal = rename(key.current, key.other); });
+    const double ms = bench::msOf([&] { refusal = save(); });
     if (refusal)
         throw std::runtime_error(refusal->toStdString());
     std::swap(key.current, key.other);
@@ -110,13 +112,17 @@ int main(int argc, char* argv[])
         };
         compare(QStringLiteral("ward rename"), QStringLiteral("WARD_CD"), QStringLiteral("REFW"),
                 QStringLiteral("BENCHW"), [&](const QString& from, const QString& to) {
-                    return ward_master::updateWard(data, from, {to, from, QStringLiteral("99"), true});
+                    return [&data, from, to] {
+                        return ward_master::updateWard(data, from, {to, from, QStringLiteral("99"), true});
+                    };
                 });
         compare(QStringLiteral("surgeon rename"), QStringLiteral("OPE_DOCTOR"), QStringLiteral("REFD"),
                 QStringLiteral("BENCHD"), [&](const QString& from, const QString& to) {
                     user_master::UserForm form = *user_master::readUser(data, from);
                     form.id = to;
-                    return user_master::updateUser(data, from, form);
+                    return [&data, from, form] {
+                        return user_master::updateUser(data, from, form);
+                    };
                 });
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromStdString(error.what()) << '\n';
