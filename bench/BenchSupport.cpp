@@ -66,19 +66,19 @@ double Comparison::ratio() const
     return median(ratios());
 }
 
-QString Comparison::summary(const QString& referenceName) const
+QString Comparison::summary(const QString& referenceName, const QString& oursName) const
 {
     const std::vector<double> each = ratios();
     const auto [lowest, highest] = std::minmax_element(each.begin(), each.end());
-    return QStringLiteral(
-               "ours %1 ms, %2 %3 ms (medians of %4 alternating rounds); ours/%2 %5 (rounds %6–%7)")
+    return QStringLiteral("%8 %1 ms, %2 %3 ms (medians of %4 alternating rounds); %8/%2 %5 (rounds %6–%7)")
         .arg(median(ours), 0, 'f', 1)
         .arg(referenceName)
         .arg(median(reference), 0, 'f', 1)
         .arg(ours.size())
         .arg(ratio(), 0, 'f', 2)
         .arg(*lowest, 0, 'f', 2)
-        .arg(*highest, 0, 'f', 2);
+        .arg(*highest, 0, 'f', 2)
+        .arg(oursName);
 }
 
 const char* verdict(bool met)

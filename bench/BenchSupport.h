@@ -25,8 +25,9 @@ struct Comparison {
 
     std::vector<double> ratios() const;
     double ratio() const; // the median of the rounds' ratios
-    // "ours 120 ms, sqlite3 100 ms (medians of 5 alternating rounds); ours/sqlite3 1.20 (rounds 1.10–1.35)"
-    QString summary(const QString& referenceName) const;
+    // "ours 120 ms, sqlite3 100 ms (medians of 5 alternating rounds); ours/sqlite3 1.20 (rounds 1.10–1.35)";
+    // where both sides are ours (a large run against a small one), `oursName` names the first.
+    QString summary(const QString& referenceName, const QString& oursName = QStringLiteral("ours")) const;
 };
 
 // How a goal's outcome is printed: "met" or "MISSED".

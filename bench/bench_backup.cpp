@@ -1,8 +1,10 @@
 // A backup of a data database of about 1 GB (the installed database plus a table of 1,000 random
-// blobs of 1 MiB, written by SQLite in one statement) against `cp` of the same file, in alternating
-// rounds. Before every timed copy the previous copies are deleted and `sync` writes back what is
-// pending, so that neither side pays for the other's writeback. Goal: the backup takes at most 1.2
-// times cp. Median of the rounds.
+// blobs of 1 MiB, written by SQLite in one statement) against `cp` of the same file, in rounds that
+// alternate which goes first. Before every timed copy the previous copies are deleted and `sync`
+// writes back what is pending, so that neither side pays for the other's writeback; after it, outside
+// the timing, the copy must hold the data database's bytes (compared by hash), so the backup equals
+// cp's copy. Goal: the backup takes at most 1.2 times cp (the median of the rounds' ratios; their
+// spread is printed beside it).
 // Usage: bench_backup [MiB] (default 1000) [folder for the files] (default: a temporary folder).
 
 #include "bench/BenchSupport.h"
@@ -12,6 +14,7 @@
 #include "libs/backup/Backup.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,8 +23,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <exception>
+#include <functional>
 #include <stdexcept>
-#include <vector>
 
 using namespace kovra;
 
@@ -29,6 +32,7 @@ namespace {
 
 constexpr int kRounds = 7;
 constexpr int kBlobBytes = 1024 * 1024;
+constexpr double kGoalRatio = 1.2;
 const QDateTime kAt(QDate(2026, 1, 1), QTime(3, 0, 0));
 
 void fill(const QString& dataFile, int mebibytes)
@@ -50,6 +54,15 @@ QString programOnPath(const QString& name)
     if (program.isEmpty())
         throw std::runtime_error(name.toStdString() + " not found");
     return program;
+}
+
+QByteArray contentHash(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return hash.result();
 }
 
 } // namespace
@@ -82,37 +95,32 @@ int main(int argc, char** argv)
         const auto run = [&](const QString& program, const QStringList& arguments) {
             bench::runChild(program, arguments, log, bench::ChildPeak::MaxResidentSet);
         };
-        std::vector<double> ours;
-        std::vector<double> cp;
         const auto prepare = [&] {
             QFile::remove(cpTarget);
             QFile::remove(backupFile);
             run(syncProgram, {});
         };
-        for (int round = 0; round < kRounds; ++round) {
-            for (int side = 0; side < 2; ++side) {
-                prepare();
-                timer.restart();
-                if ((round + side) % 2 == 0) {
-                    backup::copyToBackup(dataFile, folder, kAt);
-                    ours.push_back(timer.nsecsElapsed() / 1e6);
-                    if (QFileInfo(backupFile).size() != QFileInfo(dataFile).size())
-                        throw std::runtime_error("the backup's size differs from the data database's");
-                } else {
-                    run(cpProgram, {dataFile, cpTarget});
-                    cp.push_back(timer.nsecsElapsed() / 1e6);
-                }
-            }
-            out << "round " << round + 1 << ": backup " << qRound(ours.back()) << " ms, cp "
-                << qRound(cp.back()) << " ms\n";
-            out.flush();
-        }
+        const QByteArray dataHash = contentHash(dataFile);
+        const auto timedCopy = [&](const std::function<void()>& copy, const QString& copyFile) {
+            prepare();
+            const double ms = bench::msOf(copy);
+            if (contentHash(copyFile) != dataHash)
+                throw std::runtime_error(QFileInfo(copyFile).fileName().toStdString() +
+                                         " does not hold the data database's bytes");
+            return ms;
+        };
+        const bench::Comparison comparison = bench::Comparison::run(
+            kRounds,
+            [&] { return timedCopy([&] { backup::copyToBackup(dataFile, folder, kAt); }, backupFile); },
+            [&] {
+                return timedCopy([&] { run(cpProgram, {dataFile, cpTarget}); }, cpTarget);
+            });
         prepare();
         QFile::remove(dataFile);
-        const double ratio = bench::median(ours) / bench::median(cp);
-        out << "median: backup " << qRound(bench::median(ours)) << " ms, cp " << qRound(bench::median(cp))
-            << " ms, ratio " << QString::number(ratio, 'f', 2) << " (goal <= 1.20)\n";
-        return ratio <= 1.2 ? 0 : 1;
+        out << "the backup and cp's copy hold the data database's bytes\n"
+            << comparison.summary(QStringLiteral("cp"), QStringLiteral("backup")) << " (goal ≤ " << kGoalRatio
+            << "): " << bench::verdict(comparison.ratio() <= kGoalRatio) << '\n';
+        return comparison.ratio() <= kGoalRatio ? 0 : 1;
     } catch (const std::exception& error) {
         out << "bench_backup: " << QString::fromUtf8(error.what()) << "\n";
         return 2;

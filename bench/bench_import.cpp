@@ -1,11 +1,15 @@
 // The surgery import (kind 2, 57 columns) of 100,000 demo records written out as a code page 932 CSV
 // file, run as `kovra-admin import` in a program folder prepared by `kovra-admin init`, against
 // `sqlite3 DB '.mode csv' '.import --skip 1 FILE T'` of the same rows in UTF-8 into a plain table of
-// 57 TEXT columns created beforehand. Both sides are child processes timed from spawn to exit; before
-// every round the data database is put back to the freshly initialised one and the shell gets a new
-// database with the empty table. Goal: the import takes at most 1.5 times the shell. Also shown, as a
-// guide to where the difference lies: the shell's .import into a table with T_OPE's column types, key
-// and indexes, which the import has to keep up to date. Medians of alternating rounds.
+// 57 TEXT columns created beforehand. Both sides are child processes timed from spawn to exit, in
+// rounds that alternate which goes first; before every run the data database is put back to the
+// freshly initialised one, or the shell gets a new database with the empty table. After every run,
+// outside the timing, the rows stored are checked against those of the first import: the same count,
+// the same record numbers (their sum) and, column by column, the same number of filled values. Goal:
+// the import takes at most 1.5 times the shell (the median of the rounds' ratios, their spread
+// beside it). Also shown, as a guide to where the difference lies and measured the same way: the
+// shell's .import into a table with T_OPE's column types, key and indexes, which the import has to
+// keep up to date.
 // The machine may be shared: the children's CPU times (from wait4) are shown beside the wall times.
 // With a second argument the peak memory (the child's VmHWM) of one import of that many rows is
 // measured too; goal for 1,000,000 rows: under 100 MB. Those rows are the demo rows repeated with the
@@ -126,10 +130,24 @@ void writeFile(const QString& path, const QByteArray& header, const SourceRows& 
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-qint64 countRows(const QString& database, const QString& table)
+// What a table of imported rows holds, in figures that do not depend on how a value is stored: the
+// row count, the sum of the record numbers, and for every column the number of rows with a value;
+// but for IMPORT_TIME, which the import stamps itself.
+std::vector<qint64> contentFigures(const QString& database, const QString& table,
+                                   const std::vector<db::OpeColumn>& columns)
 {
+    QStringList figures{QStringLiteral("count(*)"), QStringLiteral("sum(CAST(OPE_NO AS INTEGER))")};
+    for (const db::OpeColumn& column : columns) {
+        if (column.name != QLatin1String("IMPORT_TIME"))
+            figures << QStringLiteral("count(NULLIF(%1, ''))").arg(column.name);
+    }
     db::Connection connection(database);
-    return connection.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+    QSqlQuery query = connection.exec(QStringLiteral("SELECT %1 FROM %2").arg(figures.join(u','), table));
+    query.next();
+    std::vector<qint64> values;
+    for (int index = 0; index < figures.size(); ++index)
+        values.push_back(query.value(index).toLongLong());
+    return values;
 }
 
 // An empty database file holding the shell's target table: plain TEXT columns, or T_OPE's column
@@ -235,76 +253,66 @@ int main(int argc, char* argv[])
                                           cp932File,
                                           QStringLiteral("--backup-folder"),
                                           backups};
-        const QString plainDatabase = base + QStringLiteral("/plain.db");
-        const QString indexedDatabase = base + QStringLiteral("/indexed.db");
         const QString shellLog = base + QStringLiteral("/shell.log");
         const auto shellImport = [&](const QString& database, const QString& file) {
             return QStringList{database, QStringLiteral(".mode csv"),
                                QStringLiteral(".import --skip 1 '%1' %2").arg(file, kShellTable)};
         };
-        std::vector<double> ours, plain, indexed, oursCpu, plainCpu, indexedCpu, peaks;
-        for (int round = 0; round < kRounds; ++round) {
-            bench::copyFile(initialised, dataFile);
-            QDir(backups).removeRecursively();
-            QDir().mkpath(backups);
-            const bench::ChildRun run =
-                bench::runChild(admin, importArguments, base + QStringLiteral("/import.log"), kChildPeak);
-            ours.push_back(run.ms);
-            oursCpu.push_back(run.cpuMs);
-            peaks.push_back(run.peakMegabytes);
-            if (countRows(dataFile, QStringLiteral("T_OPE")) != rows)
-                throw std::runtime_error("kovra-admin import stored a different number of rows");
-
-            createShellDatabase(plainDatabase, initialised, columns, false);
-            const bench::ChildRun plainRun =
-                bench::runChild(shell, shellImport(plainDatabase, utf8File), shellLog, kChildPeak);
-            plain.push_back(plainRun.ms);
-            plainCpu.push_back(plainRun.cpuMs);
-            createShellDatabase(indexedDatabase, initialised, columns, true);
-            const bench::ChildRun indexedRun =
-                bench::runChild(shell, shellImport(indexedDatabase, utf8File), shellLog, kChildPeak);
-            indexed.push_back(indexedRun.ms);
-            indexedCpu.push_back(indexedRun.cpuMs);
-            if (countRows(plainDatabase, kShellTable) != rows ||
-                countRows(indexedDatabase, kShellTable) != rows)
-                throw std::runtime_error("sqlite3 .import stored a different number of rows");
-        }
-        // Each ratio is the ratio of the medians; the range of the rounds' own ratios shows the noise of
-        // a shared machine.
-        const auto ratioLine = [&](const QString& against, const std::vector<double>& theirs,
-                                   const std::vector<double>& theirsCpu) {
-            std::vector<double> perRound;
-            for (size_t round = 0; round < ours.size(); ++round)
-                perRound.push_back(ours[round] / theirs[round]);
-            return QStringLiteral("  ours / sqlite3 into %1: %2 (CPU %3; rounds %4 to %5)")
-                .arg(against)
-                .arg(bench::median(ours) / bench::median(theirs), 0, 'f', 2)
-                .arg(bench::median(oursCpu) / bench::median(theirsCpu), 0, 'f', 2)
-                .arg(*std::min_element(perRound.begin(), perRound.end()), 0, 'f', 2)
-                .arg(*std::max_element(perRound.begin(), perRound.end()), 0, 'f', 2);
+        // The rows of the first import; every later run, ours or the shell's, must store the same.
+        std::vector<qint64> expected;
+        const auto requireExpected = [&](const QString& database, const QString& table, const char* who) {
+            const std::vector<qint64> figures = contentFigures(database, table, columns);
+            if (expected.empty())
+                expected = figures;
+            if (figures != expected || expected.front() != rows)
+                throw std::runtime_error(std::string(who) + " stored other rows");
         };
-        const double ratio = bench::median(ours) / bench::median(plain);
+        std::vector<double> peaks;
+        // Ours against the shell into the table `likeTOpe` says; the children's CPU times beside.
+        const auto compare = [&](bool likeTOpe) {
+            std::vector<double> oursCpu, shellCpu;
+            const QString shellDatabase =
+                base + (likeTOpe ? QStringLiteral("/indexed.db") : QStringLiteral("/plain.db"));
+            const bench::Comparison comparison = bench::Comparison::run(
+                kRounds,
+                [&] {
+                    bench::copyFile(initialised, dataFile);
+                    QDir(backups).removeRecursively();
+                    QDir().mkpath(backups);
+                    const bench::ChildRun run = bench::runChild(
+                        admin, importArguments, base + QStringLiteral("/import.log"), kChildPeak);
+                    oursCpu.push_back(run.cpuMs);
+                    peaks.push_back(run.peakMegabytes);
+                    requireExpected(dataFile, QStringLiteral("T_OPE"), "kovra-admin import");
+                    return run.ms;
+                },
+                [&] {
+                    createShellDatabase(shellDatabase, initialised, columns, likeTOpe);
+                    const bench::ChildRun run =
+                        bench::runChild(shell, shellImport(shellDatabase, utf8File), shellLog, kChildPeak);
+                    shellCpu.push_back(run.cpuMs);
+                    requireExpected(shellDatabase, kShellTable, "sqlite3 .import");
+                    return run.ms;
+                });
+            const QString verdict =
+                likeTOpe ? QString()
+                         : QStringLiteral(" (goal ≤ %1): %2")
+                               .arg(kGoalRatio)
+                               .arg(QLatin1String(bench::verdict(comparison.ratio() <= kGoalRatio)));
+            return comparison.summary(QStringLiteral("sqlite3")) + verdict +
+                   QStringLiteral("; CPU time ours/sqlite3 %1")
+                       .arg(bench::median(oursCpu) / bench::median(shellCpu), 0, 'f', 2);
+        };
         out << QStringLiteral(
-                   "\n%1 rows, medians of %2 alternating rounds (wall time, and CPU time of the child):\n")
+                   "\n%1 rows: kovra-admin import --kind 2 (code page 932) against sqlite3 .import "
+                   "(UTF-8), wall times of the children\n")
+                   .arg(rows);
+        out << "  into 57 TEXT columns: " << compare(false) << '\n';
+        out.flush();
+        out << "  into T_OPE's column types, key and indexes: " << compare(true) << '\n';
+        out << QStringLiteral("  every run stored the same %1 rows; the import's peak memory %2 MB\n")
                    .arg(rows)
-                   .arg(kRounds);
-        out << QStringLiteral(
-                   "  kovra-admin import --kind 2 (code page 932): %1 ms (CPU %2 ms), peak memory %3 MB\n")
-                   .arg(bench::median(ours), 0, 'f', 0)
-                   .arg(bench::median(oursCpu), 0, 'f', 0)
                    .arg(bench::median(peaks), 0, 'f', 1);
-        out << QStringLiteral("  sqlite3 .import (UTF-8) into 57 TEXT columns: %1 ms (CPU %2 ms)\n")
-                   .arg(bench::median(plain), 0, 'f', 0)
-                   .arg(bench::median(plainCpu), 0, 'f', 0);
-        out << QStringLiteral("  sqlite3 .import (UTF-8) into T_OPE's column types, key and indexes: %1 ms "
-                              "(CPU %2 ms)\n")
-                   .arg(bench::median(indexed), 0, 'f', 0)
-                   .arg(bench::median(indexedCpu), 0, 'f', 0);
-        out << ratioLine(QStringLiteral("57 TEXT columns"), plain, plainCpu)
-            << QStringLiteral(" (goal ≤ %1): %2\n")
-                   .arg(kGoalRatio)
-                   .arg(QLatin1String(bench::verdict(ratio <= kGoalRatio)));
-        out << ratioLine(QStringLiteral("T_OPE's shape"), indexed, indexedCpu) << u'\n';
         out.flush();
 
         if (peakRows > 0) {
@@ -313,7 +321,7 @@ int main(int argc, char* argv[])
             bench::copyFile(initialised, dataFile);
             const bench::ChildRun run =
                 bench::runChild(admin, importArguments, base + QStringLiteral("/import.log"), kChildPeak);
-            if (countRows(dataFile, QStringLiteral("T_OPE")) != peakRows)
+            if (contentFigures(dataFile, QStringLiteral("T_OPE"), columns).front() != peakRows)
                 throw std::runtime_error("kovra-admin import stored a different number of rows");
             out << QStringLiteral("\n%1 rows (%2 bytes): kovra-admin import in %3 s (CPU %4 s), peak memory "
                                   "%5 MB (goal < %6 MB): %7\n")

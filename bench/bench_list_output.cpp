@@ -1,7 +1,9 @@
 // The two big workbook outputs of the search screen, written by the workbook engine with the cells
 // those outputs write, each against libxlsxwriter writing the same cells into a new file:
 // - the list: one row of 60 columns per record under a heading row (texts, numbers, some empty);
-//   goal: at most 2 times libxlsxwriter; medians of alternating runs;
+//   the two writers take turns in alternating order, both files are read back and must hold the
+//   same cells; goal: at most 2 times libxlsxwriter (the median of the rounds' ratios, their spread
+//   beside it);
 // - the patient data: a form sheet copied once per record, about 90 cells filled on each copy, each
 //   copy handed over as soon as it is filled, then the form deleted; goal for 500 records: at most
 //   10 s. Each size runs in a child process of its own that reports its wall time and its peak
@@ -10,11 +12,13 @@
 // Then the same two outputs through the program's own writers, as `kovra-admin list-output` runs
 // them on a data database filled by `kovra-admin demo`, each a child process with its wall time and
 // peak memory: the list of that many records against libxlsxwriter writing the cells it wrote, read
-// back from it, into a new file; the patient data for each sheet count.
-// Usage: bench_list_output [records] (default 10000) [runs] (default 3) [sheet counts] (default
+// back from an unmeasured first run, into a new file, in alternating rounds; every list written must
+// hold those cells, and so must libxlsxwriter's file; the patient data for each sheet count.
+// Usage: bench_list_output [records] (default 10000) [rounds] (default 3) [sheet counts] (default
 // 100,500,1000)
 
 #include "bench/BenchSupport.h"
+#include "bench/SheetCells.h"
 #include "bench/XlsxwriterCheck.h"
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/Workbook.h"
@@ -31,7 +35,6 @@
 #include <exception>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 #include <xlsxwriter.h>
 
 using namespace kovra;
@@ -263,28 +266,7 @@ void writePatientDataWithLibxlsxwriter(int records, const QString& path)
     bench::check(workbook_close(workbook));
 }
 
-// The cells of a sheet as written, row by row from row 1 up to the last used row of column A:
-// texts and numbers, an invalid value for an empty cell.
-struct SheetCells {
-    int columns = 0;
-    std::vector<std::vector<QVariant>> rows;
-};
-
-SheetCells readCells(const QString& path, int columns)
-{
-    spreadsheet::Workbook workbook(path);
-    const spreadsheet::Sheet& sheet = workbook.sheet(0);
-    SheetCells cells{columns, {}};
-    for (int row = 1; row <= sheet.lastUsedRow(1); ++row) {
-        std::vector<QVariant> values;
-        for (int column = 1; column <= columns; ++column)
-            values.push_back(sheet.value(spreadsheet::CellRef(row, column)));
-        cells.rows.push_back(std::move(values));
-    }
-    return cells;
-}
-
-void writeCellsWithLibxlsxwriter(const SheetCells& cells, const QString& path)
+void writeCellsWithLibxlsxwriter(const bench::SheetCells& cells, const QString& path)
 {
     lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
@@ -369,31 +351,37 @@ QString demoFolder(const QTemporaryDir& dir, int records)
     return admin;
 }
 
-void benchThroughOutputs(QTextStream& out, const QTemporaryDir& dir, int records, int runs,
+void benchThroughOutputs(QTextStream& out, const QTemporaryDir& dir, int records, int rounds,
                          const QList<int>& sheetCounts)
 {
     out << "through kovra-admin list-output on demo records (child processes; database reading included)\n";
     const QString admin = demoFolder(dir, records);
     const QString listPath = dir.filePath(QStringLiteral("admin_list.xlsx"));
     const QString referencePath = dir.filePath(QStringLiteral("admin_list_libxlsxwriter.xlsx"));
-    std::vector<double> engine;
-    std::vector<double> reference;
+    const QStringList listArguments{QStringLiteral("list-output"), QStringLiteral("--kind"),
+                                    QStringLiteral("list"), listPath};
+    runAdmin(admin, listArguments);
+    const bench::SheetCells cells = bench::readCells(listPath, kListColumns);
     double peak = 0;
-    SheetCells cells;
-    for (int run = 0; run < runs; ++run) {
-        const bench::ChildRun list = runAdmin(admin, {QStringLiteral("list-output"), QStringLiteral("--kind"),
-                                                      QStringLiteral("list"), listPath});
-        engine.push_back(list.ms / 1e3);
-        peak = std::max(peak, list.peakMegabytes);
-        if (cells.rows.empty())
-            cells = readCells(listPath, kListColumns);
-        reference.push_back(bench::secondsOf([&] { writeCellsWithLibxlsxwriter(cells, referencePath); }));
-    }
-    const double ratio = bench::median(engine) / bench::median(reference);
-    out << "  list of " << cells.rows.size() - 1 << " records: " << bench::median(engine) << " s (peak "
-        << peak << " MB), libxlsxwriter writing its cells: " << bench::median(reference) << " s; ratio "
-        << ratio << " (goal: at most " << kListGoalRatio << ", " << bench::verdict(ratio <= kListGoalRatio)
-        << ")\n";
+    const bench::Comparison comparison = bench::Comparison::run(
+        rounds,
+        [&] {
+            const bench::ChildRun list = runAdmin(admin, listArguments);
+            peak = std::max(peak, list.peakMegabytes);
+            bench::requireSameCells(cells, bench::readCells(listPath, kListColumns),
+                                    QStringLiteral("a later kovra-admin list-output"));
+            return list.ms;
+        },
+        [&] {
+            const double ms = bench::msOf([&] { writeCellsWithLibxlsxwriter(cells, referencePath); });
+            bench::requireSameCells(cells, bench::readCells(referencePath, kListColumns),
+                                    QStringLiteral("libxlsxwriter"));
+            return ms;
+        });
+    out << "  list of " << cells.rows.size() - 1 << " records (peak " << peak
+        << " MB) against libxlsxwriter writing its cells, the same cells:\n  "
+        << comparison.summary(QStringLiteral("libxlsxwriter")) << " (goal ≤ " << kListGoalRatio
+        << "): " << bench::verdict(comparison.ratio() <= kListGoalRatio) << '\n';
     out.flush();
     for (const int sheets : sheetCounts) {
         const QString sheetsAdmin = demoFolder(dir, sheets);
@@ -412,29 +400,22 @@ void benchThroughOutputs(QTextStream& out, const QTemporaryDir& dir, int records
     }
 }
 
-void benchList(QTextStream& out, const QTemporaryDir& dir, int records, int runs)
+void benchList(QTextStream& out, const QTemporaryDir& dir, int records, int rounds)
 {
     const QString templatePath = dir.filePath(QStringLiteral("list_template.xlsx"));
     writeListTemplate(templatePath);
     const QString enginePath = dir.filePath(QStringLiteral("list_engine.xlsx"));
     const QString referencePath = dir.filePath(QStringLiteral("list_libxlsxwriter.xlsx"));
-    std::vector<double> engine;
-    std::vector<double> reference;
-    for (int run = 0; run < runs; ++run) {
-        engine.push_back(bench::secondsOf([&] { writeListWithEngine(templatePath, records, enginePath); }));
-        reference.push_back(bench::secondsOf([&] { writeListWithLibxlsxwriter(records, referencePath); }));
-    }
-    const double engineSeconds = bench::median(engine);
-    const double referenceSeconds = bench::median(reference);
-    const double ratio = engineSeconds / referenceSeconds;
-    out << "list: " << records << " records x " << kListColumns << " columns, " << runs
-        << " runs each, medians\n";
-    out << "  engine (open template, write, save): " << engineSeconds << " s, " << QFile(enginePath).size()
-        << " bytes\n";
-    out << "  libxlsxwriter (new file): " << referenceSeconds << " s, " << QFile(referencePath).size()
-        << " bytes\n";
-    out << "  ratio engine / libxlsxwriter: " << ratio << " (goal: at most " << kListGoalRatio << ", "
-        << bench::verdict(ratio <= kListGoalRatio) << ")\n";
+    const bench::Comparison comparison = bench::Comparison::run(
+        rounds, [&] { return bench::msOf([&] { writeListWithEngine(templatePath, records, enginePath); }); },
+        [&] { return bench::msOf([&] { writeListWithLibxlsxwriter(records, referencePath); }); });
+    bench::requireSameCells(bench::readCells(enginePath, kListColumns),
+                            bench::readCells(referencePath, kListColumns), QStringLiteral("libxlsxwriter"));
+    out << "list: " << records << " records x " << kListColumns
+        << " columns; engine (open template, write, save) " << QFile(enginePath).size()
+        << " bytes, libxlsxwriter (new file) " << QFile(referencePath).size() << " bytes, the same cells\n  "
+        << comparison.summary(QStringLiteral("libxlsxwriter"), QStringLiteral("engine")) << " (goal ≤ "
+        << kListGoalRatio << "): " << bench::verdict(comparison.ratio() <= kListGoalRatio) << '\n';
     out.flush();
 }
 
@@ -471,7 +452,7 @@ int main(int argc, char** argv)
         if (arguments.value(0) == QLatin1String("--patient-data"))
             return runPatientDataChild(arguments.mid(1));
         const int records = arguments.size() > 0 ? std::max(1, arguments[0].toInt()) : 10000;
-        const int runs = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
+        const int rounds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
         QList<int> sheetCounts{100, 500, 1000};
         if (arguments.size() > 2) {
             sheetCounts.clear();
@@ -480,9 +461,9 @@ int main(int argc, char** argv)
         }
         QTextStream out(stdout);
         QTemporaryDir dir;
-        benchList(out, dir, records, runs);
+        benchList(out, dir, records, rounds);
         benchPatientData(out, dir, sheetCounts);
-        benchThroughOutputs(out, dir, records, runs, sheetCounts);
+        benchThroughOutputs(out, dir, records, rounds, sheetCounts);
     } catch (const std::exception& error) {
         QTextStream(stderr) << "bench_list_output: " << error.what() << '\n';
         return 1;

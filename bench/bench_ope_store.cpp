@@ -1,8 +1,10 @@
 // Saving and loading one surgery record in a data database of 1,000 records and in one of 1,000,000
 // (demo data): the save is the duplicate check on patient, operation date and procedure plus the
 // insert with its record ID draw; the load reads a stored record into the form. Both should take
-// about as long in the large database as in the small one. The two databases are measured in
-// alternating rounds and the median round is printed, since the machines are noisy.
+// about as long in the large database as in the small one: goal, the large database's time at most
+// twice the small one's. The two databases take turns in rounds that alternate which goes first; the
+// medians and the median of the rounds' ratios with their spread are printed, since the machines are
+// noisy. Each database must afterwards hold its records and one more for every save.
 // Usage: bench_ope_store [large record count] (default 1,000,000).
 
 #include "bench/BenchSupport.h"
@@ -23,7 +25,6 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
-#include <vector>
 
 using namespace kovra;
 
@@ -32,6 +33,7 @@ namespace {
 constexpr int kRounds = 7;
 constexpr int kSavesPerRound = 50;
 constexpr int kLoadsPerRound = 2000;
+constexpr double kGoalRatio = 2;
 const QDate kToday(2026, 6, 15);
 
 class Database {
@@ -58,24 +60,24 @@ public:
     int records() const { return m_records; }
     double generateSeconds() const { return m_generateSeconds; }
 
-    // Microseconds per save over one round.
-    double saveRound(int round)
+    // The milliseconds of one round of saves.
+    double saveRound()
     {
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; i < kSavesPerRound; ++i) {
+        for (int i = 0; i < kSavesPerRound; ++i, ++m_saves) {
             input_ope::OpeForm form = m_form;
-            form.opeDate = common::formatFormDate(kToday.addDays(-((round * kSavesPerRound + i) % 900)));
+            form.opeDate = common::formatFormDate(kToday.addDays(-(m_saves % 900)));
             m_data->scalar(
                 QStringLiteral("SELECT count(*) FROM T_OPE WHERE PREF_CD = ? AND OPE_DATE = ? AND "
                                "OPE_CD = ? AND OPE_NO <> ?"),
                 {form.prefCd, db::dialect::dateValue(common::parseFormDate(form.opeDate)), form.opeCd, 0});
             input_ope::insertRecord(*m_data, form, m_definitions, m_record, QDateTime(kToday, QTime(12, 0)));
         }
-        return double(timer.nsecsElapsed()) / 1e3 / kSavesPerRound;
+        return double(timer.nsecsElapsed()) / 1e6;
     }
 
-    // Microseconds per load of a record chosen at random over one round.
+    // The milliseconds of one round of loads of records chosen at random.
     double loadRound(std::mt19937& random)
     {
         std::uniform_int_distribution<qint64> pick(1, m_records);
@@ -85,11 +87,19 @@ public:
             if (!input_ope::loadRecord(*m_data, pick(random), m_lists, m_definitions))
                 throw std::runtime_error("a demo record is missing");
         }
-        return double(timer.nsecsElapsed()) / 1e3 / kLoadsPerRound;
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    // Throws unless the database holds its demo records and one more for every save.
+    void requireSaves() const
+    {
+        if (m_data->scalar(QStringLiteral("SELECT count(*) FROM T_OPE")).toLongLong() != m_records + m_saves)
+            throw std::runtime_error("a save stored no record");
     }
 
 private:
     int m_records;
+    qint64 m_saves = 0;
     double m_generateSeconds = 0;
     std::unique_ptr<db::Connection> m_data;
     input_ope::CodeLists m_lists;
@@ -116,27 +126,30 @@ int main(int argc, char* argv[])
                    .arg(large.generateSeconds(), 0, 'f', 1);
         out.flush();
 
-        std::vector<double> smallSaves, largeSaves, smallLoads, largeLoads;
-        std::mt19937 random(7);
-        for (int round = 0; round < kRounds; ++round) {
-            smallSaves.push_back(small.saveRound(round));
-            largeSaves.push_back(large.saveRound(round));
-            smallLoads.push_back(small.loadRound(random));
-            largeLoads.push_back(large.loadRound(random));
-        }
-        const auto report = [&](const QString& what, double smallTime, double largeTime) {
-            out << QStringLiteral("%1: %2 µs with %3 records, %4 µs with %5 records; ratio %6 (goal ≤ 2)\n")
+        const QString smallName = QStringLiteral("%1 records").arg(small.records());
+        const QString largeName = QStringLiteral("%1 records").arg(large.records());
+        const auto report = [&](const QString& what, int perRound, const bench::Comparison& comparison) {
+            out << QStringLiteral("%1, %2 a round: %3 µs each with %4, %5 µs with %6\n  %7 (goal ≤ %8): %9\n")
                        .arg(what)
-                       .arg(smallTime, 0, 'f', 1)
-                       .arg(small.records())
-                       .arg(largeTime, 0, 'f', 1)
-                       .arg(large.records())
-                       .arg(largeTime / smallTime, 0, 'f', 2);
+                       .arg(perRound)
+                       .arg(bench::median(comparison.reference) * 1e3 / perRound, 0, 'f', 1)
+                       .arg(smallName)
+                       .arg(bench::median(comparison.ours) * 1e3 / perRound, 0, 'f', 1)
+                       .arg(largeName)
+                       .arg(comparison.summary(smallName, largeName))
+                       .arg(kGoalRatio)
+                       .arg(QLatin1String(bench::verdict(comparison.ratio() <= kGoalRatio)));
+            out.flush();
         };
-        report(QStringLiteral("save (duplicate check + record ID draw + insert)"), bench::median(smallSaves),
-               bench::median(largeSaves));
-        report(QStringLiteral("load of a stored record"), bench::median(smallLoads),
-               bench::median(largeLoads));
+        const bench::Comparison saves = bench::Comparison::run(
+            kRounds, [&] { return large.saveRound(); }, [&] { return small.saveRound(); });
+        small.requireSaves();
+        large.requireSaves();
+        report(QStringLiteral("save (duplicate check + record ID draw + insert)"), kSavesPerRound, saves);
+        std::mt19937 random(7);
+        const bench::Comparison loads = bench::Comparison::run(
+            kRounds, [&] { return large.loadRound(random); }, [&] { return small.loadRound(random); });
+        report(QStringLiteral("load of a stored record"), kLoadsPerRound, loads);
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromStdString(error.what()) << '\n';
         return 1;

@@ -3,8 +3,10 @@
 // data are a file of the previous generation's tables in SQLite (the source the import's tests read),
 // made by this program: N records, one ward row and five free item rows each, a patient for every
 // fifth record, and the staff, code lists, free items and settings a hospital has. Both sides run as
-// child processes on a fresh copy of the data database that `kovra-admin init` made, in alternating
-// rounds; wall and CPU times are medians. Goal: the import takes at most 3 times the demo.
+// child processes on a fresh copy of the data database that `kovra-admin init` made, in rounds that
+// alternate which goes first; after each, outside the timing, the data database must hold the N
+// records. Wall and CPU times are medians. Goal: the import takes at most 3 times the demo (the median
+// of the rounds' ratios; their spread is printed beside it).
 // The import stores every staff password as its own Argon2id hash (deliberately slow, about 0.2 s of
 // CPU each), where the demo hashes its one demo password once; so the import of the masters alone
 // (no records) is measured too, and the records' share of the import is shown beside the whole.
@@ -291,47 +293,50 @@ int main(int argc, char* argv[])
                        .arg(QFileInfo(oldFile).size())
                        .arg((bench::nowMs() - start) / 1000.0, 0, 'f', 1);
             out.flush();
-            std::vector<double> demo, demoCpu, demoPeak, import, importCpu, importPeak;
-            for (int round = 0; round < kRounds; ++round) {
-                bench::copyFile(initialised, dataFile);
-                const bench::ChildRun demoRun = bench::runChild(
-                    admin, {QStringLiteral("demo"), QString::number(records)}, log, kChildPeak);
-                demo.push_back(demoRun.ms);
-                demoCpu.push_back(demoRun.cpuMs);
-                demoPeak.push_back(demoRun.peakMegabytes);
+            std::vector<double> demoCpu, demoPeak, importCpu, importPeak;
+            const auto requireRecords = [&](const char* who) {
                 if (recordCount(dataFile) != records)
-                    throw std::runtime_error("kovra-admin demo stored a different number of records");
-
-                bench::copyFile(initialised, dataFile);
-                const bench::ChildRun importRun =
-                    bench::runChild(self, {QStringLiteral("--import"), oldFile, dataFile}, log, kChildPeak);
-                import.push_back(importRun.ms);
-                importCpu.push_back(importRun.cpuMs);
-                importPeak.push_back(importRun.peakMegabytes);
-                if (recordCount(dataFile) != records)
-                    throw std::runtime_error("the import stored a different number of records");
-            }
-            results.push_back({records, bench::median(demo), bench::median(demoCpu), bench::median(demoPeak),
-                               bench::median(import), bench::median(importCpu), bench::median(importPeak)});
+                    throw std::runtime_error(std::string(who) + " stored a different number of records");
+            };
+            const bench::Comparison comparison = bench::Comparison::run(
+                kRounds,
+                [&] {
+                    bench::copyFile(initialised, dataFile);
+                    const bench::ChildRun run = bench::runChild(
+                        self, {QStringLiteral("--import"), oldFile, dataFile}, log, kChildPeak);
+                    importCpu.push_back(run.cpuMs);
+                    importPeak.push_back(run.peakMegabytes);
+                    requireRecords("the import");
+                    return run.ms;
+                },
+                [&] {
+                    bench::copyFile(initialised, dataFile);
+                    const bench::ChildRun run = bench::runChild(
+                        admin, {QStringLiteral("demo"), QString::number(records)}, log, kChildPeak);
+                    demoCpu.push_back(run.cpuMs);
+                    demoPeak.push_back(run.peakMegabytes);
+                    requireRecords("kovra-admin demo");
+                    return run.ms;
+                });
+            results.push_back({records, bench::median(comparison.reference), bench::median(demoCpu),
+                               bench::median(demoPeak), bench::median(comparison.ours),
+                               bench::median(importCpu), bench::median(importPeak)});
             const SizeResult& result = results.back();
-            const double ratio = result.importMs / result.demoMs;
-            out << QStringLiteral("%1 records, medians of %2 alternating rounds:\n")
-                       .arg(records)
-                       .arg(kRounds);
-            out << QStringLiteral("  kovra-admin demo %1: %2 ms (CPU %3 ms), peak memory %4 MB\n")
-                       .arg(records)
-                       .arg(result.demoMs, 0, 'f', 0)
-                       .arg(result.demoCpuMs, 0, 'f', 0)
-                       .arg(result.demoPeak, 0, 'f', 1);
-            out << QStringLiteral("  previous-generation import: %1 ms (CPU %2 ms), peak memory %3 MB\n")
-                       .arg(result.importMs, 0, 'f', 0)
-                       .arg(result.importCpuMs, 0, 'f', 0)
-                       .arg(result.importPeak, 0, 'f', 1);
-            out << QStringLiteral("  import/demo %1 (CPU %2) (goal ≤ %3): %4\n")
-                       .arg(ratio, 0, 'f', 2)
-                       .arg(result.importCpuMs / result.demoCpuMs, 0, 'f', 2)
+            out << QStringLiteral("%1 records: previous-generation import against kovra-admin demo %1, each "
+                                  "storing the %1 records\n")
+                       .arg(records);
+            out << QStringLiteral("  %1 (goal ≤ %2): %3\n")
+                       .arg(comparison.summary(QStringLiteral("demo"), QStringLiteral("import")))
                        .arg(kGoalRatio)
-                       .arg(QLatin1String(bench::verdict(ratio <= kGoalRatio)));
+                       .arg(QLatin1String(bench::verdict(comparison.ratio() <= kGoalRatio)));
+            out << QStringLiteral(
+                       "  CPU time: import %1 ms, demo %2 ms, import/demo %3; peak memory: import %4 "
+                       "MB, demo %5 MB\n")
+                       .arg(result.importCpuMs, 0, 'f', 0)
+                       .arg(result.demoCpuMs, 0, 'f', 0)
+                       .arg(result.importCpuMs / result.demoCpuMs, 0, 'f', 2)
+                       .arg(result.importPeak, 0, 'f', 1)
+                       .arg(result.demoPeak, 0, 'f', 1);
             out << QStringLiteral("  the records' share (import − masters alone): %1 ms (CPU %2 ms); /demo "
                                   "%3 (CPU %4)\n")
                        .arg(result.importMs - mastersMs, 0, 'f', 0)

@@ -1,17 +1,20 @@
 // The report data output on a data database of 100,000 demo records, some of them made faulty here
 // (unknown ward, empty surgeon, duplicates, pathogens out of order, unknown patient, admission after
-// the operation), all in one period:
+// the operation), all in one period. Each comparison runs in rounds that alternate which side goes
+// first, prints the medians and the median of the rounds' ratios with their spread, and checks that
+// the reference came to the same result:
 //  1. the check run against one check per record (check row, duplicate count and settings read for
 //     each record), on an even sample of the period's records scaled to the whole period when the
-//     sample is smaller, a slice of it beside each round of the run; goal: the run at least 20 times
-//     faster;
+//     sample is smaller, a slice of it each round; every sampled record must get the run's error
+//     text; goal: the run at least 20 times faster;
 //  2. the check run against the run's own statement and the duplicates GROUP BY run bare in the
-//     sqlite3 shell, rows to /dev/null, timed by the shell's clock before and after them (start-up
-//     excluded); goal: at most 3 times the shell;
+//     sqlite3 shell, timed by the shell's clock before and after them (start-up excluded); the
+//     shell's rows must be the run's records and the duplicate groups; goal: at most 3 times the
+//     shell;
 //  3. the JANIS file (V301) against the same SELECT in `sqlite3 -separator TAB -newline CRLF` piped
-//     through `iconv -f UTF-8 -t CP932` into a file, wall time minus that of the same pipeline for a
-//     period without rows (start-up); goal: at most 2 times the shell. Both files are compared.
-// Times are medians of alternating rounds.
+//     through `iconv -f UTF-8 -t CP932` into a file, the wall time of each round less that of the
+//     same pipeline for a period without rows (start-up); the two files must be identical; goal: at
+//     most 2 times the shell.
 // Usage: bench_report [record count] [per-record sample] (defaults 100,000 and 5,000).
 
 #include "bench/BenchSupport.h"
@@ -159,73 +162,85 @@ int main(int argc, char* argv[])
             sample << recordNumbers[i];
 
         const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        const QString checkRunStatements =
-            QString::fromUtf8(kCheckRunStatements).arg(period[0].toString(), period[1].toString());
-        std::vector<double> runTimes, perRecordTimes, shellScanTimes;
         create_report::CheckRunResult run;
+        const auto timedRun = [&] {
+            return bench::msOf([&] { run = create_report::sub_search(data, kFrom, kToday, kLayout); });
+        };
+
+        // 1. One check per record, a slice of the sample each round.
         QHash<int, QString> perRecordTexts;
-        for (int round = 0; round < kRounds; ++round) {
-            runTimes.push_back(
-                bench::msOf([&] { run = create_report::sub_search(data, kFrom, kToday, kLayout); }));
+        int slice = 0;
+        const bench::Comparison perRecord = bench::Comparison::run(kRounds, timedRun, [&] {
             int checked = 0;
             const double sliceMs = bench::msOf([&] {
-                for (qsizetype i = round; i < sample.size(); i += kRounds, ++checked)
+                for (qsizetype i = slice; i < sample.size(); i += kRounds, ++checked)
                     perRecordTexts.insert(sample[i], create_report::check_list(data, sample[i], kLayout));
             });
-            perRecordTimes.push_back(sliceMs * double(recordNumbers.size()) / std::max(1, checked));
-            if (!shell.isEmpty())
-                shellScanTimes.push_back(bench::shellMs(shell, path, checkRunStatements));
-        }
-        const double runMs = bench::median(runTimes);
-        out << QStringLiteral("\ncheck run %1～%2: %3 records, %4 with errors, %5 ms\n")
-                   .arg(kFrom.toString(Qt::ISODate), kToday.toString(Qt::ISODate))
-                   .arg(run.records)
-                   .arg(run.errors.size())
-                   .arg(runMs, 0, 'f', 0);
-
-        // 1. One check per record.
-        const double perRecordMs = bench::median(perRecordTimes);
+            slice = (slice + 1) % kRounds;
+            return sliceMs * double(recordNumbers.size()) / std::max(1, checked);
+        });
         QHash<int, QString> runTexts;
         for (const create_report::ErrorListRow& listed : run.errors)
             runTexts.insert(listed.recordNumber, listed.errorText);
-        int disagreements = 0;
-        for (const int recordNumber : sample)
-            disagreements += perRecordTexts.value(recordNumber) != runTexts.value(recordNumber);
-        const double perRecordRatio = perRecordMs / runMs;
+        for (const int recordNumber : sample) {
+            if (perRecordTexts.value(recordNumber) != runTexts.value(recordNumber))
+                throw std::runtime_error(
+                    QStringLiteral("record %1: one check per record gives \"%2\", the run \"%3\"")
+                        .arg(recordNumber)
+                        .arg(perRecordTexts.value(recordNumber), runTexts.value(recordNumber))
+                        .toStdString());
+        }
+        out << QStringLiteral("\ncheck run %1～%2: %3 records, %4 with errors\n")
+                   .arg(kFrom.toString(Qt::ISODate), kToday.toString(Qt::ISODate))
+                   .arg(run.records)
+                   .arg(run.errors.size());
         if (sample.size() == recordNumbers.size())
             out << QStringLiteral(
-                       "1. one check per record, all %1 records in %2 slices, one per round: %3 ms\n")
-                       .arg(sample.size())
-                       .arg(kRounds)
-                       .arg(perRecordMs, 0, 'f', 0);
+                       "1. one check per record, all %1 records in slices, one per round, the same "
+                       "error texts as the run's:\n")
+                       .arg(sample.size());
         else
-            out << QStringLiteral("1. one check per record, measured on every %1th record (%2 records in %3 "
-                                  "slices, one per round), scaled to %4 records: %5 ms\n")
+            out << QStringLiteral("1. one check per record, measured on every %1th record (%2 records in "
+                                  "slices, one per round, the same error texts as the run's), scaled to %3 "
+                                  "records:\n")
                        .arg(step)
                        .arg(sample.size())
-                       .arg(kRounds)
-                       .arg(recordNumbers.size())
-                       .arg(perRecordMs, 0, 'f', 0);
-        out << QStringLiteral(
-                   "   per record/run %1 (goal ≥ 20): %2; error texts that differ from the run's: %3\n")
-                   .arg(perRecordRatio, 0, 'f', 1)
-                   .arg(QLatin1String(bench::verdict(perRecordRatio >= 20)))
-                   .arg(disagreements);
+                       .arg(recordNumbers.size());
+        out << QStringLiteral("   %1; per record/run %2 (goal ≥ 20): %3\n")
+                   .arg(perRecord.summary(QStringLiteral("per record"), QStringLiteral("run")))
+                   .arg(1 / perRecord.ratio(), 0, 'f', 1)
+                   .arg(QLatin1String(bench::verdict(1 / perRecord.ratio() >= 20)));
         out.flush();
 
         if (shell.isEmpty()) {
             out << "sqlite3 shell not found: install package sqlite3 for the comparisons with it\n";
             return 0;
         }
-        // 2. The run against its own statements, bare.
-        const double shellScanMs = bench::median(shellScanTimes);
-        const double scanRatio = runMs / shellScanMs;
-        out << QStringLiteral(
-                   "2. the run's statements in the sqlite3 shell (its clock, start-up excluded): %1 ms; "
-                   "run/sqlite3 %2 (goal ≤ 3): %3\n")
-                   .arg(shellScanMs, 0, 'f', 0)
-                   .arg(scanRatio, 0, 'f', 2)
-                   .arg(QLatin1String(bench::verdict(scanRatio <= 3)));
+        // 2. The run against its own statements, bare; the shell's rows (one a line) are the duplicate
+        // groups and the period's records.
+        const QString checkRunStatements =
+            QString::fromUtf8(kCheckRunStatements).arg(period[0].toString(), period[1].toString());
+        const QString shellRows = folder.filePath(QStringLiteral("shell-rows.txt"));
+        const bench::Comparison scan = bench::Comparison::run(kRounds, timedRun, [&] {
+            return bench::shellMs(shell, path, checkRunStatements, {}, shellRows);
+        });
+        const qint64 duplicateGroups = data.scalar(QStringLiteral("SELECT count(*) FROM (%1)")
+                                                       .arg(checkRunStatements.section(u';', 0, 0).trimmed()))
+                                           .toLongLong();
+        const qint64 shellLines = contentOf(shellRows).count('\n');
+        if (shellLines != duplicateGroups + run.records)
+            throw std::runtime_error(
+                QStringLiteral("the shell wrote %1 rows, not the %2 duplicate groups and %3 records")
+                    .arg(shellLines)
+                    .arg(duplicateGroups)
+                    .arg(run.records)
+                    .toStdString());
+        out << QStringLiteral("2. the run's statements in the sqlite3 shell (its clock, start-up excluded), "
+                              "%1 duplicate groups and the %2 records:\n   %3 (goal ≤ 3): %4\n")
+                   .arg(duplicateGroups)
+                   .arg(run.records)
+                   .arg(scan.summary(QStringLiteral("sqlite3"), QStringLiteral("run")))
+                   .arg(QLatin1String(bench::verdict(scan.ratio() <= 3)));
         out.flush();
 
         // 3. The report file against sqlite3 | iconv.
@@ -239,35 +254,31 @@ int main(int argc, char* argv[])
                                           .arg(version, columns, period[0].toString(), period[1].toString());
         const QString emptyStatement = QString::fromLatin1(kReportFileStatement)
                                            .arg(version, columns, period[1].toString(), period[0].toString());
-        std::vector<double> fileTimes, pipelineTimes, startUpTimes;
         int lines = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            fileTimes.push_back(
-                bench::msOf([&] { lines = create_report::writeReportFile(data, request, ourFile); }));
-            pipelineTimes.push_back(pipelineMs(path, fileStatement, shellFile));
-            startUpTimes.push_back(
-                pipelineMs(path, emptyStatement, folder.filePath(QStringLiteral("empty.txt"))));
-        }
-        const double fileMs = bench::median(fileTimes);
-        const double startUpMs = bench::median(startUpTimes);
-        const double pipelineNetMs = bench::median(pipelineTimes) - startUpMs;
-        const double fileRatio = fileMs / pipelineNetMs;
+        std::vector<double> startUpTimes;
+        const bench::Comparison file = bench::Comparison::run(
+            kRounds,
+            [&] {
+                return bench::msOf([&] { lines = create_report::writeReportFile(data, request, ourFile); });
+            },
+            [&] {
+                const double wallMs = pipelineMs(path, fileStatement, shellFile);
+                startUpTimes.push_back(
+                    pipelineMs(path, emptyStatement, folder.filePath(QStringLiteral("empty.txt"))));
+                return wallMs - startUpTimes.back();
+            });
         const QByteArray ourBytes = contentOf(ourFile);
-        out << QStringLiteral("3. JANIS file %1: %2 lines, %3 bytes in %4 ms\n")
+        if (ourBytes != contentOf(shellFile))
+            throw std::runtime_error("the JANIS file differs from the shell's");
+        out << QStringLiteral("3. JANIS file %1: %2 lines, %3 bytes, identical to the one of sqlite3 | iconv "
+                              "(its wall time less %4 ms start-up, the same pipeline for an empty period):\n"
+                              "   %5 (goal ≤ 2): %6\n")
                    .arg(version)
                    .arg(lines)
                    .arg(ourBytes.size())
-                   .arg(fileMs, 0, 'f', 0);
-        out << QStringLiteral(
-                   "   sqlite3 | iconv: %1 ms wall, less %2 ms start-up (same pipeline, empty period) "
-                   "= %3 ms; ours/shell %4 (goal ≤ 2): %5; files %6\n")
-                   .arg(bench::median(pipelineTimes), 0, 'f', 0)
-                   .arg(startUpMs, 0, 'f', 0)
-                   .arg(pipelineNetMs, 0, 'f', 0)
-                   .arg(fileRatio, 0, 'f', 2)
-                   .arg(QLatin1String(bench::verdict(fileRatio <= 2)))
-                   .arg(ourBytes == contentOf(shellFile) ? QStringLiteral("identical")
-                                                         : QStringLiteral("DIFFER"));
+                   .arg(bench::median(startUpTimes), 0, 'f', 0)
+                   .arg(file.summary(QStringLiteral("shell")))
+                   .arg(QLatin1String(bench::verdict(file.ratio() <= 2)));
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
         return 1;

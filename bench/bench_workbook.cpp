@@ -1,10 +1,13 @@
 // Writes a workbook of 500 lines × 20 columns (an ID kept as text, four texts, fifteen numbers) with
-// the workbook engine (open a template, write the cells, save) and, as the reference, with
-// libxlsxwriter writing the same cells into a new file. Prints the median time of each and the
-// ratio engine / libxlsxwriter; the goal is a ratio of at most 2.
-// Usage: bench_workbook [runs] (default 15; the two writers take turns).
+// the workbook engine (open a template with the heading row, write the cells, save) and, as the
+// reference, with libxlsxwriter writing the heading row and the same cells into a new file. After an
+// unmeasured round for caches the two take turns, in alternating order; both files are read back
+// with the engine and must hold the same cells. Prints the medians, the median of the rounds' ratios
+// engine / libxlsxwriter with their spread, and the verdict; the goal is a ratio of at most 2.
+// Usage: bench_workbook [rounds] (default 15).
 
 #include "bench/BenchSupport.h"
+#include "bench/SheetCells.h"
 #include "bench/XlsxwriterCheck.h"
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/Workbook.h"
@@ -15,7 +18,6 @@
 #include <QTextStream>
 #include <algorithm>
 #include <exception>
-#include <vector>
 #include <xlsxwriter.h>
 
 using namespace kovra;
@@ -25,6 +27,7 @@ namespace {
 constexpr int kLines = 500;
 constexpr int kColumns = 20;
 constexpr int kTextColumns = 5;
+constexpr double kGoalRatio = 2;
 
 QString textAt(int line, int column)
 {
@@ -98,31 +101,26 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     try {
-        const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+        const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
         QTemporaryDir dir;
         const QString templatePath = dir.filePath(QStringLiteral("template.xlsx"));
         writeTemplate(templatePath);
         const QString enginePath = dir.filePath(QStringLiteral("engine.xlsx"));
         const QString referencePath = dir.filePath(QStringLiteral("libxlsxwriter.xlsx"));
 
-        std::vector<double> engine;
-        std::vector<double> reference;
-        // One unmeasured round for caches, then the writers take turns.
         writeWithEngine(templatePath, enginePath);
         writeWithLibxlsxwriter(referencePath);
-        for (int run = 0; run < runs; ++run) {
-            engine.push_back(bench::secondsOf([&] { writeWithEngine(templatePath, enginePath); }));
-            reference.push_back(bench::secondsOf([&] { writeWithLibxlsxwriter(referencePath); }));
-        }
-        const double engineSeconds = bench::median(engine);
-        const double referenceSeconds = bench::median(reference);
-        out << "cells: " << kLines << " lines x " << kColumns << " columns, " << runs
-            << " runs each, medians\n";
-        out << "engine (open template, write, save): " << engineSeconds * 1000 << " ms, "
-            << QFile(enginePath).size() << " bytes\n";
-        out << "libxlsxwriter (new file): " << referenceSeconds * 1000 << " ms, "
-            << QFile(referencePath).size() << " bytes\n";
-        out << "ratio engine / libxlsxwriter: " << engineSeconds / referenceSeconds << " (goal: at most 2)\n";
+        const bench::Comparison comparison = bench::Comparison::run(
+            rounds, [&] { return bench::msOf([&] { writeWithEngine(templatePath, enginePath); }); },
+            [&] { return bench::msOf([&] { writeWithLibxlsxwriter(referencePath); }); });
+        bench::requireSameCells(bench::readCells(enginePath, kColumns),
+                                bench::readCells(referencePath, kColumns), QStringLiteral("libxlsxwriter"));
+        out << "cells: " << kLines << " lines x " << kColumns
+            << " columns; engine (open template, write, save) " << QFile(enginePath).size()
+            << " bytes, libxlsxwriter (new file) " << QFile(referencePath).size()
+            << " bytes, the same cells\n";
+        out << comparison.summary(QStringLiteral("libxlsxwriter"), QStringLiteral("engine")) << " (goal ≤ "
+            << kGoalRatio << "): " << bench::verdict(comparison.ratio() <= kGoalRatio) << '\n';
     } catch (const std::exception& error) {
         QTextStream(stderr) << "bench_workbook: " << error.what() << '\n';
         return 1;
