@@ -1,6 +1,7 @@
 #include "libs/orven_master/OrvenMasterScreen.h"
 
 #include "libs/common/Clock.h"
+#include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/master/MasterStyle.h"
 #include "libs/orven_master/BenchmarkLoadJob.h"
@@ -47,7 +48,9 @@ void OrvenMasterScreen::sub_csv_imp()
         return;
     }
     // A line the load refuses throws: the failure step shows it, and the old rows stay.
-    common::JobContext context{data(), params().userId, common::now()};
+    common::ProgressWindow progress(this, QStringLiteral("指標一括取込"),
+                                    QStringLiteral("取込中　しばらくお待ちください。"));
+    common::JobContext context{data(), params().userId, common::now(), progress.progress()};
     const common::JobOutcome outcome =
         BenchmarkLoadJob({kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), {}}).run(context);
     if (!outcome.done()) {

@@ -410,14 +410,9 @@ void SystemSettingScreen::sub_IMPORT()
         return;
     }
 
-    // Made at the first report: a file refused before its rows are read makes no window.
-    std::unique_ptr<common::ProgressWindow> progress;
-    const auto report = [this, &progress](qint64 done, qint64 total) {
-        if (!progress)
-            progress = std::make_unique<common::ProgressWindow>(this, QStringLiteral("取込中…"));
-        return progress->report(done, total);
-    };
-    common::JobContext context{data(), params().userId, common::now(), report};
+    common::ProgressWindow progress(this, QStringLiteral("Ver3からのデータ取込"),
+                                    QStringLiteral("取込中　しばらくお待ちください。"));
+    common::JobContext context{data(), params().userId, common::now(), progress.progress()};
     common::JobOutcome outcome;
     try {
         outcome = PreviousGenerationImportJob(openPreviousGenerationFile(oldFile)).run(context);
@@ -426,11 +421,9 @@ void SystemSettingScreen::sub_IMPORT()
     } catch (const Failure& failure) {
         // A file that is not the old database, or holds a value the new tables can't take, is the
         // file's fault: nothing was stored and the screen stays for another choice.
-        progress.reset();
         common::prompter().error(QStringLiteral("エラー"), failure.message());
         return;
     }
-    progress.reset();
     switch (outcome.status) {
     case common::JobOutcome::Status::Refused:
         common::prompter().error(outcome.refusalTitle, outcome.refusal);

@@ -2,6 +2,7 @@
 #include "db/Settings.h"
 #include "libs/common/Clock.h"
 #include "libs/data_import/DataImportScreen.h"
+#include "support/ProgressWatch.h"
 #include "support/ScreenDriver.h"
 #include "support/WorkScreenFixture.h"
 #include "textio/Cp932.h"
@@ -283,10 +284,13 @@ void DataImportScreenTest::completedImport()
     QCOMPARE(test::entry(screen, "backupFolder")->text(), backupFolder());
     m_work->prompter().shown.clear();
     m_work->prompter().answers = {true};
+    const test::ProgressWatch watch(m_work->prompter());
     test::click(screen, "import");
 
     QCOMPARE(m_work->prompter().log(),
              (QStringList{kDifferenceQuestion, QStringLiteral("情報|データ取込が完了しました。")}));
+    QCOMPARE(watch.bands, (QStringList{QString(), QStringLiteral("データ取込")}));
+    QCOMPARE(test::visibleProgressBand(), QString());
     QCOMPARE(patients(), 2);
     const QString copy = backupFolder() + u'/' + kCopyName;
     QVERIFY(QFileInfo::exists(copy));

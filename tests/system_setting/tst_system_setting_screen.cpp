@@ -5,6 +5,7 @@
 #include "libs/system_setting/OldSqliteSource.h"
 #include "libs/system_setting/SystemSettingScreen.h"
 #include "support/PreviousGenerationFile.h"
+#include "support/ProgressWatch.h"
 #include "support/ScreenDriver.h"
 #include "support/WorkScreenFixture.h"
 
@@ -468,7 +469,11 @@ void SystemSettingScreenTest::importLeavesASafetyCopyFirst()
     const QByteArray before = bytes(dataPath);
     m_work->prompter().answers = {true};
     m_work->prompter().files = {oldFile};
+    const test::ProgressWatch watch(m_work->prompter());
     test::click(m_screen, "importVer3");
+    // The progress window comes after the file choice and goes after the completion message.
+    QCOMPARE(watch.bands, (QStringList{QString(), QString(), QStringLiteral("Ver3からのデータ取込")}));
+    QCOMPARE(test::visibleProgressBand(), QString());
 
     QCOMPARE(
         m_work->prompter().log(),
