@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Dialect.h"
+#include "db/HeldLock.h"
 #include "db/Workstation.h"
 
 namespace kovra::db::locks {
@@ -113,12 +114,32 @@ void clearAll(Connection& data)
     });
 }
 
-void clearForced(Connection& data)
+QList<HeldLock> forcedClearingTargets(Connection& data)
 {
+    QList<HeldLock> held;
+    QSqlQuery query = data.exec(QStringLiteral(
+        "SELECT 0, USER_CODE, HOST_LOGIN_NAME, HOST_NAME, IP_ADDRESS, OPEN_TIME, 0 FROM T_LOCK_NO "
+        "UNION ALL "
+        "SELECT 1, USER_CODE, HOST_LOGIN_NAME, HOST_NAME, IP_ADDRESS, LOGIN_TIME, LOGOUT_TIME IS NOT NULL "
+        "FROM T_LOCK_LOGIN WHERE USER_CODE <> 'system' "
+        "ORDER BY 1, 6, 2"));
+    while (query.next())
+        held.append({query.value(0).toInt() == 0 ? HeldLock::Kind::Record : HeldLock::Kind::Login,
+                     query.value(1).toString(), query.value(2).toString(), query.value(3).toString(),
+                     query.value(4).toString(), dialect::toDateTime(query.value(5)),
+                     query.value(6).toBool()});
+    return held;
+}
+
+int clearForced(Connection& data)
+{
+    int removed = 0;
     data.write([&] {
-        data.exec(QStringLiteral("DELETE FROM T_LOCK_NO"));
-        data.exec(QStringLiteral("DELETE FROM T_LOCK_LOGIN WHERE USER_CODE <> 'system'"));
+        removed += data.exec(QStringLiteral("DELETE FROM T_LOCK_NO")).numRowsAffected();
+        removed += data.exec(QStringLiteral("DELETE FROM T_LOCK_LOGIN WHERE USER_CODE <> 'system'"))
+                       .numRowsAffected();
     });
+    return removed;
 }
 
 } // namespace kovra::db::locks

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -8,6 +9,7 @@
 namespace kovra::db {
 
 class Connection;
+struct HeldLock;
 struct Workstation;
 
 // The two advisory lock tables shared by all workstations: the login lock (T_LOCK_LOGIN), one per
@@ -56,8 +58,13 @@ std::optional<QString> recordOpenRefusal(Connection& data, qint64 opeNo);
 // A restore: both tables emptied.
 void clearAll(Connection& data);
 
-// Forced clearing by the administrator: every record lock and every login lock not of "system".
-void clearForced(Connection& data);
+// What forced clearing removes: every record lock, then every login lock not of "system", each kind
+// oldest first.
+QList<HeldLock> forcedClearingTargets(Connection& data);
+
+// Forced clearing by the administrator: every record lock and every login lock not of "system", in
+// one transaction. Returns how many locks it removed.
+int clearForced(Connection& data);
 
 } // namespace locks
 } // namespace kovra::db

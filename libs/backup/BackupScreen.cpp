@@ -9,6 +9,7 @@
 #include "libs/common/Clock.h"
 #include "libs/common/FieldWidth.h"
 #include "libs/common/InUseRefusal.h"
+#include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 namespace kovra::backup {
 
@@ -198,18 +200,27 @@ void BackupScreen::backUpNow(const QString& folder, const QDateTime& at)
                                 common::Answers::YesNo))
         return;
     BackupJob job(m_workstation->filePath(), folder);
-    const common::JobOutcome outcome = runJob(job, at);
+    common::ProgressWindow progress(this, QStringLiteral("バックアップ"),
+                                    QStringLiteral("退避中　しばらくお待ちください。"));
+    const common::JobOutcome outcome = runJob(job, at, progress.progress());
     m_restoreSource->setText(outcome.file);
     information(QStringLiteral("退避しました。(%1)").arg(outcome.file));
 }
 
 void BackupScreen::restoreNow(const QString& folder, const QDateTime& at)
 {
-    RestoreJob job(m_restoreSource->text(), folder, [] {
-        return common::prompter().ask(QStringLiteral("確認"), QStringLiteral("復元します。よろしいですか?"),
-                                      common::Answers::YesNo);
+    // Shown once the user confirmed the restore, and until its result has been said.
+    std::optional<common::ProgressWindow> progress;
+    RestoreJob job(m_restoreSource->text(), folder, [this, &progress] {
+        if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("復元します。よろしいですか?"),
+                                    common::Answers::YesNo))
+            return false;
+        progress.emplace(this, QStringLiteral("復元"), QStringLiteral("復元中　しばらくお待ちください。"));
+        return true;
     });
-    const common::JobOutcome outcome = runJob(job, at);
+    const common::JobOutcome outcome = runJob(job, at, [&progress](qint64 done, qint64 total) {
+        return !progress || progress->report(done, total);
+    });
     switch (outcome.status) {
     case common::JobOutcome::Status::Refused:
         common::prompter().error(outcome.refusalTitle, outcome.refusal);
@@ -223,11 +234,12 @@ void BackupScreen::restoreNow(const QString& folder, const QDateTime& at)
     }
 }
 
-common::JobOutcome BackupScreen::runJob(common::Job& job, const QDateTime& at)
+common::JobOutcome BackupScreen::runJob(common::Job& job, const QDateTime& at,
+                                        const common::Progress& progress)
 {
     // A connection of the job's own, closed when it ends: the screen holds none to the data database.
     db::Connection data(m_dataFile);
-    common::JobContext context{data, params().userId, at};
+    common::JobContext context{data, params().userId, at, progress};
     return job.run(context);
 }
 

@@ -46,7 +46,7 @@ private:
     QWidget* buildButtonBar();
     void backUpNow(const QString& folder, const QDateTime& at);
     void restoreNow(const QString& folder, const QDateTime& at);
-    common::JobOutcome runJob(common::Job& job, const QDateTime& at);
+    common::JobOutcome runJob(common::Job& job, const QDateTime& at, const common::Progress& progress);
 
     std::unique_ptr<db::Connection> m_workstation;
     QString m_dataFile;

@@ -6,6 +6,7 @@
 #include "libs/common/FormDate.h"
 #include "libs/common/InUseRefusal.h"
 #include "libs/common/OutputFileChoice.h"
+#include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/WindowPosition.h"
@@ -55,8 +56,10 @@ CreateReportScreen::CreateReportScreen(const common::ScreenParams& params, const
     m_errorList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_errorList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_errorList->verticalHeader()->hide();
+    // Columns are 100 px, wider where a heading or a value needs it (the ASA descriptions).
     m_errorList->horizontalHeader()->setDefaultSectionSize(kListColumnWidth);
-    m_errorList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_errorList->horizontalHeader()->setMinimumSectionSize(kListColumnWidth);
+    m_errorList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_errorList->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     body()->addWidget(m_errorList, 1);
     body()->addWidget(buildButtonBar());
@@ -236,7 +239,9 @@ bool CreateReportScreen::sub_search(ReportTarget target, const QDate& from, cons
     m_errorList->setRowCount(0);
     showHeadings(chosenLayout());
     ReportCheckJob job({target, chosenLayout(), from, to});
-    common::JobContext context{data(), params().userId, common::now()};
+    common::ProgressWindow progress(this, QStringLiteral("報告データチェック"),
+                                    QStringLiteral("チェック中　しばらくお待ちください。"));
+    common::JobContext context{data(), params().userId, common::now(), progress.progress()};
     const common::JobOutcome outcome = job.run(context);
     const CheckRunResult& run = job.checked();
     m_errorList->setRowCount(static_cast<int>(run.errors.size()));
@@ -248,6 +253,10 @@ bool CreateReportScreen::sub_search(ReportTarget target, const QDate& from, cons
             m_errorList->setItem(row, column, item);
         }
         m_errorList->item(row, 0)->setData(Qt::UserRole, listed.recordNumber);
+    }
+    if (outcome.status == common::JobOutcome::Status::Cancelled) {
+        common::prompter().information(QStringLiteral("情報"), QStringLiteral("出力を中止しました。"));
+        return false;
     }
     if (!outcome.done()) {
         common::prompter().error(outcome.refusalTitle, outcome.refusal);
@@ -285,7 +294,9 @@ CreateReportScreen::FileResult CreateReportScreen::sub_csv()
         return FileResult::NotWritten;
     }
     ReportFileJob job({*target, chosenLayout(), from, to}, path);
-    common::JobContext context{data(), params().userId, common::now()};
+    common::ProgressWindow progress(this, QStringLiteral("報告データ出力"),
+                                    QStringLiteral("出力中　しばらくお待ちください。"));
+    common::JobContext context{data(), params().userId, common::now(), progress.progress()};
     common::JobOutcome outcome;
     try {
         outcome = job.run(context);
@@ -293,6 +304,9 @@ CreateReportScreen::FileResult CreateReportScreen::sub_csv()
         common::prompter().error(QStringLiteral("エラー"), error.message());
         return FileResult::NotWritten;
     }
+    // A cancelled output wrote nothing: the caller says so.
+    if (outcome.status == common::JobOutcome::Status::Cancelled)
+        return FileResult::NotWritten;
     if (!outcome.done()) {
         common::prompter().error(outcome.refusalTitle, outcome.refusal);
         return FileResult::NotWritten;

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <memory>
 
 namespace kovra::data_import {
 
@@ -279,15 +278,9 @@ void DataImportScreen::sub_import()
 
     // The import's own connection, closed before the screen goes on.
     db::Connection data(db::connection_string::filePath(params().connectionString));
-    common::JobContext context{data, params().userId, common::now()};
-    // Made at the first report, which comes only after the first thousand rows: small files never
-    // show it.
-    std::unique_ptr<common::ProgressWindow> progress;
-    context.progress = [this, &progress](qint64 done, qint64 total) {
-        if (!progress)
-            progress = std::make_unique<common::ProgressWindow>(this, QStringLiteral("取込中…"));
-        return progress->report(done, total);
-    };
+    common::ProgressWindow progress(this, QStringLiteral("データ取込"),
+                                    QStringLiteral("取込中　しばらくお待ちください。"));
+    common::JobContext context{data, params().userId, common::now(), progress.progress()};
     common::JobOutcome outcome;
     try {
         outcome = ImportJob(request).run(context);
@@ -296,12 +289,9 @@ void DataImportScreen::sub_import()
     } catch (const Failure& failure) {
         // An unreadable file or a value the table can't take is the file's fault: the screen stays,
         // so that the user can choose a corrected file.
-        progress.reset();
         common::prompter().error(QStringLiteral("エラー"), failure.message());
         return;
     }
-    progress.reset();
-
     switch (outcome.status) {
     case common::JobOutcome::Status::Refused:
         common::prompter().error(outcome.refusalTitle, outcome.refusal);

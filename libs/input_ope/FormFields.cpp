@@ -4,9 +4,43 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace kovra::input_ope {
+
+namespace {
+
+int linesAt(QTextLayout& layout, int width)
+{
+    int count = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++count;
+    }
+    layout.endLayout();
+    return count;
+}
+
+// The narrowest width at which `text` wraps into at most `lines` lines. Japanese line breaking keeps
+// brackets and commas with their neighbours, so lines come out shorter than an even split.
+int narrowestWidthFor(const QString& text, const QFont& font, QTextOption::WrapMode wrap, int lines)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    int fits = qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 1;
+    int tooNarrow = 0;
+    while (fits - tooNarrow > 1) {
+        const int middle = (fits + tooNarrow) / 2;
+        (linesAt(layout, middle) <= lines ? fits : tooNarrow) = middle;
+    }
+    return fits;
+}
+
+} // namespace
 
 QList<QPair<QString, QString>> comboEntries(const CodeList& list)
 {
@@ -48,11 +82,20 @@ QPlainTextEdit* descriptionBox(const QString& objectName, int lines, QWidget* pa
     box->setFocusPolicy(Qt::NoFocus);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The text box scrolls unless its last line has one pixel to spare.
+    // Each line takes the font's line spacing rounded up, and the box scrolls unless its last line
+    // has one pixel to spare.
     const int documentMargins = qCeil(2 * box->document()->documentMargin());
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + documentMargins + 2 * box->frameWidth() +
-                        1);
+    box->setFixedHeight(qCeil(QFontMetricsF(box->font()).lineSpacing()) * lines + documentMargins +
+                        2 * box->frameWidth() + 1);
     return box;
+}
+
+void holdLongestEntry(QPlainTextEdit* box, const CodeList& list, int lines)
+{
+    int widest = 0;
+    for (const CodeEntry& entry : list.entries)
+        widest = std::max(widest, narrowestWidthFor(entry.name, box->font(), box->wordWrapMode(), lines));
+    box->setMinimumWidth(widest + qCeil(2 * box->document()->documentMargin()) + 2 * box->frameWidth() + 1);
 }
 
 } // namespace kovra::input_ope

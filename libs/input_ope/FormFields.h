@@ -31,4 +31,8 @@ QLineEdit* shownOnlyField(const QString& objectName, QWidget* parent);
 // A box that only shows a description: `lines` high, wrapping at its width, scrolling beyond.
 QPlainTextEdit* descriptionBox(const QString& objectName, int lines, QWidget* parent);
 
+// Makes `box` wide enough to show the longest name of `list` whole in its `lines` lines, whatever
+// room the layout would give it under the workstation's font.
+void holdLongestEntry(QPlainTextEdit* box, const CodeList& list, int lines);
+
 } // namespace kovra::input_ope

@@ -43,6 +43,7 @@ InfectionSection::InfectionSection(common::Screen& screen, const CodeLists& list
     m_site = codeCombo(QStringLiteral("site"), lists.sites, this);
     m_siteClass = shownOnlyField(QStringLiteral("siteClass"), this);
     m_siteName = descriptionBox(QStringLiteral("siteName"), 2, this);
+    holdLongestEntry(m_siteName, lists.sites, 2);
     grid->addWidget(m_siteLabel, 1, 2);
     grid->addWidget(m_site, 1, 3);
     grid->addWidget(m_siteClass, 1, 4, 1, 2);

@@ -13,10 +13,15 @@ QPushButton* makeButton(const QString& text, ButtonKind kind, const QString& obj
     button->setObjectName(objectName);
     switch (kind) {
     // Only an enabled button takes the colour: a refused one shows the usual disabled grey.
-    case ButtonKind::Action:
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { font-weight: bold; } QPushButton:enabled { color: #0000FF; }"));
+    case ButtonKind::Action: {
+        // Bold through the font, not the style sheet: the button's size follows its font, and a
+        // style sheet's font came only after the size was taken, so the caption touched the edges.
+        QFont bold = button->font();
+        bold.setBold(true);
+        button->setFont(bold);
+        button->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #0000FF; }"));
         break;
+    }
     case ButtonKind::Delete:
         button->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #FF0000; }"));
         break;

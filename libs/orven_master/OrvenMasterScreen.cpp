@@ -3,6 +3,7 @@
 #include "base/Failure.h"
 #include "db/DbError.h"
 #include "libs/common/Clock.h"
+#include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/master/MasterStyle.h"
 #include "libs/orven_master/BenchmarkLoadJob.h"
@@ -48,7 +49,9 @@ void OrvenMasterScreen::sub_csv_imp()
         sub_search();
         return;
     }
-    common::JobContext context{data(), params().userId, common::now()};
+    common::ProgressWindow progress(this, QStringLiteral("指標一括取込"),
+                                    QStringLiteral("取込中　しばらくお待ちください。"));
+    common::JobContext context{data(), params().userId, common::now(), progress.progress()};
     common::JobOutcome outcome;
     try {
         outcome =

@@ -9,6 +9,7 @@
 #include "libs/common/InUseRefusal.h"
 #include "libs/common/OutputFileChoice.h"
 #include "libs/common/PickerMarks.h"
+#include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenButton.h"
 #include "libs/common/ScreenCatalog.h"
 #include "libs/common/ShowDocument.h"
@@ -236,12 +237,18 @@ void OutputAnalyzeScreen::sub_excel()
     if (target.isEmpty())
         return;
     StatisticsJob job(m_folder, {run, target});
-    common::JobContext context{data(), params().userId, runTime};
+    common::ProgressWindow progress(this, QStringLiteral("統計出力"),
+                                    QStringLiteral("出力中　しばらくお待ちください。"));
+    common::JobContext context{data(), params().userId, runTime, progress.progress()};
     common::JobOutcome outcome;
     try {
         outcome = job.run(context);
     } catch (const spreadsheet::Error&) {
         common::showWorkbookOutputError();
+        return;
+    }
+    if (outcome.status == common::JobOutcome::Status::Cancelled) {
+        common::prompter().information(QStringLiteral("情報"), QStringLiteral("出力を中止しました。"));
         return;
     }
     if (!outcome.done()) {

@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
-#include <memory>
 
 namespace kovra::search_ope {
 
@@ -102,6 +101,9 @@ QWidget* SearchOpeScreen::buildConditionRows()
     m_dateTo = new common::DateField(area);
     m_dateTo->setObjectName(QStringLiteral("opeDateTo"));
     m_opeId = makeField(QStringLiteral("opeId"), area);
+    // As wide as their entries: the row's spare room goes to its end, not between the dates and "～".
+    for (common::DateField* field : {m_dateFrom, m_dateTo})
+        field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* second = new QHBoxLayout;
     second->addWidget(m_dateFrom);
     second->addWidget(new QLabel(QStringLiteral("～"), area));
@@ -460,22 +462,18 @@ void SearchOpeScreen::outputList(ListOutputKind kind)
         return;
 
     const ListOutputTexts& texts = listOutputTexts(kind);
-    auto progress = std::make_unique<common::ProgressWindow>(
-        this, texts.progressTitle + QStringLiteral("\n出力中　しばらくお待ちください。"));
+    // Every later message of the output is shown over the window; it closes when the output ends.
+    common::ProgressWindow progress(this, texts.progressTitle,
+                                    QStringLiteral("出力中　しばらくお待ちください。"));
     ListOutputJob job(m_folder, {kind, *conditions, target});
-    common::JobContext context{data(), params().userId, now, [&progress](qint64 done, qint64 total) {
-                                   return progress->report(done, total);
-                               }};
+    common::JobContext context{data(), params().userId, now, progress.progress()};
     common::JobOutcome outcome;
     try {
         outcome = job.run(context);
     } catch (const spreadsheet::Error&) {
-        progress.reset();
         common::showWorkbookOutputError();
         return;
     }
-    // The window shows only while the work runs; the closing message stands on its own.
-    progress.reset();
     switch (outcome.status) {
     case common::JobOutcome::Status::Refused:
         common::prompter().information(outcome.refusalTitle, outcome.refusal);

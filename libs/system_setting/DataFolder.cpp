@@ -47,8 +47,11 @@ DataFolderOutcome update_dir(db::Connection& workstation, const db::ProgramFolde
             db::connection_string::build(displayedDataFolder(workstation, folder) + fileName)};
 }
 
-void recordRelocationLogout(const QString& connectionString, const QString& userId, const QDateTime& now)
+void recordRelocationLogout(db::Connection* leftBehind, const QString& connectionString,
+                            const QString& userId, const QDateTime& now)
 {
+    if (leftBehind)
+        db::locks::recordLogout(*leftBehind, userId, now);
     db::Connection data(db::connection_string::filePath(connectionString));
     db::locks::recordLogout(data, userId, now);
 }

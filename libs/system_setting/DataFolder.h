@@ -35,8 +35,10 @@ using RelocationConfirmation = std::function<bool(const QString& notice, const Q
 DataFolderOutcome update_dir(db::Connection& workstation, const db::ProgramFolder& folder,
                              const QString& field, const RelocationConfirmation& confirm);
 
-// After a relocation, before the program ends: the user's login locks in the data database at the
-// new place get their logout time.
-void recordRelocationLogout(const QString& connectionString, const QString& userId, const QDateTime& now);
+// After a relocation, before the program ends: the user's login locks get their logout time in the
+// data database left behind (none when there was none), so that workstations still using it accept
+// the ID again, and in the one at the new place (`connectionString`).
+void recordRelocationLogout(db::Connection* leftBehind, const QString& connectionString,
+                            const QString& userId, const QDateTime& now);
 
 } // namespace kovra::system_setting

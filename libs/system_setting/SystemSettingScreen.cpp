@@ -4,7 +4,6 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/DbError.h"
-#include "db/Locks.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
 #include "libs/common/FieldWidth.h"
@@ -15,6 +14,7 @@
 #include "libs/system_setting/AccessFileSource.h"
 #include "libs/system_setting/DataFolder.h"
 #include "libs/system_setting/FreeItemSlot.h"
+#include "libs/system_setting/LockClearing.h"
 #include "libs/system_setting/PreviousGenerationImport.h"
 #include "libs/system_setting/PreviousGenerationImportJob.h"
 #include "libs/system_setting/SettingsStore.h"
@@ -235,7 +235,8 @@ QWidget* SystemSettingScreen::buildButtonBar()
     layout->addWidget(back);
     // Only the built-in administrator may clear other users' locks.
     m_clearLocks->setVisible(params().userId == QStringLiteral("system"));
-    m_refusable << update << m_importVer3 << m_clearLocks;
+    // Not refused with the others: a lock left behind by a crashed workstation is what it clears.
+    m_refusable << update << m_importVer3;
     on(update, &QPushButton::clicked, [this] { sub_UPD(); });
     on(m_clearLocks, &QPushButton::clicked, [this] { sub_DELETE_haita(); });
     on(m_importVer3, &QPushButton::clicked, [this] { sub_IMPORT(); });
@@ -366,7 +367,8 @@ void SystemSettingScreen::sub_UPD()
 
 void SystemSettingScreen::endAfterRelocation(const QString& connectionString)
 {
-    recordRelocationLogout(connectionString, params().userId, common::now());
+    recordRelocationLogout(m_dataExists ? &data() : nullptr, connectionString, params().userId,
+                           common::now());
     m_relocated = true;
     closeScreen();
 }
@@ -385,10 +387,14 @@ void SystemSettingScreen::afterClose()
 
 void SystemSettingScreen::sub_DELETE_haita()
 {
-    if (!common::prompter().ask(QStringLiteral("確認"), QStringLiteral("排他情報を強制的に削除しますか？"),
-                                common::Answers::YesNo))
+    LockClearing clearing(data());
+    if (clearing.nothingToClear()) {
+        common::prompter().information(QStringLiteral("情報"), LockClearing::nothingToClearMessage());
         return;
-    db::locks::clearForced(data());
+    }
+    if (!common::prompter().ask(QStringLiteral("確認"), clearing.question(), common::Answers::YesNo))
+        return;
+    common::prompter().information(QStringLiteral("情報"), clearing.clear());
 }
 
 void SystemSettingScreen::sub_IMPORT()
@@ -404,14 +410,9 @@ void SystemSettingScreen::sub_IMPORT()
         return;
     }
 
-    // Made at the first report: a file refused before its rows are read makes no window.
-    std::unique_ptr<common::ProgressWindow> progress;
-    const auto report = [this, &progress](qint64 done, qint64 total) {
-        if (!progress)
-            progress = std::make_unique<common::ProgressWindow>(this, QStringLiteral("取込中…"));
-        return progress->report(done, total);
-    };
-    common::JobContext context{data(), params().userId, common::now(), report};
+    common::ProgressWindow progress(this, QStringLiteral("Ver3からのデータ取込"),
+                                    QStringLiteral("取込中　しばらくお待ちください。"));
+    common::JobContext context{data(), params().userId, common::now(), progress.progress()};
     common::JobOutcome outcome;
     try {
         outcome = PreviousGenerationImportJob(openPreviousGenerationFile(oldFile)).run(context);
@@ -420,11 +421,9 @@ void SystemSettingScreen::sub_IMPORT()
     } catch (const Failure& failure) {
         // A file that is not the old database, or holds a value the new tables can't take, is the
         // file's fault: nothing was stored and the screen stays for another choice.
-        progress.reset();
         common::prompter().error(QStringLiteral("エラー"), failure.message());
         return;
     }
-    progress.reset();
     switch (outcome.status) {
     case common::JobOutcome::Status::Refused:
         common::prompter().error(outcome.refusalTitle, outcome.refusal);

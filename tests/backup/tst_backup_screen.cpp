@@ -2,6 +2,7 @@
 #include "db/Settings.h"
 #include "libs/backup/BackupScreen.h"
 #include "libs/common/Clock.h"
+#include "support/ProgressWatch.h"
 #include "support/ScreenDriver.h"
 #include "support/WorkScreenFixture.h"
 
@@ -90,11 +91,15 @@ void BackupScreenTest::backUpThenRestore()
     m_work->prompter().files = {folder};
     test::click(screen, "chooseFolder");
     m_work->prompter().answers = {true};
+    const test::ProgressWatch watch(m_work->prompter());
     test::click(screen, "execute");
     QCOMPARE(m_work->prompter().log(),
              (QStringList{QStringLiteral("ﾌｫﾙﾀﾞ選択|"), QStringLiteral("確認|退避します。よろしいですか?"),
                           QStringLiteral("情報|退避しました。(%1)").arg(backupFile)}));
     QVERIFY(QFileInfo::exists(backupFile));
+    // The progress window is up after the question, until the result has been said.
+    QCOMPARE(watch.bands, (QStringList{QString(), QStringLiteral("バックアップ")}));
+    QCOMPARE(test::visibleProgressBand(), QString());
     QCOMPARE(test::child<QLineEdit>(screen, "restoreSource")->text(), backupFile);
     QCOMPARE(db::findPcSetting(*m_work->program().workstation(), db::pc_key::kDefFolderBackup),
              folder + u'/');
@@ -109,6 +114,8 @@ void BackupScreenTest::backUpThenRestore()
     QCOMPARE(m_work->prompter().log(),
              (QStringList{QStringLiteral("確認|復元します。よろしいですか?"),
                           QStringLiteral("情報|復元しました。(事前退避：%1)").arg(preRestoreFile)}));
+    QCOMPARE(watch.bands.mid(2), (QStringList{QString(), QStringLiteral("復元")}));
+    QCOMPARE(test::visibleProgressBand(), QString());
     QCOMPARE(surgeries(m_work->program()), 0);
     QCOMPARE(test::child<QLineEdit>(screen, "restoreSource")->text(), preRestoreFile);
     // A restore leaves the workstation's settings as they were.

@@ -136,6 +136,7 @@ private slots:
     void fileNotWritten();
     void faultyPeriodListsTheRecords_data();
     void faultyPeriodListsTheRecords();
+    void longValuesWidenTheirColumns();
     void forcedOutput_data();
     void forcedOutput();
     void changedConditionClearsTheCheck_data();
@@ -507,6 +508,35 @@ void CreateReportScreenTest::faultyPeriodListsTheRecords()
     for (int column = 0; column < list->columnCount(); ++column) {
         QCOMPARE(list->horizontalHeader()->sectionSize(column), 100);
         QCOMPARE(list->item(0, column)->textAlignment(), int(Qt::AlignCenter));
+    }
+}
+
+// An ASA description is longer than the 100 px every column has: its column grows to show it whole.
+void CreateReportScreenTest::longValuesWidenTheirColumns()
+{
+    {
+        const auto data = m_fixture->data();
+        const qint64 faulty = insertFaultyRecord(*data, QDate(2024, 4, 1));
+        data->exec(QStringLiteral("UPDATE T_OPE SET ASA = '4' WHERE OPE_NO = ?"), {faulty});
+    }
+    auto* screen = open();
+    runOutput(screen, {true}, {m_out->filePath(QStringLiteral("out.txt"))});
+    const auto* list = child<QTableWidget>(screen, "errorList");
+    QCOMPARE(list->rowCount(), 1);
+    const int asa = int(kV301Headings.indexOf(QStringLiteral("ASA")));
+    QCOMPARE(list->item(0, asa)->text(), QStringLiteral("常に生命を脅かす重度の全身疾患を有する患者"));
+    // The text of a cell and the margins the item view keeps on either side of it.
+    const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        const int width = list->horizontalHeader()->sectionSize(column);
+        const int needed =
+            list->fontMetrics().horizontalAdvance(list->item(0, column)->text()) + 2 * textMargin;
+        QVERIFY2(width >= 100 && width >= needed &&
+                     width >= list->horizontalHeader()->sectionSizeHint(column),
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(list->horizontalHeaderItem(column)->text())
+                                .arg(width)
+                                .arg(needed)));
     }
 }
 

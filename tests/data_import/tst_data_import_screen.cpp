@@ -2,6 +2,7 @@
 #include "db/Settings.h"
 #include "libs/common/Clock.h"
 #include "libs/data_import/DataImportScreen.h"
+#include "support/ProgressWatch.h"
 #include "support/ScreenDriver.h"
 #include "support/WorkScreenFixture.h"
 #include "textio/Cp932.h"
@@ -300,6 +301,7 @@ void DataImportScreenTest::completedImport()
     QCOMPARE(test::entry(screen, "backupFolder")->text(), backupFolder());
     m_work->prompter().shown.clear();
     m_work->prompter().answers = {true};
+    const test::ProgressWatch watch(m_work->prompter());
     test::click(screen, "import");
 
     // The completion names the rows stored and where the copy taken before went.
@@ -309,6 +311,8 @@ void DataImportScreenTest::completedImport()
                           QStringLiteral("情報|データ取込が完了しました。\n取り込んだ件数: 2 件\n"
                                          "取込前のデータの退避先: ") +
                               QDir::toNativeSeparators(copy)}));
+    QCOMPARE(watch.bands, (QStringList{QString(), QStringLiteral("データ取込")}));
+    QCOMPARE(test::visibleProgressBand(), QString());
     QCOMPARE(patients(), 2);
     QVERIFY(QFileInfo::exists(copy));
     const QString inputFolder = m_work->outPath(QStringLiteral("in/"));

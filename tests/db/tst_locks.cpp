@@ -1,3 +1,4 @@
+#include "db/HeldLock.h"
 #include "db/Locks.h"
 #include "db/Workstation.h"
 #include "support/ProgramFolderFixture.h"
@@ -129,7 +130,20 @@ void LocksTest::renameAndClearing()
         rows(*data, QStringLiteral("SELECT USER_CODE, HOST_LOGIN_NAME FROM T_LOCK_LOGIN ORDER BY USER_CODE")),
         (QStringList{QStringLiteral("A99|甲 改"), QStringLiteral("system|システム管理者")}));
 
-    db::locks::clearForced(*data);
+    // Forced clearing names what it removes (record locks first, oldest first) and counts it.
+    test::insertLoginLock(*data, QStringLiteral("B02"), QStringLiteral("乙"), kThere.ipAddress,
+                          kNow.addDays(-2), kNow.addDays(-1));
+    QStringList targets;
+    for (const db::HeldLock& lock : db::locks::forcedClearingTargets(*data))
+        targets << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(int(lock.kind))
+                       .arg(lock.userCode, lock.userName, lock.ipAddress, lock.since.toString(Qt::ISODate))
+                       .arg(lock.loggedOut);
+    QCOMPARE(targets, (QStringList{QStringLiteral("0|system|システム管理者|10.0.0.5|2025-01-01T00:00:00|0"),
+                                   QStringLiteral("1|B02|乙|10.0.0.9|2026-02-01T10:15:00|1"),
+                                   QStringLiteral("1|A99|甲 改|10.0.0.5|2026-02-03T10:15:00|0")}));
+    QCOMPARE(db::locks::clearForced(*data), 3);
+    QVERIFY(db::locks::forcedClearingTargets(*data).isEmpty());
     QCOMPARE(rows(*data, QStringLiteral("SELECT USER_CODE FROM T_LOCK_LOGIN")),
              QStringList{QStringLiteral("system")});
     QVERIFY(rows(*data, QStringLiteral("SELECT * FROM T_LOCK_NO")).isEmpty());

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QWheelEvent>
 #include <QtTest>
@@ -129,6 +130,8 @@ private slots:
     void textEntriesTakeNoMoreThanTheirColumn_data();
     void textEntriesTakeNoMoreThanTheirColumn();
     void definitionDocumentWithoutProgramIsNamed();
+    void siteDefinitionShowsWhole_data();
+    void siteDefinitionShowsWhole();
 
 private:
     input_ope::InputOpeScreen* open(const QString& recordNo = QStringLiteral("0"),
@@ -668,6 +671,37 @@ void InputOpeScreenTest::definitionDocumentWithoutProgramIsNamed()
 }
 
 } // namespace
+
+void InputOpeScreenTest::siteDefinitionShowsWhole_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("10 pt") << 10;
+    QTest::newRow("13 pt") << 13;
+    QTest::newRow("15 pt") << 15;
+    QTest::newRow("17 pt") << 17;
+}
+
+// The longest installed site name shows whole in the definition box, without scrolling, whatever
+// room the workstation's font leaves the box.
+void InputOpeScreenTest::siteDefinitionShowsWhole()
+{
+    QFETCH(int, pointSize);
+    // Every free item in use: their fields share the section's columns.
+    m_fixture->data()->exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = 0 WHERE KBN_CD = 100"));
+    const QFont before = QApplication::font();
+    QFont larger = before;
+    larger.setPointSize(pointSize);
+    QApplication::setFont(larger);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    auto* screen = open();
+    enterDate(screen, "ssiDate", QStringLiteral("2026/04/10"));
+    choose(screen, "site", QStringLiteral("IAB"));
+    auto* box = child<QPlainTextEdit>(screen, "siteName");
+    QCOMPARE(box->toPlainText(),
+             QStringLiteral("腹腔内感染（腹膜炎・腹腔内膿瘍・肝胆膵・脾など、他に分類されないもの）"));
+    QCoreApplication::processEvents();
+    QCOMPARE(box->verticalScrollBar()->maximum(), 0);
+}
 
 QTEST_MAIN(InputOpeScreenTest)
 #include "tst_input_ope_screen.moc"

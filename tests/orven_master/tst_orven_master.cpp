@@ -3,7 +3,9 @@
 #include "master/MasterDriver.h"
 #include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ProgressWatch.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TextFit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +37,7 @@ private slots:
     void refusedFileKeepsTheScreen();
     void unknownProcedureIsLoadedWithAWarning();
     void inUseRefusal();
+    void everyTextFits();
 
 private:
     orven_master::OrvenMasterScreen* openScreen();
@@ -91,8 +94,11 @@ void OrvenMasterTest::importThenCorrect()
     m_prompter->shown.clear();
     m_prompter->files = {file};
     m_prompter->answers = {true};
+    const test::ProgressWatch watch(*m_prompter);
     click(screen, "importButton");
     QCOMPARE(m_prompter->log().last(), QStringLiteral("情報|データ取込が完了しました。"));
+    QCOMPARE(watch.bands.last(), QStringLiteral("指標一括取込"));
+    QCOMPARE(test::visibleProgressBand(), QString());
     QCOMPARE(keys(*screen), (QStringList{QStringLiteral("APPY"), QStringLiteral("GAST-D")}));
     const auto recorded = db::index_loads::latest(*m_data, 0);
     QVERIFY(recorded);
@@ -218,6 +224,13 @@ void OrvenMasterTest::inUseRefusal()
     QVERIFY(!child<QPushButton>(screen, "importButton")->isEnabled());
     QVERIFY(!child<QPushButton>(screen, "changeButton")->isEnabled());
     QVERIFY(child<QPushButton>(screen, "returnButton")->isEnabled());
+}
+
+// "指標一括取込" and the other buttons keep their padding; no caption is cut.
+void OrvenMasterTest::everyTextFits()
+{
+    auto* screen = openScreen();
+    QCOMPARE(test::cutTexts(screen), QStringList());
 }
 
 QTEST_MAIN(OrvenMasterTest)

@@ -6,6 +6,7 @@
 #include "spreadsheet/SmallTemplate.h"
 #include "spreadsheet/WorkbookDump.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ProgressWatch.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QComboBox>
@@ -345,6 +346,7 @@ void OutputAnalyzeScreenTest::runWritesTheWorkbook()
     m_prompter->answers = {true};
     m_prompter->files = {target};
 
+    const test::ProgressWatch watch(*m_prompter);
     click(screen, "output");
     QStringList expected;
     if (!warning.isEmpty())
@@ -354,6 +356,11 @@ void OutputAnalyzeScreenTest::runWritesTheWorkbook()
         expected << target + QStringLiteral("|");
     expected << done;
     QCOMPARE(m_prompter->log(), expected);
+    // The progress window is up from the file choice on, until the completion message has been shown.
+    QStringList bands{QString(), QString()};
+    bands += QStringList(expected.size() - 2, QStringLiteral("統計出力"));
+    QCOMPARE(watch.bands, bands);
+    QCOMPARE(test::visibleProgressBand(), QString());
     QVERIFY(QDir(m_fixture->folder().file(QStringLiteral("excel"))).exists());
     QCOMPARE(countedOperations(), 2);
 

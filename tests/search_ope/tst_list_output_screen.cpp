@@ -3,6 +3,7 @@
 #include "libs/search_ope/ResultModel.h"
 #include "libs/search_ope/SearchOpeScreen.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ProgressWatch.h"
 #include "support/ScreenDriver.h"
 #include "support/ScriptedPrompter.h"
 
@@ -95,24 +96,26 @@ void ListOutputScreenTest::listOutputCourse_data()
     QTest::addColumn<bool>("fileChosen");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("rows"); // records in the workbook; -1: no file
+    // The boxes shown over the progress window: every message after the file was chosen.
+    QTest::addColumn<int>("overProgress");
 
     QTest::newRow("every match, not the page nor the tick")
         << true << QString() << QList<bool>{true} << true << QStringList{kQuestion, kFileDialog, kDone}
-        << kRecords;
+        << kRecords << 1;
     QTest::newRow("declined: no dialog")
-        << true << QString() << QList<bool>{false} << true << QStringList{kQuestion} << -1;
+        << true << QString() << QList<bool>{false} << true << QStringList{kQuestion} << -1 << 0;
     QTest::newRow("dialog cancelled")
-        << true << QString() << QList<bool>{true} << false << QStringList{kQuestion, kFileDialog} << -1;
+        << true << QString() << QList<bool>{true} << false << QStringList{kQuestion, kFileDialog} << -1 << 0;
     QTest::newRow("no match: the notice first, nothing asked, no file")
         << true << QStringLiteral("9999") << QList<bool>{true} << true
-        << QStringList{QStringLiteral("information|情報|検索条件に該当する手術情報がありません。")} << -1;
+        << QStringList{QStringLiteral("information|情報|検索条件に該当する手術情報がありません。")} << -1 << 0;
     QTest::newRow("template missing: the workbook error")
         << false << QString() << QList<bool>{true} << true
         << QStringList{kQuestion, kFileDialog,
                        QStringLiteral(
                            "error|出力エラー|Excel画面を開けませんでした。Excelを編集中の場合は閉じてからも"
                            "う一度お試しください。")}
-        << -1;
+        << -1 << 1;
 }
 
 void ListOutputScreenTest::listOutputCourse()
@@ -123,6 +126,7 @@ void ListOutputScreenTest::listOutputCourse()
     QFETCH(bool, fileChosen);
     QFETCH(QStringList, expected);
     QFETCH(int, rows);
+    QFETCH(int, overProgress);
     const QString name = QStringLiteral("手術一覧出力.xlsx");
     if (templateInstalled)
         QVERIFY(QFile::copy(QStringLiteral(LIST_TEMPLATES) + u'/' + name,
@@ -145,8 +149,14 @@ void ListOutputScreenTest::listOutputCourse()
     m_prompter->answers = answers;
     if (fileChosen)
         m_prompter->files = {target};
+    const test::ProgressWatch watch(*m_prompter);
     click(m_screen, "outputList");
     QCOMPARE(shown(), expected);
+    // The progress window is up before the work and closes only after the output's last message.
+    QStringList bands(expected.size() - overProgress, QString());
+    bands += QStringList(overProgress, QStringLiteral("一覧出力"));
+    QCOMPARE(watch.bands, bands);
+    QCOMPARE(test::visibleProgressBand(), QString());
     QVERIFY(!m_screen->failed());
     QCOMPARE(QFile::exists(target), rows >= 0);
     if (rows < 0)

@@ -73,6 +73,7 @@ private slots:
     void wardChange();
     void wardChangeRefusals();
     void returnStep();
+    void dateRangeHoldsTogether();
 
 private:
     search_ope::SearchOpeScreen* open();
@@ -471,6 +472,25 @@ void SearchScreenTest::returnStep()
 }
 
 } // namespace
+
+// "2025/04/01 ～ 2025/04/30": the mark stands right after the first field's calendar button.
+void SearchScreenTest::dateRangeHoldsTogether()
+{
+    auto* screen = open();
+    const auto* from = child<common::DateField>(screen, "opeDateFrom");
+    int fieldEnd = 0;
+    for (const QWidget* part : from->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisibleTo(screen))
+            fieldEnd = std::max(fieldEnd, part->mapTo(screen, QPoint(part->width(), 0)).x());
+    const QLabel* mark = nullptr;
+    for (const QLabel* label : screen->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("～"))
+            mark = label;
+    QVERIFY(mark);
+    const int markStart = mark->mapTo(screen, QPoint(0, 0)).x();
+    QVERIFY2(markStart - fieldEnd <= 2 * screen->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing),
+             qPrintable(QStringLiteral("gap of %1 px").arg(markStart - fieldEnd)));
+}
 
 QTEST_MAIN(SearchScreenTest)
 #include "tst_search_screen.moc"

@@ -90,7 +90,7 @@ private slots:
     void saveWithAMissingRowChangesNothing();
     void dataFolderStep_data();
     void dataFolderStep();
-    void relocationStampsTheLogoutAtTheNewPlace();
+    void relocationStampsTheLogoutAtBothPlaces();
 };
 
 void SystemSettingRulesTest::freeItemSlotsInCodeOrder()
@@ -314,20 +314,38 @@ void SystemSettingRulesTest::dataFolderStep()
         QCOMPARE(outcome.connectionString, db::connection_string::build(place(field) + db::kDataFileName));
 }
 
-void SystemSettingRulesTest::relocationStampsTheLogoutAtTheNewPlace()
+void SystemSettingRulesTest::relocationStampsTheLogoutAtBothPlaces()
 {
     test::ProgramFolderFixture fixture;
     const QDateTime login(QDate(2025, 6, 1), QTime(8, 0));
     const QDateTime now(QDate(2025, 6, 1), QTime(9, 0));
-    test::insertLoginLock(*fixture.data(), QStringLiteral("A01"), QStringLiteral("甲"),
-                          QStringLiteral("10.0.0.1"), login);
-    test::insertLoginLock(*fixture.data(), QStringLiteral("B01"), QStringLiteral("乙"),
-                          QStringLiteral("10.0.0.2"), login);
-    system_setting::recordRelocationLogout(fixture.connectionString(), QStringLiteral("A01"), now);
-    QCOMPARE(
-        rows(*fixture.data(), QStringLiteral("SELECT USER_CODE, LOGOUT_TIME IS NOT NULL FROM T_LOCK_LOGIN "
-                                             "ORDER BY USER_CODE")),
-        (QStringList{QStringLiteral("A01|1"), QStringLiteral("B01|0")}));
+    QTemporaryDir other;
+    const QString moved = other.filePath(db::kDataFileName);
+    QVERIFY(QFile::copy(fixture.dataPath(), moved));
+    auto leftBehind = fixture.data();
+    db::Connection newPlace(moved);
+    for (db::Connection* data : {leftBehind.get(), &newPlace}) {
+        test::insertLoginLock(*data, QStringLiteral("A01"), QStringLiteral("甲"), QStringLiteral("10.0.0.1"),
+                              login);
+        test::insertLoginLock(*data, QStringLiteral("B01"), QStringLiteral("乙"), QStringLiteral("10.0.0.2"),
+                              login);
+    }
+
+    system_setting::recordRelocationLogout(leftBehind.get(), db::connection_string::build(moved),
+                                           QStringLiteral("A01"), now);
+    // Workstations still on the old place accept A01 again; other users keep their logins.
+    const QString logins =
+        QStringLiteral("SELECT USER_CODE, LOGOUT_TIME FROM T_LOCK_LOGIN ORDER BY USER_CODE");
+    const QStringList expected{QStringLiteral("A01|2025-06-01 09:00:00"), QStringLiteral("B01|")};
+    QCOMPARE(rows(*leftBehind, logins), expected);
+    QCOMPARE(rows(newPlace, logins), expected);
+
+    // From a place without a data database only the new place is written.
+    newPlace.exec(QStringLiteral("UPDATE T_LOCK_LOGIN SET LOGOUT_TIME = NULL"));
+    system_setting::recordRelocationLogout(nullptr, db::connection_string::build(moved),
+                                           QStringLiteral("A01"), now.addSecs(60));
+    QCOMPARE(rows(newPlace, logins),
+             (QStringList{QStringLiteral("A01|2025-06-01 09:01:00"), QStringLiteral("B01|")}));
 }
 
 QTEST_GUILESS_MAIN(SystemSettingRulesTest)

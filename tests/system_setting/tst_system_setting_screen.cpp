@@ -5,6 +5,7 @@
 #include "libs/system_setting/OldSqliteSource.h"
 #include "libs/system_setting/SystemSettingScreen.h"
 #include "support/PreviousGenerationFile.h"
+#include "support/ProgressWatch.h"
 #include "support/ScreenDriver.h"
 #include "support/WorkScreenFixture.h"
 
@@ -95,6 +96,7 @@ private slots:
     void relocationEndsTheProgram();
     void lockClearingKeepsTheAdministratorsLogin();
     void inUseRefusal();
+    void administratorClearsTheLockThatRefusesTheScreen();
     void withoutDataOnlyTheFolderCanChange();
     void returnStep();
     void importButtonWithTheDataDatabase();
@@ -287,8 +289,10 @@ void SystemSettingScreenTest::relocationEndsTheProgram()
     db::Connection moved(other + u'/' + db::kDataFileName);
     QCOMPARE(rows(moved, QStringLiteral("SELECT LOGOUT_TIME IS NOT NULL FROM T_LOCK_LOGIN")),
              QStringList{QStringLiteral("1")});
-    QCOMPARE(rows(*m_work->program().data(), QStringLiteral("SELECT LOGOUT_TIME IS NULL FROM T_LOCK_LOGIN")),
-             QStringList{QStringLiteral("1")});
+    // The data database left behind no longer refuses this ID on the workstations still using it.
+    QCOMPARE(
+        rows(*m_work->program().data(), QStringLiteral("SELECT LOGOUT_TIME IS NOT NULL FROM T_LOCK_LOGIN")),
+        QStringList{QStringLiteral("1")});
     QVERIFY(db::hospitalSetting(*m_work->program().data(), db::system_key::kHospitalName) !=
             QStringLiteral("保存されない名前"));
     // The settings window and the menu go; the program's event loop is told to end.
@@ -306,30 +310,62 @@ void SystemSettingScreenTest::lockClearingKeepsTheAdministratorsLogin()
     auto* screen = open();
     QVERIFY(test::child<QPushButton>(screen, "clearLocks")->isEnabled());
 
+    // One question names every lock it will clear; "いいえ" clears nothing.
+    const QString question = QStringLiteral(
+        "確認|次の排他情報（2件）を削除します。\n"
+        "手術データ操作中　管理者（system）　端末 other-host（10.0.0.9）　2025/01/01 00:00から\n"
+        "ログイン　甲（A01）　端末 other-host（10.0.0.1）　2025/06/01 09:30から\n\n"
+        "排他情報を強制的に削除しますか？");
     test::click(screen, "clearLocks");
-    QCOMPARE(m_work->prompter().log(), QStringList{QStringLiteral("確認|排他情報を強制的に削除しますか？")});
+    QCOMPARE(m_work->prompter().log(), QStringList{question});
     QCOMPARE(rows(*data, QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN")),
              QStringList{QStringLiteral("2")});
 
     m_work->prompter().answers = {true};
     test::click(screen, "clearLocks");
+    QCOMPARE(m_work->prompter().log().mid(1),
+             (QStringList{question, QStringLiteral("情報|排他情報を2件削除しました。")}));
     QCOMPARE(rows(*data, QStringLiteral("SELECT USER_CODE FROM T_LOCK_LOGIN")), QStringList{kAdmin});
     QCOMPARE(rows(*data, QStringLiteral("SELECT count(*) FROM T_LOCK_NO")), QStringList{QStringLiteral("0")});
-    QCOMPARE(m_work->prompter().log().size(), 2);
     QVERIFY(screen->isVisible());
+
+    // Nothing left to clear: said so, nothing asked.
+    test::click(screen, "clearLocks");
+    QCOMPARE(m_work->prompter().log().mid(3),
+             QStringList{QStringLiteral("情報|削除する排他情報はありません。")});
 }
 
 void SystemSettingScreenTest::inUseRefusal()
 {
-    test::insertRecordLock(*m_work->program().data(), QStringLiteral("B01"), QStringLiteral("乙"),
-                           QStringLiteral("10.0.0.2"), 0);
-    auto* screen = open();
+    auto data = m_work->program().data();
+    test::insertRecordLock(*data, QStringLiteral("B01"), QStringLiteral("乙"), QStringLiteral("10.0.0.2"), 0);
+    auto* screen = open(QStringLiteral("A01"));
     QCOMPARE(m_work->prompter().log(),
              QStringList{QStringLiteral(
                  "エラー|[乙 ]さんが手術データを操作中のため、[システム設定]は現在使用できません」")});
-    for (const char* control : {"chooseDataFolder", "update", "importVer3", "clearLocks"})
+    for (const char* control : {"chooseDataFolder", "update", "importVer3"})
         QVERIFY2(!test::child<QPushButton>(screen, control)->isEnabled(), control);
     QVERIFY(test::child<QPushButton>(screen, "returnButton")->isEnabled());
+}
+
+void SystemSettingScreenTest::administratorClearsTheLockThatRefusesTheScreen()
+{
+    // A workstation crashed with a record open: its lock refuses every bulk screen to everybody.
+    auto data = m_work->program().data();
+    test::insertRecordLock(*data, QStringLiteral("B01"), QStringLiteral("乙"), QStringLiteral("10.0.0.2"), 7);
+    auto* screen = open();
+    QCOMPARE(m_work->prompter().log().size(), 1);
+    QVERIFY(!test::child<QPushButton>(screen, "update")->isEnabled());
+    QVERIFY(test::child<QPushButton>(screen, "clearLocks")->isEnabled());
+
+    m_work->prompter().answers = {true};
+    test::click(screen, "clearLocks");
+    QCOMPARE(m_work->prompter().log().mid(1),
+             (QStringList{QStringLiteral("確認|次の排他情報（1件）を削除します。\n"
+                                         "手術データ操作中　乙（B01）　端末 other-host（10.0.0.2）　"
+                                         "2025/01/01 00:00から\n\n排他情報を強制的に削除しますか？"),
+                          QStringLiteral("情報|排他情報を1件削除しました。")}));
+    QCOMPARE(rows(*data, QStringLiteral("SELECT count(*) FROM T_LOCK_NO")), QStringList{QStringLiteral("0")});
 }
 
 void SystemSettingScreenTest::withoutDataOnlyTheFolderCanChange()
@@ -433,7 +469,11 @@ void SystemSettingScreenTest::importLeavesASafetyCopyFirst()
     const QByteArray before = bytes(dataPath);
     m_work->prompter().answers = {true};
     m_work->prompter().files = {oldFile};
+    const test::ProgressWatch watch(m_work->prompter());
     test::click(m_screen, "importVer3");
+    // The progress window comes after the file choice and goes after the completion message.
+    QCOMPARE(watch.bands, (QStringList{QString(), QString(), QStringLiteral("Ver3からのデータ取込")}));
+    QCOMPARE(test::visibleProgressBand(), QString());
 
     QCOMPARE(
         m_work->prompter().log(),
