@@ -21,7 +21,7 @@ struct ImportPreview {
     static constexpr qsizetype kPreviewRows = 1000;
 };
 
-// Reads the file once; throws textio::CsvReader::Error for a file the import could not read either.
+// Reads the header, then every row; throws textio::CsvReader::Error for a file the import can't read.
 ImportPreview readPreview(const QString& file, ImportKind kind);
 
 } // namespace kovra::data_import

@@ -24,9 +24,9 @@ struct ImportRequest {
 // the backup folder must exist.
 std::optional<QString> importPathRefusal(const ImportRequest& request);
 
-// The file's layout, checked before the copy of the data database is taken: its number of columns, at
-// least one row, and unique keys in a file that replaces a whole table. Throws Failure for a file that
-// can't be read as code page 932 CSV.
+// The file's layout, checked before the copy of the data database is taken: its number of columns (a
+// file of 0 bytes has none), at least one row, and unique keys in a file that replaces a whole table.
+// Throws Failure for a file that can't be read as code page 932 CSV.
 std::optional<common::JobOutcome> importFileRefusal(const ImportRequest& request);
 
 // Stores every row of a checked file in one transaction on `data`; the first row with errors
