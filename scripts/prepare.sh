@@ -5,8 +5,9 @@ set -euo pipefail
 KOVRA_PACKAGES=(cmake make gcc g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-charts-dev qt6-translations-l10n
   libsodium-dev libzip-dev libpugixml-dev libxlsxwriter-dev mdbtools-dev
   fonts-ipafont-gothic python3-openpyxl libboost-math-dev libsqlite3-dev)
-# Only the tests need these: an office program that must open the workbooks we write.
-KOVRA_TEST_PACKAGES=(libreoffice-calc-nogui)
+# Only the tests need these: an office program that must open the workbooks we write, poppler to read
+# the pages it prints, and Calibri's metrics (Carlito), the templates' font, so that it prints them as Excel does.
+KOVRA_TEST_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito)
 
 # Installs KOVRA_PACKAGES and the packages named as arguments, those that are missing.
 kovra_install_packages() {

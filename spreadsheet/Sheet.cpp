@@ -350,6 +350,17 @@ void Sheet::setRowHeight(int firstRow, int lastRow, double points)
     }
 }
 
+double Sheet::columnWidth(int column) const
+{
+    for (const pugi::xml_node definition : m_worksheet.child("cols").children("col")) {
+        if (definition.attribute("min").as_int() <= column &&
+            column <= definition.attribute("max").as_int() && definition.attribute("width"))
+            return definition.attribute("width").as_double();
+    }
+    constexpr double kDefaultWidth = 8.43;
+    return m_worksheet.child("sheetFormatPr").attribute("defaultColWidth").as_double(kDefaultWidth);
+}
+
 void Sheet::setSelected(bool selected)
 {
     pugi::xml_node view = m_worksheet.child("sheetViews").child("sheetView");

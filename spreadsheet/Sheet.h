@@ -49,6 +49,9 @@ public:
     void setBorder(const Range& range, Edges edges, LineStyle style);
     void setSolidFill(const Range& range, Rgb colour);
     void setRowHeight(int firstRow, int lastRow, double points);
+    // The width of `column` (from 1) in digits of the workbook's font, as the column definitions give
+    // it; Excel's default where they don't.
+    double columnWidth(int column) const;
 
     // Whether the sheet's tab is selected (workbook views select the active sheet's tab).
     void setSelected(bool selected);

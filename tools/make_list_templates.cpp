@@ -8,7 +8,9 @@
 //   "worksheet_dev.xlsx"  the ward round list: title in A1, the day in L1, headings in row 3, the
 //                         operations from row 4 in columns A to D, observations E to M by hand.
 #include "TemplateWriter.h"
+#include "spreadsheet/TextWidth.h"
 
+#include <QString>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -23,93 +25,105 @@ using kovra::tools::check;
 using kovra::tools::writeTemplate;
 
 constexpr uint8_t kPaperA4 = 9;
+// The list's columns of the patient's ID and name, printed on every page (from 0).
+constexpr lxw_col_t kPatientIdColumn = 2;
 
-// The columns of Q_T_OPE_FULL in its order; the free items (43 to 60) under their generic names.
-const std::vector<std::string> kListCaptions = {"登録番号",
-                                                "管理ID",
-                                                "患者ID",
-                                                "患者氏名",
-                                                "患者名カナ",
-                                                "生年月日",
-                                                "年齢",
-                                                "性別",
-                                                "病棟CD",
-                                                "病棟名",
-                                                "入院日",
-                                                "手術日",
-                                                "退院日",
-                                                "手術手技",
-                                                "手術手技名",
-                                                "執刀医ID",
-                                                "執刀医",
-                                                "手術時間（時間）",
-                                                "手術時間（分）",
-                                                "手術時間計（分）",
-                                                "創分類",
-                                                "ASA",
-                                                "緊急手術",
-                                                "内視鏡手術",
-                                                "ロボット支援",
-                                                "埋入物",
-                                                "人工肛門",
-                                                "感染",
-                                                "感染日",
-                                                "感染部位",
-                                                "検体",
-                                                "病原体１",
-                                                "病原体２",
-                                                "病原体３",
-                                                "病原体４",
-                                                "皮下膿瘍",
-                                                "縫合不全",
-                                                "遺残膿瘍",
-                                                "その他",
-                                                "JANIS ID",
-                                                "ORVEN ID",
-                                                "入力日時",
-                                                "手術任意リスト１",
-                                                "手術任意リスト２",
-                                                "手術任意リスト３",
-                                                "手術任意チェック１",
-                                                "手術任意チェック２",
-                                                "手術任意チェック３",
-                                                "手術任意入力１",
-                                                "手術任意入力２",
-                                                "手術任意入力３",
-                                                "感染任意リスト１",
-                                                "感染任意リスト２",
-                                                "感染任意リスト３",
-                                                "感染任意チェック１",
-                                                "感染任意チェック２",
-                                                "感染任意チェック３",
-                                                "感染任意入力１",
-                                                "感染任意入力２",
-                                                "感染任意入力３",
-                                                "取込日時",
-                                                "取込番号"};
+// Text that wraps in any column: long master names (procedures, ASA classes, infection sites,
+// pathogens) and what staff type in free text.
+constexpr const char* kLongText = "胸部とグラフト採取部位の切開を伴う冠動脈バイパスグラフト";
+
+// The columns of Q_T_OPE_FULL in its order, the free items (43 to 60) under their generic names, each
+// with the longest value it is sized for.
+struct ListColumn {
+    const char* caption;
+    const char* longest;
+};
+const std::vector<ListColumn> kListColumns = {
+    {"登録番号", "1234567"},
+    {"管理ID", "250400001"},
+    {"患者ID", "0000000001"},
+    {"患者氏名", "長谷川　久美子"},
+    {"患者名カナ", "ワタナベ　ジュンイチロウ"},
+    {"生年月日", "2025/04/01"},
+    {"年齢", "100"},
+    {"性別", "女性"},
+    {"病棟CD", "W01"},
+    {"病棟名", "NICU（新生児集中治療室）"},
+    {"入院日", "2025/04/01"},
+    {"手術日", "2025/04/01"},
+    {"退院日", "2025/04/01"},
+    {"手術手技", "BILI-PD"},
+    {"手術手技名", kLongText},
+    {"執刀医ID", "D0001"},
+    {"執刀医", "長谷川　久美子"},
+    {"手術時間（時間）", "12"},
+    {"手術時間（分）", "59"},
+    {"手術時間計（分）", "1440"},
+    {"創分類", "汚染-感染"},
+    {"ASA", kLongText},
+    {"緊急手術", "待機（予定）"},
+    {"内視鏡手術", "なし"},
+    {"ロボット支援", "なし"},
+    {"埋入物", "なし"},
+    {"人工肛門", "なし"},
+    {"感染", "あり"},
+    {"感染日", "2025/04/01"},
+    {"感染部位", kLongText},
+    {"検体", "抜去した埋入物"},
+    {"病原体１", kLongText},
+    {"病原体２", kLongText},
+    {"病原体３", kLongText},
+    {"病原体４", kLongText},
+    {"皮下膿瘍", "なし"},
+    {"縫合不全", "なし"},
+    {"遺残膿瘍", "なし"},
+    {"その他", kLongText},
+    {"JANIS ID", "0123456789"},
+    {"ORVEN ID", "0123456789"},
+    {"入力日時", "2025/04/01 12:34:56"},
+    {"手術任意リスト１", "アンピシリン・スルバクタム"},
+    {"手術任意リスト２", "アンピシリン・スルバクタム"},
+    {"手術任意リスト３", "アンピシリン・スルバクタム"},
+    {"手術任意チェック１", "チェックあり"},
+    {"手術任意チェック２", "チェックあり"},
+    {"手術任意チェック３", "チェックあり"},
+    {"手術任意入力１", kLongText},
+    {"手術任意入力２", kLongText},
+    {"手術任意入力３", kLongText},
+    {"感染任意リスト１", "アンピシリン・スルバクタム"},
+    {"感染任意リスト２", "アンピシリン・スルバクタム"},
+    {"感染任意リスト３", "アンピシリン・スルバクタム"},
+    {"感染任意チェック１", "チェックあり"},
+    {"感染任意チェック２", "チェックあり"},
+    {"感染任意チェック３", "チェックあり"},
+    {"感染任意入力１", kLongText},
+    {"感染任意入力２", kLongText},
+    {"感染任意入力３", kLongText},
+    {"取込日時", "2025/04/01 12:34:56"},
+    {"取込番号", "20250401123456"},
+};
+
+// The width of a column that shows `text` (UTF-8) in `lines` lines.
+double columnWidthFor(const std::string& text, int lines = 1)
+{
+    return kovra::spreadsheet::columnWidthFor(QString::fromStdString(text), lines);
+}
 
 // The observations of a surgical site that both worksheets leave for the ward to fill in.
 const std::vector<std::string> kObservations = {"体温(℃)", "発赤",   "腫脹",   "疼痛",
                                                 "排膿",    "創離開", "抗菌薬", "培養"};
 
-// Width in character cells: Japanese characters take two.
-int displayWidth(const std::string& text)
-{
-    int width = 0;
-    for (const unsigned char byte : text) {
-        if (byte < 0x80)
-            width += 1;
-        else if ((byte & 0xC0) != 0x80) // the first byte of a multi-byte character
-            width += 2;
-    }
-    return width;
-}
+// What the patient worksheet's columns A to K are sized for: the longest caption or value each holds
+// (the day grid's headings among them). The ward's name, the kana and the procedure's name wrap in theirs.
+constexpr const char* kPatientWorksheetColumns[] = {
+    "生年月日",   "長谷川　久美子",           "体温(℃)", "長谷川　久美子", "性別", "女性", "排膿",
+    "手術手技名", "胸部とグラフト採取部位の", "管理ID",  "長谷川　久美子"};
 
 struct Formats {
     lxw_format* title;
     lxw_format* heading; // framed, shaded, centred
-    lxw_format* value;   // framed
-    lxw_format* text;    // framed, kept as text
+    lxw_format* value;   // framed, wrapped
+    lxw_format* text;    // framed, wrapped, kept as text
 };
 
 Formats addFormats(lxw_workbook* workbook)
@@ -130,10 +144,12 @@ Formats addFormats(lxw_workbook* workbook)
     formats.value = workbook_add_format(workbook);
     format_set_border(formats.value, LXW_BORDER_THIN);
     format_set_align(formats.value, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(formats.value);
 
     formats.text = workbook_add_format(workbook);
     format_set_border(formats.text, LXW_BORDER_THIN);
     format_set_align(formats.text, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(formats.text);
     format_set_num_format(formats.text, "@");
     return formats;
 }
@@ -147,20 +163,38 @@ lxw_worksheet* addSheet(lxw_workbook* workbook, const char* name)
     return sheet;
 }
 
+// A column never grows past this (about 13 Japanese characters); longer values wrap and their row grows.
+constexpr double kWidestListColumn = 30;
+
 void writeList(lxw_workbook* workbook)
 {
     const Formats formats = addFormats(workbook);
+    // Values read from the top of their cell, so that a row grown by a wrapped value still reads
+    // across. New cells take the format of their column.
+    lxw_format* body = workbook_add_format(workbook);
+    format_set_text_wrap(body);
+    format_set_align(body, LXW_ALIGN_VERTICAL_TOP);
+
     lxw_worksheet* sheet = addSheet(workbook, "手術一覧");
-    for (lxw_col_t column = 0; column < kListCaptions.size(); ++column) {
-        const std::string& caption = kListCaptions[column];
-        check(worksheet_write_string(sheet, 0, column, caption.c_str(), formats.heading), "caption");
-        check(worksheet_set_column(sheet, column, column, std::max(displayWidth(caption), 10) + 2, nullptr),
-              "column width");
+    for (lxw_col_t column = 0; column < kListColumns.size(); ++column) {
+        const ListColumn& definition = kListColumns[column];
+        check(worksheet_write_string(sheet, 0, column, definition.caption, formats.heading), "caption");
+        // Captions may take two lines.
+        const double width = std::min(kWidestListColumn, std::max(columnWidthFor(definition.longest),
+                                                                  columnWidthFor(definition.caption, 2)));
+        check(worksheet_set_column(sheet, column, column, width, body), "column width");
     }
+    check(worksheet_set_row(sheet, 0, 2 * kovra::spreadsheet::kLineHeight, nullptr), "caption row");
     worksheet_freeze_panes(sheet, 1, 0);
+    // Printed at full size over as many pages across as the columns need, each page under the heading
+    // row and beside the patient's ID and name, the pages of one band of records one after another;
+    // printed grid lines frame every cell.
     worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0); // one page wide, as many long as the records need
+    worksheet_print_across(sheet);
+    worksheet_gridlines(sheet, LXW_SHOW_ALL_GRIDLINES);
     check(worksheet_repeat_rows(sheet, 0, 0), "repeated caption row");
+    check(worksheet_repeat_columns(sheet, kPatientIdColumn, kPatientIdColumn + 1),
+          "repeated patient columns");
 }
 
 void writePatientWorksheet(lxw_workbook* workbook)
@@ -174,8 +208,10 @@ void writePatientWorksheet(lxw_workbook* workbook)
     format_set_num_format(minutes, "0\"分\"");
 
     lxw_worksheet* sheet = addSheet(workbook, "Sheet1");
-    check(worksheet_set_column(sheet, 0, 0, 10, nullptr), "column width");
-    check(worksheet_set_column(sheet, 1, 10, 11, nullptr), "column width");
+    for (lxw_col_t column = 0; column < std::size(kPatientWorksheetColumns); ++column)
+        check(worksheet_set_column(sheet, column, column, columnWidthFor(kPatientWorksheetColumns[column]),
+                                   nullptr),
+              "column width");
     check(worksheet_write_string(sheet, 0, 0, "SSIサーベイランス 患者別ワークシート", formats.title),
           "title");
 
@@ -223,7 +259,8 @@ void writePatientWorksheet(lxw_workbook* workbook)
                                     formats.value),
               "closing line");
     }
-    worksheet_set_portrait(sheet);
+    // Landscape: the wider columns print larger than they would on a portrait page.
+    worksheet_set_landscape(sheet);
     worksheet_fit_to_pages(sheet, 1, 1);
 }
 
@@ -242,8 +279,13 @@ void writeWardWorksheet(lxw_workbook* workbook)
                                  nullptr),
           "note");
 
-    std::vector<std::pair<std::string, int>> columns = {
-        {"病棟", 12}, {"患者ID", 12}, {"患者氏名", 16}, {"術後日数", 8}};
+    // Headings and the longest value each column is sized for; a row holds one line (the output sets
+    // its height), so the ward's name is not wrapped. The observations and notes leave room to write.
+    std::vector<std::pair<std::string, double>> columns = {
+        {"病棟", columnWidthFor("NICU（新生児集中治療室）")},
+        {"患者ID", columnWidthFor("0000000001")},
+        {"患者氏名", columnWidthFor("長谷川　久美子")},
+        {"術後日数", 0}};
     for (const std::string& observation : kObservations)
         columns.emplace_back(observation, 7);
     columns.emplace_back("備考", 20);
@@ -256,7 +298,7 @@ void writeWardWorksheet(lxw_workbook* workbook)
             body = workbook_add_format(workbook);
             format_set_num_format(body, "@");
         }
-        check(worksheet_set_column(sheet, column, column, std::max(displayWidth(caption) + 2, width), body),
+        check(worksheet_set_column(sheet, column, column, std::max(columnWidthFor(caption), width), body),
               "column width");
     }
     worksheet_set_landscape(sheet);

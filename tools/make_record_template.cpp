@@ -18,7 +18,17 @@ using kovra::tools::check;
 using kovra::tools::writeTemplate;
 
 constexpr uint8_t kPaperA4 = 9;
-constexpr double kColumnWidths[] = {20, 13, 11, 13, 6, 13, 12, 20, 13, 11, 13, 14}; // A to L
+// A to L: each for its longest caption or one-line value; the longer texts wrap in the rows below.
+constexpr double kColumnWidths[] = {20, 13, 13, 13, 8, 13, 14, 20, 14, 14, 14, 16};
+
+// Rows grown for the lines their merged value needs (merged cells don't grow their rows): the
+// infection site's name (two lines), the procedure's definition (three lines over two rows) and the
+// wound class's definition (four lines over three rows), at their longest in the shipped masters.
+struct RowHeight {
+    lxw_row_t row; // 0-based
+    double points;
+};
+constexpr RowHeight kRowHeights[] = {{4, 30}, {11, 22}, {12, 22}, {14, 20}, {15, 20}, {16, 20}};
 
 // A caption and the cells of its value: one cell, or a merged range where the value needs room.
 struct Field {
@@ -171,6 +181,8 @@ void fillSheet(lxw_workbook* workbook)
     for (lxw_col_t column = 0; column < std::size(kColumnWidths); ++column)
         check(worksheet_set_column(sheet, column, column, kColumnWidths[column], nullptr), "column width");
     check(worksheet_set_row(sheet, 0, 24, nullptr), "title row");
+    for (const RowHeight& height : kRowHeights)
+        check(worksheet_set_row(sheet, height.row, height.points, nullptr), "row height");
     check(worksheet_merge_range(sheet, 0, 0, 0, 1, "手術部位感染 記録票", formats.title), "title");
 
     for (const std::vector<Field>* fields : {&kHeaderFields, &kFields}) {

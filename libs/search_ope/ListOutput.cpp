@@ -7,10 +7,13 @@
 #include "libs/search_ope/MatchSet.h"
 #include "spreadsheet/Error.h"
 #include "spreadsheet/Sheet.h"
+#include "spreadsheet/TextWidth.h"
 #include "spreadsheet/Workbook.h"
 
 #include <QFileInfo>
 #include <QSqlRecord>
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -96,6 +99,23 @@ void writeValue(Sheet& sheet, const CellRef& cell, const QVariant& value)
         sheet.setText(cell, value.toString());
         break;
     }
+}
+
+// The lines a value takes in a cell of a column `columnWidth` wide that wraps its text; a number takes one.
+int linesOf(const QVariant& value, double columnWidth)
+{
+    if (value.isNull() || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+        value.typeId() == QMetaType::Double)
+        return 1;
+    return spreadsheet::wrappedLines(value.toString(), columnWidth);
+}
+
+// A row whose wrapped text takes several lines grows to hold them: office programs keep the height the
+// file gives.
+void growRow(Sheet& sheet, int row, int lines)
+{
+    if (lines > 1)
+        sheet.setRowHeight(row, row, lines * spreadsheet::kLineHeight);
 }
 
 // The free item definitions, highest code first, so that removing a column never moves one that is
@@ -285,26 +305,46 @@ ListOutputOutcome sub_output_ichiran_outputting(db::Connection& data, const Sear
     QSqlQuery rows =
         data.exec(QStringLiteral("SELECT F.* FROM ") + MatchSet::kTable +
                   QStringLiteral(" M JOIN Q_T_OPE_FULL F ON F.OPE_NO = M.OPE_NO ORDER BY M.SEQ"));
+    const QList<FreeItemSwitch> freeItems = readFreeItemsHighestFirst(data);
+    const auto freeItemColumn = [](const FreeItemSwitch& item) -> std::optional<int> {
+        const std::optional<db::FreeItemCode> code = db::FreeItemCode::fromText(item.code);
+        return code ? std::optional<int>(kFirstFreeItemColumn + code->index()) : std::nullopt;
+    };
+    // The widths of the columns, to grow a row to its wrapped text; the columns of switched-off free
+    // items leave the list, so their values don't count.
     const int columns = rows.record().count();
+    std::vector<std::optional<double>> widths;
+    for (int column = 1; column <= columns; ++column)
+        widths.emplace_back(sheet.columnWidth(column));
+    for (const FreeItemSwitch& item : freeItems) {
+        const std::optional<int> column = freeItemColumn(item);
+        if (column && item.switchedOff && *column <= columns)
+            widths[size_t(*column - 1)].reset();
+    }
+
     qint64 written = 0;
     while (rows.next()) {
         const int row = int(written) + 2;
-        for (int column = 0; column < columns; ++column)
+        int lines = 1;
+        for (int column = 0; column < columns; ++column) {
             writeValue(sheet, CellRef(row, column + 1), rows.value(column));
+            if (const std::optional<double> width = widths[size_t(column)])
+                lines = std::max(lines, linesOf(rows.value(column), *width));
+        }
+        growRow(sheet, row, lines);
         if (!progress(++written, records.count))
             return cancelled(written);
     }
 
-    const int lastRow = int(written) + 1;
-    for (const FreeItemSwitch& item : readFreeItemsHighestFirst(data)) {
-        const std::optional<db::FreeItemCode> code = db::FreeItemCode::fromText(item.code);
-        if (!code)
+    // Whole columns, so that the columns right of them keep their widths and formats.
+    for (const FreeItemSwitch& item : freeItems) {
+        const std::optional<int> column = freeItemColumn(item);
+        if (!column)
             continue;
-        const int column = kFirstFreeItemColumn + code->index();
         if (item.switchedOff)
-            sheet.deleteShiftLeft(Range(CellRef(1, column), CellRef(lastRow, column)));
+            sheet.deleteShiftLeft(Range(CellRef(1, *column), CellRef(CellRef::kMaxRow, *column)));
         else
-            sheet.setText(CellRef(1, column), item.name);
+            sheet.setText(CellRef(1, *column), item.name);
     }
     workbook.save(target);
     return completed(written);
@@ -361,8 +401,15 @@ ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const Sea
         const int position = form + 1 + int(written);
         Sheet& sheet = workbook.copySheet(form, position, name);
         sheet.setText(CellRef::fromA1(u"B3"), rows.value(1).toString());
-        for (const FormCell& cell : kPatientWorksheetCells)
-            writeValue(sheet, CellRef::fromA1(QString::fromLatin1(cell.cell)), rows.value(cell.column));
+        std::map<int, int> linesByRow;
+        for (const FormCell& cell : kPatientWorksheetCells) {
+            const CellRef ref = CellRef::fromA1(QString::fromLatin1(cell.cell));
+            writeValue(sheet, ref, rows.value(cell.column));
+            int& lines = linesByRow.try_emplace(ref.row(), 1).first->second;
+            lines = std::max(lines, linesOf(rows.value(cell.column), sheet.columnWidth(ref.column())));
+        }
+        for (const auto& [row, lines] : linesByRow)
+            growRow(sheet, row, lines);
         workbook.finishSheet(position);
         if (!progress(++written, records.count))
             return cancelled(written);

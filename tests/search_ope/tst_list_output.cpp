@@ -69,6 +69,9 @@ private slots:
     void listTakesEveryMatchInListOrder();
     void listFreeItemColumns_data();
     void listFreeItemColumns();
+    void listRowsGrowToTheirWrappedText_data();
+    void listRowsGrowToTheirWrappedText();
+    void listColumnsKeepTheirWidthsPastRemovedItems();
     void patientDataSheetPerRecordInListOrder();
     void patientWorksheetOnlyForListedRecords();
     void patientWorksheetSheetNamesMadeSafe();
@@ -255,6 +258,67 @@ void ListOutputTest::listFreeItemColumns()
     if (importNo >= 0)
         QCOMPARE(dump.value(sheet, QStringLiteral("A") + QChar(u'Q' + importNo) + u'2').toString(),
                  QStringLiteral("IMP-7"));
+}
+
+void ListOutputTest::listRowsGrowToTheirWrappedText_data()
+{
+    QTest::addColumn<QString>("opeCd");
+    QTest::addColumn<QString>("note"); // the free text 131
+    QTest::addColumn<bool>("noteInUse");
+    QTest::addColumn<double>("height"); // of row 2; 0 for the template's own
+
+    const QString note =
+        QStringLiteral("持参薬の抗凝固薬を術前五日から休薬し、術後二日目に再開、経過観察を継続"); // 34
+    // The procedure's name (28 characters) and the note wrap at 13 characters in their columns.
+    QTest::newRow("one line each") << QStringLiteral("APPY") << QString() << false << 0.0;
+    QTest::newRow("the longest procedure name") << QStringLiteral("CBGB") << QString() << false << 45.0;
+    QTest::newRow("a switched-off item's text") << QStringLiteral("APPY") << note << false << 0.0;
+    QTest::newRow("the same text in use") << QStringLiteral("APPY") << note << true << 45.0;
+}
+
+// Office programs keep the heights a file gives: a row of wrapped text is as high as its lines.
+void ListOutputTest::listRowsGrowToTheirWrappedText()
+{
+    QFETCH(QString, opeCd);
+    QFETCH(QString, note);
+    QFETCH(bool, noteInUse);
+    QFETCH(double, height);
+    m_data->exec(QStringLiteral("UPDATE M_CODE SET STOP_FLG = ? WHERE KBN_CD = 100 AND CODE = '131'"),
+                 {!noteInUse});
+    const qint64 opeNo = add({QStringLiteral("0001"), QStringLiteral("W01"), 1});
+    m_data->exec(QStringLiteral("UPDATE T_OPE SET OPE_CD = ?, UNIQUE_131 = ? WHERE OPE_NO = ?"),
+                 {opeCd, note, opeNo});
+
+    QCOMPARE(write(ListOutputKind::List, everyRecord()).status, Status::Written);
+    const WorkbookDump dump(target(ListOutputKind::List));
+    const QJsonObject heights =
+        dump.sheet(dump.sheetNames().value(0)).value(QLatin1String("rowHeights")).toObject();
+    QCOMPARE(heights.value(QLatin1String("2")).toDouble(), height);
+}
+
+// Removing a switched-off item's column moves the columns right of it whole, widths included.
+void ListOutputTest::listColumnsKeepTheirWidthsPastRemovedItems()
+{
+    add({QStringLiteral("0001"), QStringLiteral("W01"), 1});
+    QCOMPARE(write(ListOutputKind::List, everyRecord()).status, Status::Written);
+    const auto widthOf = [](const WorkbookDump& dump, int column) {
+        for (const QJsonValue entry :
+             dump.sheet(dump.sheetNames().value(0)).value(QLatin1String("columnWidths")).toArray()) {
+            const QJsonObject range = entry.toObject();
+            if (range.value(QLatin1String("min")).toInt() <= column &&
+                column <= range.value(QLatin1String("max")).toInt())
+                return range.value(QLatin1String("width")).toDouble();
+        }
+        return 0.0;
+    };
+    const WorkbookDump list(target(ListOutputKind::List));
+    const WorkbookDump listTemplate(QStringLiteral(LIST_TEMPLATES) + u'/' +
+                                    search_ope::listOutputTexts(ListOutputKind::List).templateName);
+    // Every item is off in the installed database: the import time moves from BI (61) to AQ (43).
+    QCOMPARE(list.value(list.sheetNames().value(0), QStringLiteral("AQ1")).toString(),
+             QStringLiteral("取込日時"));
+    QCOMPARE(widthOf(list, 43), widthOf(listTemplate, 61));
+    QVERIFY(widthOf(listTemplate, 61) != widthOf(listTemplate, 43));
 }
 
 void ListOutputTest::patientDataSheetPerRecordInListOrder()

@@ -86,6 +86,8 @@ private slots:
     void textsAndNumbersReadBack();
     void textsIntoATemplateWithoutTexts();
     void lastUsedRow();
+    void columnWidths_data();
+    void columnWidths();
     void rowsBelowTheTemplate_data();
     void rowsBelowTheTemplate();
     void formats_data();
@@ -268,6 +270,29 @@ void WorkbookTest::lastUsedRow()
 // A list fills the rows below the template's last one (Sheet1 ends at row 6); they are held apart
 // from the template's rows until the sheet is written, and must come out the same whichever way it
 // is written.
+void WorkbookTest::columnWidths_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<double>("width");
+
+    // libxlsxwriter adds the cell's padding (5 pixels over a digit's 7) to the widths it is given.
+    QTest::newRow("A: default") << 1 << 8.43;
+    QTest::newRow("B: its own") << 2 << 20.7109375;
+    QTest::newRow("D: its own") << 4 << 9.7109375;
+    QTest::newRow("E of E:F") << 5 << 15.7109375;
+    QTest::newRow("F of E:F") << 6 << 15.7109375;
+    QTest::newRow("G: default") << 7 << 8.43;
+}
+
+void WorkbookTest::columnWidths()
+{
+    QFETCH(int, column);
+    QFETCH(double, width);
+    TemplateFolder folder;
+    Workbook workbook(folder.templatePath());
+    QCOMPARE(workbook.sheet(0).columnWidth(column), width);
+}
+
 void WorkbookTest::rowsBelowTheTemplate_data()
 {
     QTest::addColumn<int>("then");
