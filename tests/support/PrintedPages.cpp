@@ -58,7 +58,6 @@ PrintedPages::PrintedPages(const QString& pdf)
             continue;
         if (reader.name() == QLatin1String("page")) {
             ++page;
-            m_pageSizes.append(QSizeF(attribute(reader, "width"), attribute(reader, "height")));
         } else if (reader.name() == QLatin1String("word")) {
             const QRectF box(QPointF(attribute(reader, "xMin"), attribute(reader, "yMin")),
                              QPointF(attribute(reader, "xMax"), attribute(reader, "yMax")));
@@ -79,13 +78,8 @@ PrintedPages::PrintedPages(const QString& pdf)
             throw std::runtime_error("pdftoppm wrote a page that can't be read");
         m_pages.append(image.convertToFormat(QImage::Format_Grayscale8));
     }
-    if (m_pages.size() != m_pageSizes.size())
+    if (m_pages.size() != page + 1)
         throw std::runtime_error("pdftotext and pdftoppm disagree on the pages");
-}
-
-QSizeF PrintedPages::pageSize(int page) const
-{
-    return m_pageSizes.at(page);
 }
 
 QStringList PrintedPages::topLine(int page) const

@@ -23,7 +23,6 @@ public:
     explicit PrintedPages(const QString& pdf);
 
     int pageCount() const { return int(m_pages.size()); }
-    QSizeF pageSize(int page) const;
     const QList<Word>& words() const { return m_words; }
     // The words of one line of a page: those whose box shares the vertical middle of the page's
     // topmost word.
@@ -45,7 +44,6 @@ private:
 
     QList<Word> m_words;
     QList<QImage> m_pages;
-    QList<QSizeF> m_pageSizes;
 };
 
 } // namespace kovra::test
