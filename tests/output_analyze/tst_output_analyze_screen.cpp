@@ -352,13 +352,14 @@ void OutputAnalyzeScreenTest::runWritesTheWorkbook()
     if (!warning.isEmpty())
         expected << warning;
     expected << kAsk << kFileChoice;
+    const qsizetype beforeProgress = expected.size();
     if (opened)
         expected << target + QStringLiteral("|");
     expected << done;
     QCOMPARE(m_prompter->log(), expected);
     // The progress window is up from the file choice on, until the completion message has been shown.
-    QStringList bands{QString(), QString()};
-    bands += QStringList(expected.size() - 2, QStringLiteral("統計出力"));
+    QStringList bands(beforeProgress, QString());
+    bands += QStringList(expected.size() - beforeProgress, QStringLiteral("統計出力"));
     QCOMPARE(watch.bands, bands);
     QCOMPARE(test::visibleProgressBand(), QString());
     QVERIFY(QDir(m_fixture->folder().file(QStringLiteral("excel"))).exists());
