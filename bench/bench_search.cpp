@@ -235,8 +235,7 @@ int main(int argc, char** argv)
             const bool met = pages.ratio() <= 1.5;
             flat = flat && met;
             out << "  last page against the first: "
-                << pages.summary(QStringLiteral("first page"))
-                       .replace(QStringLiteral("ours"), QStringLiteral("last page"))
+                << pages.summary(QStringLiteral("first page"), QStringLiteral("last page"))
                 << "; goal at most 1.5: " << bench::verdict(met) << "\n";
             out.flush();
         }
