@@ -108,7 +108,8 @@ void ListOutputScreenTest::listOutputCourse_data()
         << true << QString() << QList<bool>{true} << false << QStringList{kQuestion, kFileDialog} << -1 << 0;
     QTest::newRow("no match: the notice first, nothing asked, no file")
         << true << QStringLiteral("9999") << QList<bool>{true} << true
-        << QStringList{QStringLiteral("information|情報|検索条件に該当する手術情報がありません。")} << -1 << 0;
+        << QStringList{QStringLiteral("information|情報|検索条件に該当する手術情報がありません。")} << -1
+        << 0;
     QTest::newRow("template missing: the workbook error")
         << false << QString() << QList<bool>{true} << true
         << QStringList{kQuestion, kFileDialog,
