@@ -2,7 +2,9 @@
 // program that shows one window, both ending as soon as their window is up (QuitWhenShown). The
 // program runs in a program folder of its own that `kovra-admin init` prepared, with the
 // administrator's password set, so that it goes straight to the login window. Rounds alternate which
-// program starts first. Goal: at most 1.5 times the bare program.
+// program starts first. Goal: at most 1.5 times the bare program. A second comparison puts the login
+// window beside the bare program showing one line of Japanese, to tell what any Japanese window costs
+// from what is ours.
 // Usage: bench_startup [rounds] (default 21). QT_QPA_PLATFORM is taken as set, offscreen when unset.
 
 #include "bench/BenchSupport.h"
@@ -68,16 +70,22 @@ int main(int argc, char* argv[])
         runAdmin(admin, {QStringLiteral("set-admin-password")}, "bench-password\n");
 
         const QString log = folder.filePath(QStringLiteral("child.log"));
-        const auto msOf = [&](const QString& path) {
-            return bench::runChild(path, {}, log, bench::ChildPeak::MaxResidentSet).ms;
+        const auto msOf = [&](const QString& path, const QStringList& arguments = {}) {
+            return bench::runChild(path, arguments, log, bench::ChildPeak::MaxResidentSet).ms;
         };
+        const QString bare = QStringLiteral(KOVRA_STARTUP_BARE);
+        const QStringList japanese{QStringLiteral("職員IDとパスワードを入力してください。")};
         // One start of each unmeasured: the first start reads the libraries from the disk.
         msOf(program);
-        msOf(QStringLiteral(KOVRA_STARTUP_BARE));
+        msOf(bare, japanese);
         const bench::Comparison comparison = bench::Comparison::run(
-            rounds, [&] { return msOf(program); }, [&] { return msOf(QStringLiteral(KOVRA_STARTUP_BARE)); });
+            rounds, [&] { return msOf(program); }, [&] { return msOf(bare); });
+        const bench::Comparison withText = bench::Comparison::run(
+            rounds, [&] { return msOf(program); }, [&] { return msOf(bare, japanese); });
         out << "platform " << qgetenv("QT_QPA_PLATFORM") << ": login window against a bare window\n"
-            << comparison.summary(QStringLiteral("bare")) << "\n";
+            << comparison.summary(QStringLiteral("bare")) << "\n"
+            << "login window against a bare window with one line of Japanese\n"
+            << withText.summary(QStringLiteral("bare with Japanese")) << "\n";
         const bool met = comparison.ratio() <= 1.5;
         out << "goal: at most 1.5 times the bare window: " << bench::verdict(met) << "\n";
         return met ? 0 : 1;
