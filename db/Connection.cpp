@@ -2,8 +2,11 @@
 
 #include "base/DiskFull.h"
 #include "db/BusyError.h"
+#include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/ServerAddress.h"
+#include "db/ServerReach.h"
 #include "db/SqlScript.h"
 
 #include <QAtomicInteger>
@@ -40,6 +43,9 @@ QString describe(const QSqlError& error)
 constexpr int kBeginMaxPauseMs = 4;
 constexpr int kTurnGapMs = 2 * kBeginMaxPauseMs + 2;
 
+// How long opening a server connection may take before it counts as unreachable.
+constexpr int kServerConnectTimeoutSeconds = 10;
+
 std::atomic<int> g_defaultBusyTimeoutMs{Connection::kBusyTimeoutMs};
 
 } // namespace
@@ -55,36 +61,97 @@ void Connection::setDefaultBusyTimeout(int milliseconds)
 }
 
 Connection::Connection(const QString& filePath, Mode mode, int busyTimeoutMs)
-    : m_filePath(filePath)
+    : m_engine(Engine::Sqlite)
+    , m_filePath(filePath)
+    , m_displayName(filePath)
     , m_name(nextConnectionName())
     , m_busyTimeoutMs(busyTimeoutMs)
 {
     if (mode == Mode::Existing && !QFileInfo(filePath).isFile())
         throw DbError(QStringLiteral("データベースファイルが見つかりません: %1").arg(filePath));
+    openSqlite(mode);
+}
 
+Connection::Connection(const ServerAddress& server, int busyTimeoutMs)
+    : m_engine(Engine::Postgres)
+    , m_displayName(server.displayName())
+    , m_name(nextConnectionName())
+    , m_busyTimeoutMs(busyTimeoutMs)
+{
+    openServer(server);
+}
+
+std::unique_ptr<Connection> Connection::open(const QString& connectionString, int busyTimeoutMs)
+{
+    if (ServerAddress::isServer(connectionString))
+        return std::make_unique<Connection>(ServerAddress::parse(connectionString), busyTimeoutMs);
+    return std::make_unique<Connection>(connection_string::filePath(connectionString), Mode::Existing,
+                                        busyTimeoutMs);
+}
+
+void Connection::openSqlite(Mode mode)
+{
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     // A URI name lets "mode=rw" refuse to create a missing file behind our back.
-    QUrl uri = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(m_filePath).absoluteFilePath());
     uri.setQuery(mode == Mode::Existing ? QStringLiteral("mode=rw") : QStringLiteral("mode=rwc"));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    if (!db.open()) {
-        const QString reason = describe(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-        throw DbError(QStringLiteral("データベースを開けません: %1\n%2").arg(filePath, reason));
-    }
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    if (!db.open())
+        closeAndThrow(
+            QStringLiteral("データベースを開けません: %1\n%2").arg(m_filePath, describe(db.lastError())));
     try {
         // SQLite reads the header lazily; this makes a file that is not a database fail here.
         raw(QStringLiteral("PRAGMA journal_mode=DELETE"));
         raw(QStringLiteral("PRAGMA foreign_keys=OFF"));
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError& error) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-        throw DbError(QStringLiteral("データベースとして読めません: %1\n%2").arg(filePath, error.message()));
+        closeAndThrow(
+            QStringLiteral("データベースとして読めません: %1\n%2").arg(m_filePath, error.message()));
     }
+}
+
+void Connection::openServer(const ServerAddress& server)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        closeAndThrow(
+            QStringLiteral("データベースサーバーに接続できません: %1\n"
+                           "PostgreSQL のドライバー（libqt6sql6-psql）がインストールされていません。")
+                .arg(m_displayName));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    db.setUserName(server.user);
+    QStringList options{QStringLiteral("connect_timeout=%1").arg(kServerConnectTimeoutSeconds),
+                        QStringLiteral("application_name=kovra")};
+    if (!server.sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + server.sslMode;
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        closeAndThrow(server_reach::refusal(server));
+    raw(QStringLiteral("SET client_min_messages = warning"));
+    raw(dialect::setBusyTimeout(m_engine, m_busyTimeoutMs));
+}
+
+void Connection::closeAndThrow(const QString& message)
+{
+    {
+        QSqlDatabase db = database();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+    throw DbError(message);
+}
+
+QVariant Connection::boundValue(const QVariant& value) const
+{
+    // Flags are 0 and 1 on both engines; the server's driver would send a bool as TRUE or FALSE,
+    // which its integer columns refuse.
+    if (m_engine == Engine::Postgres && value.metaType().id() == QMetaType::Bool)
+        return value.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(value.toBool() ? 1 : 0);
+    return value;
 }
 
 Connection::~Connection()
@@ -104,7 +171,7 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
     if (!query.prepare(sql))
         throwFailure(query.lastError(), sql);
     for (const QVariant& value : values)
-        query.addBindValue(value);
+        query.addBindValue(boundValue(value));
     if (!query.exec())
         throwFailure(query.lastError(), sql);
     return query;
@@ -131,13 +198,13 @@ void Connection::raw(const QString& sql)
 
 void Connection::throwFailure(const QSqlError& error, const QString& sql) const
 {
-    if (dialect::isBusy(error))
+    if (dialect::isBusy(m_engine, error))
         throw BusyError(
             QStringLiteral("データベースが他の端末で使用中のため、%1 秒待っても書き込めませんでした: %2")
                 .arg(m_busyTimeoutMs / 1000.0)
-                .arg(m_filePath));
-    if (dialect::isDiskFull(error))
-        throw DbError(diskFullMessage(m_filePath));
+                .arg(m_displayName));
+    if (dialect::isDiskFull(m_engine, error))
+        throw DbError(diskFullMessage(m_displayName));
     throw DbError(describe(error) + QStringLiteral("\n") + sql);
 }
 
@@ -153,26 +220,38 @@ void Connection::beginWithRetries()
     if (m_lastCommit.isValid() && m_lastCommit.elapsed() < kTurnGapMs)
         QThread::msleep(kTurnGapMs - m_lastCommit.elapsed());
     QSqlError failure;
+    QString failed;
     takeTurn([&] {
-        QSqlQuery query(database());
-        failure = query.exec(dialect::beginWrite()) ? QSqlError() : query.lastError();
-        return failure.isValid() && dialect::isBusy(failure);
+        for (const QString& statement : dialect::beginWrite(m_engine)) {
+            QSqlQuery query(database());
+            if (!query.exec(statement)) {
+                failure = query.lastError();
+                failed = statement;
+                rollbackQuietly();
+                return dialect::isBusy(m_engine, failure);
+            }
+        }
+        failure = QSqlError();
+        return false;
     });
     if (failure.isValid())
-        throwFailure(failure, dialect::beginWrite());
+        throwFailure(failure, failed);
 }
 
 bool Connection::takeTurn(const std::function<bool()>& attempt)
 {
+    // The server queues waiting writers itself, in order, for up to the busy timeout.
+    if (m_engine == Engine::Postgres)
+        return !attempt();
     QElapsedTimer waited;
     waited.start();
-    raw(dialect::setBusyTimeout(0));
+    raw(dialect::setBusyTimeout(m_engine, 0));
     bool busy = attempt();
     while (busy && waited.elapsed() < m_busyTimeoutMs) {
         QThread::msleep(QRandomGenerator::global()->bounded(1, kBeginMaxPauseMs + 1));
         busy = attempt();
     }
-    raw(dialect::setBusyTimeout(m_busyTimeoutMs));
+    raw(dialect::setBusyTimeout(m_engine, m_busyTimeoutMs));
     return !busy;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Engine.h"
+
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -8,10 +10,14 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace kovra::db {
 
-// One open database file. Every screen owns one for its lifetime; there is no pool.
+struct ServerAddress;
+
+// One open database: a file, or a data database on a PostgreSQL server. Every screen owns one for
+// its lifetime; there is no pool.
 // Statements always bind their values; a failing statement throws DbError.
 class Connection {
 public:
@@ -28,11 +34,21 @@ public:
 
     explicit Connection(const QString& filePath, Mode mode = Mode::Existing,
                         int busyTimeoutMs = defaultBusyTimeout());
+    // A data database on a server. Throws DbError naming the server when it cannot be reached or
+    // refuses this workstation, in words that say which.
+    explicit Connection(const ServerAddress& server, int busyTimeoutMs = defaultBusyTimeout());
+    // The data database a connection string names, a file ("DBQ=") or a server.
+    static std::unique_ptr<Connection> open(const QString& connectionString,
+                                            int busyTimeoutMs = defaultBusyTimeout());
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    Engine engine() const { return m_engine; }
+    // The file; empty for a server.
     const QString& filePath() const { return m_filePath; }
+    // What messages name: the file's path, or the server and its database.
+    const QString& displayName() const { return m_displayName; }
     QSqlDatabase database() const;
 
     // Prepares, binds the values in order and runs one statement.
@@ -73,9 +89,16 @@ private:
     void abort();
     void rollbackQuietly();
     void raw(const QString& sql);
+    QVariant boundValue(const QVariant& value) const;
     [[noreturn]] void throwFailure(const QSqlError& error, const QString& sql) const;
 
+    void openSqlite(Mode mode);
+    void openServer(const ServerAddress& server);
+    [[noreturn]] void closeAndThrow(const QString& message);
+
+    Engine m_engine;
     QString m_filePath;
+    QString m_displayName;
     QString m_name;
     int m_busyTimeoutMs;
     int m_depth = 0;

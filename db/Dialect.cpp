@@ -5,6 +5,8 @@ namespace kovra::db::dialect {
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// The server's advisory lock that write steps take turns on ("KOVR" in ASCII).
+constexpr qint64 kWriteLockKey = 0x4b4f5652;
 
 // The number written by `count` ASCII digits from `at`; -1 when one of them is not a digit.
 int digitsAt(QStringView text, qsizetype at, qsizetype count)
@@ -20,43 +22,83 @@ int digitsAt(QStringView text, qsizetype at, qsizetype count)
 }
 } // namespace
 
-QString beginWrite()
+QStringList beginWrite(Engine engine)
 {
-    return QStringLiteral("BEGIN IMMEDIATE");
+    if (engine == Engine::Postgres)
+        return {QStringLiteral("BEGIN"),
+                QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLockKey)};
+    return {QStringLiteral("BEGIN IMMEDIATE")};
 }
 
-bool isBusy(const QSqlError& error)
+bool isBusy(Engine engine, const QSqlError& error)
 {
-    // SQLITE_BUSY and SQLITE_LOCKED; extended result codes are not enabled by Qt.
     const QString code = error.nativeErrorCode();
+    if (engine == Engine::Postgres)
+        // lock_not_available (lock_timeout passed), serialization_failure, deadlock_detected
+        return code == QStringLiteral("55P03") || code == QStringLiteral("40001") ||
+               code == QStringLiteral("40P01");
+    // SQLITE_BUSY and SQLITE_LOCKED; extended result codes are not enabled by Qt.
     return code == QStringLiteral("5") || code == QStringLiteral("6");
 }
 
-bool isDiskFull(const QSqlError& error)
+bool isDiskFull(Engine engine, const QSqlError& error)
 {
+    if (engine == Engine::Postgres)
+        return error.nativeErrorCode() == QStringLiteral("53100"); // disk_full
     return isDiskFull(error.nativeErrorCode().toInt());
 }
 
-bool isDiskFull(int engineResult)
+bool isDiskFull(int sqliteResult)
 {
     // SQLITE_FULL, also as the primary code of an extended one.
-    return (engineResult & 0xff) == 13;
+    return (sqliteResult & 0xff) == 13;
 }
 
-QString setBusyTimeout(int milliseconds)
+QString setBusyTimeout(Engine engine, int milliseconds)
 {
+    if (engine == Engine::Postgres)
+        return QStringLiteral("SET lock_timeout = %1").arg(milliseconds);
     return QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds);
 }
 
-QString restartKeyNumbering()
+QString restartKeyNumbering(Engine engine)
 {
+    if (engine == Engine::Postgres)
+        return QStringLiteral(
+            "SELECT setval(pg_get_serial_sequence(c.relname, a.attname), 1, false) "
+            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+            "WHERE c.relname = lower(?) AND c.relnamespace = current_schema()::regnamespace "
+            "AND a.attidentity <> ''");
     // SQLite keeps the last AUTOINCREMENT key per table here; without the row it starts again.
     return QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?");
 }
 
-QString tableColumns()
+QString tableColumns(Engine engine)
 {
+    if (engine == Engine::Postgres)
+        return QStringLiteral(
+            "SELECT upper(column_name), CASE WHEN data_type = 'character varying' "
+            "THEN 'VARCHAR(' || character_maximum_length || ')' ELSE upper(data_type) END, column_default "
+            "FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = lower(?) "
+            "ORDER BY ordinal_position");
     return QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?) ORDER BY cid");
+}
+
+QString tables(Engine engine)
+{
+    if (engine == Engine::Postgres)
+        return QStringLiteral(
+            "SELECT upper(table_name) FROM information_schema.tables "
+            "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' ORDER BY 1");
+    return QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY 1");
+}
+
+QString serverGeneratedKeyColumns()
+{
+    return QStringLiteral(
+        "SELECT upper(column_name) FROM information_schema.columns "
+        "WHERE table_schema = current_schema() AND table_name = lower(?) AND is_identity = 'YES'");
 }
 
 QVariant dateValue(const QDate& date)
@@ -94,6 +136,11 @@ QDate toDate(const QVariant& value)
 {
     if (value.isNull())
         return {};
+    // The server's date and timestamp columns arrive typed.
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().date();
     // Read by hand: set-based runs read millions of dates, and the general date parser costs more
     // than the rest of their work. A date-time value read as a date keeps its day.
     const QString text = value.toString();
@@ -111,6 +158,8 @@ QDateTime toDateTime(const QVariant& value)
 {
     if (value.isNull())
         return {};
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
     const QString text = value.toString();
     QDateTime parsed = QDateTime::fromString(text, kDateTimeFormat);
     if (!parsed.isValid())

@@ -1,35 +1,47 @@
 #pragma once
 
+#include "db/Engine.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
-// Everything that depends on the database engine, kept in one place so that another engine
-// (a PostgreSQL server for larger sites) only needs this file and the schema scripts.
+// Everything that depends on the database engine, kept in one place: the statements of the program
+// and of the views are the same on both engines, and the schema scripts differ only in their types.
 namespace kovra::db::dialect {
 
-// Statement that starts a transaction which takes the write lock at once, so that a check and the
-// write that follows it see the same data.
-QString beginWrite();
+// Statements that start a transaction which takes the write lock at once, so that a check and the
+// write that follows it see the same data. Writers take turns on both engines: SQLite locks the
+// file, the server takes one advisory lock that every write step of the program shares.
+QStringList beginWrite(Engine engine);
 
-// Whether a statement failed because another connection held the lock it needed.
-bool isBusy(const QSqlError& error);
+// Whether a statement failed because another connection held the lock it needed (on the server also
+// a deadlock or a serialization failure: both are resolved by trying again).
+bool isBusy(Engine engine, const QSqlError& error);
 
 // Whether a statement failed because the disk holding the database was full.
-bool isDiskFull(const QSqlError& error);
-// The same for a result code of the engine's own interface.
-bool isDiskFull(int engineResult);
+bool isDiskFull(Engine engine, const QSqlError& error);
+// The same for a result code of SQLite's own interface.
+bool isDiskFull(int sqliteResult);
 
 // Statement that sets how long a statement waits for another connection's lock.
-QString setBusyTimeout(int milliseconds);
+QString setBusyTimeout(Engine engine, int milliseconds);
 // Statement that makes the generated keys of an emptied table (its name bound as the one value)
 // start again at 1.
-QString restartKeyNumbering();
-// Statement that lists a table's columns (its name bound as the one value) in stored order: name,
-// declared type and default value as statement text (null when there is none).
-QString tableColumns();
+QString restartKeyNumbering(Engine engine);
+// Statement that lists a table's columns (its name bound as the one value) in stored order: name (in
+// upper case, as the program writes it), declared type (VARCHAR(n) for text of a set length) and
+// default value as statement text (null when there is none).
+QString tableColumns(Engine engine);
+// Statement that lists the tables (not the views) in upper case.
+QString tables(Engine engine);
+// The server's statement that lists the generated-key columns of a table (its name bound as the one
+// value), whose numbering must be continued after copied keys. SQLite needs none: its keys follow the
+// largest stored one.
+QString serverGeneratedKeyColumns();
 
 // Statement values for dates (stored as ISO dates) and date-times (ISO, second precision).
 // An invalid date or date-time becomes null.

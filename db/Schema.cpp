@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace kovra::db::schema {
 
@@ -26,7 +25,7 @@ QString script(const QString& name)
 template <class Fill> void fillInOneTransaction(const QString& filePath, Fill&& fill)
 {
     Connection connection(filePath, Connection::Mode::Create);
-    connection.write([&] { fill(connection); });
+    fill(connection);
 }
 
 template <class Fill> void createFile(const QString& filePath, Fill&& fill)
@@ -61,23 +60,34 @@ template <class Fill> void createFile(const QString& filePath, Fill&& fill)
 
 void createDataTables(Connection& data)
 {
-    data.execScript(script(QStringLiteral("data_schema.sql")));
+    if (data.engine() == Engine::Postgres) {
+        // The server's types, and the functions that give the shared views what SQLite has built in.
+        data.execScript(script(QStringLiteral("postgresql/data_schema.sql")));
+        data.execScript(script(QStringLiteral("postgresql/data_functions.sql")));
+    } else {
+        data.execScript(script(QStringLiteral("data_schema.sql")));
+    }
     data.execScript(script(QStringLiteral("data_views.sql")));
 }
 
-void createDataDatabase(const QString& filePath, DataContent content)
+void fillDataDatabase(Connection& data, DataContent content)
 {
-    createFile(filePath, [content](Connection& data) {
+    data.write([&] {
         createDataTables(data);
         if (content == DataContent::Installed)
             data.execScript(script(QStringLiteral("data_content.sql")));
     });
 }
 
+void createDataDatabase(const QString& filePath, DataContent content)
+{
+    createFile(filePath, [content](Connection& data) { fillDataDatabase(data, content); });
+}
+
 void createWorkstationDatabase(const QString& filePath)
 {
     createFile(filePath, [](Connection& workstation) {
-        workstation.execScript(script(QStringLiteral("workstation.sql")));
+        workstation.write([&] { workstation.execScript(script(QStringLiteral("workstation.sql"))); });
     });
 }
 
@@ -89,15 +99,15 @@ void requireKind(Connection& connection, DatabaseKind kind)
         throw DbError(
             QStringLiteral(
                 "データベースとして読めません: %1\nKOVRAのデータベースではありません（%2 がありません）。")
-                .arg(connection.filePath(), table));
+                .arg(connection.displayName(), table));
 }
 
 QStringList columns(Connection& connection, const QString& table)
 {
-    const QSqlRecord record = connection.database().record(table);
     QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
+    QSqlQuery info = connection.exec(dialect::tableColumns(connection.engine()), {table});
+    while (info.next())
+        names << info.value(0).toString();
     return names;
 }
 
@@ -112,7 +122,7 @@ int declaredTextLength(const QString& declaredType)
 QHash<QString, int> textLengths(Connection& connection, const QString& table)
 {
     QHash<QString, int> lengths;
-    QSqlQuery info = connection.exec(dialect::tableColumns(), {table});
+    QSqlQuery info = connection.exec(dialect::tableColumns(connection.engine()), {table});
     while (info.next()) {
         if (const int length = declaredTextLength(info.value(1).toString()); length > 0)
             lengths.insert(info.value(0).toString(), length);

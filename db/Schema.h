@@ -19,6 +19,8 @@ enum class DataContent {
 };
 
 void createDataDatabase(const QString& filePath, DataContent content);
+// The same content put into an open, empty database (a server database made for us), in one transaction.
+void fillDataDatabase(Connection& data, DataContent content);
 void createWorkstationDatabase(const QString& filePath);
 
 // Tables and views of the present layout on an open connection.

@@ -11,6 +11,8 @@ class Connection;
 namespace pc_key {
 inline const QString kDbFileFolder = QStringLiteral("DB_FILE_FOLDER");
 inline const QString kDbFileName = QStringLiteral("DB_FILE_NAME");
+// A server's connection string when the data database is on a server; missing or empty for a file.
+inline const QString kDbServer = QStringLiteral("DB_SERVER");
 inline const QString kSysVersion = QStringLiteral("SYS_VERSION");
 inline const QString kDefFolderBackup = QStringLiteral("DEF_FOLDER_BACKUP");
 inline const QString kLastBackupFile = QStringLiteral("LAST_BACKUP_FILE");
@@ -29,7 +31,8 @@ inline const QString kSearchLen = QStringLiteral("SEARCH_LEN");
 inline const QString kSysVersion = QStringLiteral("SYS_VERSION");
 } // namespace system_key
 
-// Workstation settings: one row per key; rows are never added or removed by the program.
+// Workstation settings: one row per key; rows are never removed by the program, and only DB_SERVER
+// is ever added (db/DataLocation).
 std::optional<QString> findPcSetting(Connection& workstation, const QString& key);
 // The value of a key that must be there; a missing row is a failure that names the key.
 QString requirePcSetting(Connection& workstation, const QString& key);

@@ -1,5 +1,7 @@
 #include "db/Sql.h"
 
+#include <QRegularExpression>
+
 namespace kovra::db::sql {
 
 namespace {
@@ -17,6 +19,11 @@ QString escapedForLike(const QString& text)
 
 QString quoted(const QString& column)
 {
+    // A plain name stays unquoted: the server folds unquoted names to lower case, as it created them,
+    // while a quoted name is taken as written.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(column).hasMatch())
+        return column;
     return u'"' + column + u'"';
 }
 

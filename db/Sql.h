@@ -16,7 +16,7 @@ struct Condition {
     QVariantList values;
 };
 
-// A column name as statement text, quoted so that names such as INDEX-1 stay one name.
+// A column name as statement text, quoted where it must be so that names such as INDEX-1 stay one name.
 QString quoted(const QString& column);
 
 // The column contains the text as typed: "%" and "_" in it match themselves.

@@ -53,6 +53,17 @@ constexpr Subcommand kSubcommands[] = {
      "    [--from 年/月/日] [--to 年/月/日] [--patient 患者ID] [--record-id 管理ID] [--surgeon 職員ID,…]\n"
      "    [--ward 病棟コード,…] [--procedure 手術手技コード,…] [--in-hospital]\n"
      "（list-output は、手術情報検索の条件に該当する全件から、一覧・患者データ・ワークシートを出力します）"},
+    {"data-database", dataDatabase,
+     "data-database [データベースファイル|接続文字列]\n"
+     "（data-database は、この端末が使うデータベースを表示します。ファイルまたはサーバーの接続文字列"
+     "（DRIVER={PostgreSQL};SERVER=…;PORT=…;DATABASE=…;UID=…;）を指定すると、確認してから切り替えます）"},
+    {"migrate-to-server", migrateToServer,
+     "migrate-to-server データベースファイル 接続文字列\n"
+     "（migrate-to-server は、データベースファイルの全データを、サーバー上の空のデータベースに一括で"
+     "移します。パスワードは ~/.pgpass に書いてください）"},
+    {"migrate-to-file", migrateToFile,
+     "migrate-to-file 接続文字列 新しいデータベースファイル\n"
+     "（migrate-to-file は、サーバー上のデータベースの全データを新しいデータベースファイルに移します）"},
 };
 
 // The usage of the subcommands, each from its "kovra-admin" line on, indented under "使い方: ".

@@ -1,6 +1,8 @@
 #include "app/admin/Subcommands.h"
 #include "base/ProgramFolder.h"
+#include "db/ConnectionString.h"
 #include "db/Schema.h"
+#include "db/ServerAddress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,9 +32,11 @@ int init(const Invocation& invocation)
     });
     createWhereMissing(folder.workstationDatabase(),
                        [](const QString& path) { db::schema::createWorkstationDatabase(path); });
-    createWhereMissing(dataDatabasePath(folder), [](const QString& path) {
-        db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
-    });
+    // A data database on a server is made there (migrate-to-server); only a file is made here.
+    if (const QString data = dataConnectionString(folder); !db::ServerAddress::isServer(data))
+        createWhereMissing(db::connection_string::filePath(data), [](const QString& path) {
+            db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
+        });
     return kSuccess;
 }
 

@@ -33,8 +33,9 @@ struct Invocation {
     QTextStream& err;
 };
 
-// The data database that the workstation database of the folder names.
-QString dataDatabasePath(const db::ProgramFolder& folder);
+// The connection string of the data database that the workstation database of the folder names: a
+// file or a server.
+QString dataConnectionString(const db::ProgramFolder& folder);
 // That data database, opened and checked to be one.
 std::unique_ptr<db::Connection> openDataDatabase(const db::ProgramFolder& folder);
 
@@ -57,5 +58,8 @@ int migrateV3(const Invocation& invocation);
 int migrateAccess(const Invocation& invocation);
 int loadBenchmark(const Invocation& invocation);
 int listOutput(const Invocation& invocation);
+int dataDatabase(const Invocation& invocation);
+int migrateToServer(const Invocation& invocation);
+int migrateToFile(const Invocation& invocation);
 
 } // namespace kovra::admin

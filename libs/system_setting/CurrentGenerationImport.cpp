@@ -106,7 +106,7 @@ std::vector<StoredColumn> sharedColumns(db::Connection& data, const QString& tab
                                         const QStringList& fileColumns)
 {
     std::vector<StoredColumn> columns;
-    QSqlQuery info = data.exec(db::dialect::tableColumns(), {table});
+    QSqlQuery info = data.exec(db::dialect::tableColumns(data.engine()), {table});
     while (info.next()) {
         const QString name = info.value(0).toString();
         const int position = int(fileColumns.indexOf(
@@ -247,7 +247,7 @@ CopiedTable copyTable(db::Connection& data, OldSource& source, const OurTable& t
     }
     // Record numbers come from the file; new records are numbered after its largest.
     if (table.name == kRecordTable)
-        data.exec(db::dialect::restartKeyNumbering(), {kRecordTable});
+        data.exec(db::dialect::restartKeyNumbering(data.engine()), {kRecordTable});
     const qint64 keptRows = data.scalar(countRows).toLongLong();
 
     QStringList names;

@@ -3,10 +3,13 @@
 #include "base/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/DbError.h"
 #include "db/Locks.h"
+#include "db/Schema.h"
 #include "db/Settings.h"
 
 #include <QFileInfo>
+#include <QVersionNumber>
 
 namespace kovra::system_setting {
 
@@ -45,6 +48,18 @@ DataFolderOutcome update_dir(db::Connection& workstation, const db::ProgramFolde
             {},
             {},
             db::connection_string::build(displayedDataFolder(workstation, folder) + fileName)};
+}
+
+void checkDataDatabase(const QString& connectionString, const QString& workstationVersion)
+{
+    const std::unique_ptr<db::Connection> data = db::Connection::open(connectionString);
+    db::schema::requireKind(*data, db::schema::DatabaseKind::Data);
+    const QString version = db::dataVersion(*data);
+    if (QVersionNumber::fromString(version) > QVersionNumber::fromString(workstationVersion))
+        throw db::DbError(
+            QStringLiteral("データベースのバージョン（%1）がこのプログラムのバージョン（%2）より"
+                           "新しいため、使用できません: %3")
+                .arg(version, workstationVersion, data->displayName()));
 }
 
 void recordRelocationLogout(db::Connection* leftBehind, const QString& connectionString,

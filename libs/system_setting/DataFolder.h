@@ -35,6 +35,11 @@ using RelocationConfirmation = std::function<bool(const QString& notice, const Q
 DataFolderOutcome update_dir(db::Connection& workstation, const db::ProgramFolder& folder,
                              const QString& field, const RelocationConfirmation& confirm);
 
+// The checks of choosing a data database, on the settings screen and on the command line alike: it
+// opens (a server answers and accepts this workstation), it is a data database of ours, and it is not
+// of a newer version than this workstation (`workstationVersion`). Throws db::DbError saying which.
+void checkDataDatabase(const QString& connectionString, const QString& workstationVersion);
+
 // After a relocation, before the program ends: the user's login locks get their logout time in the
 // data database left behind (none when there was none), so that workstations still using it accept
 // the ID again, and in the one at the new place (`connectionString`).

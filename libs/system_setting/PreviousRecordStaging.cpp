@@ -146,7 +146,7 @@ void PreviousRecordStaging::takeRecords()
             selected << QStringLiteral("r.") + name;
     }
     m_data.exec(QStringLiteral("DELETE FROM T_OPE"));
-    m_data.exec(db::dialect::restartKeyNumbering(), {QStringLiteral("T_OPE")});
+    m_data.exec(db::dialect::restartKeyNumbering(m_data.engine()), {QStringLiteral("T_OPE")});
     // Rows are numbered in the order they are inserted.
     m_data.exec(
         QStringLiteral("INSERT INTO T_OPE (%1) SELECT %2 FROM %3 r LEFT JOIN %4 w ON w.NUMBER = r.NUMBER"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "db/ServerAddress.h"
+
+#include <QString>
+#include <optional>
+
+namespace kovra::db {
+
+class Connection;
+class ProgramFolder;
+
+// Where the workstation's data database is, as its workstation database says: a file (DB_FILE_FOLDER
+// and DB_FILE_NAME) or, when DB_SERVER holds a connection string, a database on a server.
+namespace data_location {
+
+// The server the data database is on; nothing for a file.
+std::optional<ServerAddress> server(Connection& workstation);
+
+// The connection string of the data database: the server's, or the file's ("DBQ=" folder and name).
+QString connectionString(Connection& workstation, const ProgramFolder& folder);
+
+// Points the workstation at a server, or back at its file when `server` is empty. The caller has
+// checked that the server holds a data database of ours.
+void setServer(Connection& workstation, const std::optional<ServerAddress>& server);
+
+} // namespace data_location
+} // namespace kovra::db

@@ -1,0 +1,176 @@
+#include "db/DatabaseTransfer.h"
+
+#include "base/PrivateFile.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Dialect.h"
+#include "db/Schema.h"
+#include "db/Sql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace kovra::db::transfer {
+
+namespace {
+
+// Bound values per statement: well under both engines' limits, and few round trips to a server.
+constexpr int kValuesPerStatement = 20000;
+constexpr int kMaxRowsPerStatement = 500;
+
+QStringList tablesOf(Connection& connection)
+{
+    QStringList names;
+    QSqlQuery rows = connection.exec(dialect::tables(connection.engine()));
+    while (rows.next())
+        names << rows.value(0).toString();
+    return names;
+}
+
+qint64 rowCount(Connection& connection, const QString& table)
+{
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+}
+
+// The server gives dates and date-times typed; a file stores them as the text the program writes.
+QVariant portable(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return dialect::dateValue(value.toDate());
+    case QMetaType::QDateTime:
+        return dialect::dateTimeValue(value.toDateTime());
+    default:
+        return value;
+    }
+}
+
+void requireSameColumns(Connection& source, Connection& target, const QString& table)
+{
+    const QStringList wanted = schema::columns(target, table);
+    const QStringList present = schema::columns(source, table);
+    if (present != wanted)
+        throw DbError(
+            QStringLiteral("移行元のデータベースの形式が、このプログラムの形式と異なります: %1（%2）\n"
+                           "先にこのバージョンの KOVRA で開いて、データベースを更新してください。")
+                .arg(source.displayName(), table));
+}
+
+void copyTable(Connection& source, Connection& target, const QString& table)
+{
+    const QStringList columns = schema::columns(target, table);
+    QStringList quotedColumns;
+    for (const QString& column : columns)
+        quotedColumns << sql::quoted(column);
+    const QString columnList = quotedColumns.join(QStringLiteral(", "));
+    const int rowsPerStatement =
+        std::max(1, std::min(kMaxRowsPerStatement, kValuesPerStatement / int(columns.size())));
+    const QString oneRow = u'(' + sql::placeholders(columns.size()) + u')';
+    const auto insertStatement = [&](int rows) {
+        QStringList tuples(rows, oneRow);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columnList, tuples.join(u','));
+    };
+    const QString fullInsert = insertStatement(rowsPerStatement);
+
+    QSqlQuery rows = source.exec(QStringLiteral("SELECT %1 FROM %2").arg(columnList, table));
+    QVariantList values;
+    values.reserve(rowsPerStatement * columns.size());
+    int pending = 0;
+    while (rows.next()) {
+        for (int i = 0; i < columns.size(); ++i)
+            values << portable(rows.value(i));
+        if (++pending == rowsPerStatement) {
+            target.exec(fullInsert, values);
+            values.clear();
+            pending = 0;
+        }
+    }
+    if (pending > 0)
+        target.exec(insertStatement(pending), values);
+}
+
+void continueKeyNumbering(Connection& server, const QString& table)
+{
+    QSqlQuery keys = server.exec(dialect::serverGeneratedKeyColumns(), {table});
+    while (keys.next()) {
+        // The names come from the server's own catalogue of our tables.
+        const QString column = keys.value(0).toString();
+        server.exec(
+            QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) "
+                           "FROM %2")
+                .arg(column, table),
+            {table.toLower(), column.toLower()});
+    }
+}
+
+} // namespace
+
+void requireEmpty(Connection& target)
+{
+    const QStringList present = tablesOf(target);
+    if (!present.isEmpty())
+        throw DbError(
+            QStringLiteral("移行先のデータベースは空ではありません: %1\n（テーブル %2 などがあります）\n"
+                           "空のデータベースを指定してください。")
+                .arg(target.displayName(), present.first()));
+}
+
+QList<TableCount> copyAll(Connection& source, Connection& target,
+                          const std::function<void(const QString& table)>& progress)
+{
+    schema::requireKind(source, schema::DatabaseKind::Data);
+    requireEmpty(target);
+    QList<TableCount> counts;
+    target.write([&] {
+        schema::fillDataDatabase(target, schema::DataContent::Empty);
+        const QStringList tables = tablesOf(target);
+        for (const QString& table : tables)
+            requireSameColumns(source, target, table);
+        for (const QString& table : tables) {
+            if (progress)
+                progress(table);
+            copyTable(source, target, table);
+            const qint64 copied = rowCount(target, table);
+            const qint64 expected = rowCount(source, table);
+            if (copied != expected)
+                throw DbError(
+                    QStringLiteral(
+                        "%1 の行数が一致しません（移行元 %2 行、移行先 %3 行）。何も移行していません。")
+                        .arg(table)
+                        .arg(expected)
+                        .arg(copied));
+            if (target.engine() == Engine::Postgres)
+                continueKeyNumbering(target, table);
+            counts.append({table, copied});
+        }
+    });
+    return counts;
+}
+
+QList<TableCount> copyIntoNewFile(Connection& source, const QString& filePath,
+                                  const std::function<void(const QString& table)>& progress)
+{
+    if (QFileInfo::exists(filePath))
+        throw DbError(
+            QStringLiteral("ファイルが既にあります: %1\n新しいファイル名を指定してください。").arg(filePath));
+    const QString partial = filePath + QStringLiteral(".partial");
+    QFile::remove(partial);
+    QList<TableCount> counts;
+    try {
+        createPrivateFile(partial);
+        Connection target(partial, Connection::Mode::Create);
+        counts = copyAll(source, target, progress);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    if (!QFile::rename(partial, filePath)) {
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("ファイルを作成できません: %1").arg(filePath));
+    }
+    return counts;
+}
+
+} // namespace kovra::db::transfer
