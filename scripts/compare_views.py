@@ -272,8 +272,11 @@ def make_demo(folder, admin, files, records):
     except OSError:
         shutil.copy2(admin, program / "kovra-admin")
     shutil.copytree(files, program / "files")
-    run = lambda *arguments: subprocess.run([str(program / "kovra-admin"), *arguments], check=True,
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+
+    def run(*arguments):
+        subprocess.run([str(program / "kovra-admin"), *arguments], check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL)
+
     run("init")
     run("demo", str(records), "1")
     data_file = next(program.glob("*.rivoz"))

@@ -15,7 +15,8 @@ CREATE OR REPLACE FUNCTION substr(value timestamp, start integer, count integer)
 -- SQLite's date(time, modifier, …) for what the views ask of it: 'now' (UTC) or an ISO date or
 -- date-time, shifted to the session's local time by 'localtime' and by whole days by '±N days'.
 -- Null, as in SQLite, for a modifier it does not know. A date rather than its text, so that it
--- compares with date columns along their indexes; it compares as the text would.
+-- compares with date columns along their indexes; it compares as the text would. With no modifier,
+-- date('now') stays PostgreSQL's own cast (the session's local date, where SQLite gives UTC's).
 CREATE OR REPLACE FUNCTION date(moment text, VARIADIC modifiers text[]) RETURNS date
     LANGUAGE sql STABLE STRICT
     RETURN (SELECT CAST(CASE WHEN 'localtime' = ANY (modifiers) THEN (utc AT TIME ZONE 'UTC')::timestamp
