@@ -4,10 +4,11 @@ set -euo pipefail
 
 KOVRA_PACKAGES=(cmake make gcc g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-charts-dev qt6-translations-l10n
   libsodium-dev libzip-dev libpugixml-dev libxlsxwriter-dev mdbtools-dev
-  fonts-ipafont-gothic python3-openpyxl libboost-math-dev libsqlite3-dev)
+  fonts-ipafont-gothic python3-openpyxl libboost-math-dev libsqlite3-dev libqt6sql6-psql)
 # Only the tests need these: an office program that must open the workbooks we write, poppler to read
-# the pages it prints, and Calibri's metrics (Carlito), the templates' font, so that it prints them as Excel does.
-KOVRA_TEST_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito)
+# the pages it prints, Calibri's metrics (Carlito), the templates' font, so that it prints them as Excel
+# does, and a PostgreSQL server for the throw-away cluster of the server data database's tests.
+KOVRA_TEST_PACKAGES=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito postgresql-15)
 
 # Installs KOVRA_PACKAGES and the packages named as arguments, those that are missing.
 kovra_install_packages() {

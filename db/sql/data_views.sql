@@ -1,4 +1,7 @@
 -- Stored queries of the data database. Each screen reads the columns it names; joins are ours.
+-- The same script serves the SQLite file and a PostgreSQL server (with the functions of its own
+-- script), with the same results: flags are compared with 0, and an ORDER BY says where missing
+-- values go (first, as SQLite puts them) wherever there can be any.
 
 -- Risk-index points of the ASA and wound classes.
 CREATE VIEW Q_M_ASA AS
@@ -16,11 +19,11 @@ CREATE VIEW Q_M_USER AS
            COALESCE(USER_KANA, '') AS "職員名カナ",
            COALESCE(JOB, '') AS "職種",
            COALESCE(AFFILIATION, '') AS "所属",
-           CASE WHEN AUTHORITY_INPUT THEN '×' ELSE '○' END AS "入力権限",
-           CASE WHEN AUTHORITY_STATICTICS THEN '×' ELSE '○' END AS "統計権限",
-           CASE WHEN AUTHORITY_EXPORT THEN '×' ELSE '○' END AS "報告データ出力権限",
-           CASE WHEN AUTHORITY_MASTER THEN '×' ELSE '○' END AS "マスタ保守権限",
-           CASE WHEN ENROLLMENT THEN '●' ELSE '' END AS "在籍"
+           CASE WHEN AUTHORITY_INPUT <> 0 THEN '×' ELSE '○' END AS "入力権限",
+           CASE WHEN AUTHORITY_STATICTICS <> 0 THEN '×' ELSE '○' END AS "統計権限",
+           CASE WHEN AUTHORITY_EXPORT <> 0 THEN '×' ELSE '○' END AS "報告データ出力権限",
+           CASE WHEN AUTHORITY_MASTER <> 0 THEN '×' ELSE '○' END AS "マスタ保守権限",
+           CASE WHEN ENROLLMENT <> 0 THEN '●' ELSE '' END AS "在籍"
     FROM M_USER
     WHERE USER_ID <> 'system';
 
@@ -41,7 +44,7 @@ CREATE VIEW Q_M_WARD AS
     SELECT WARD_CD AS "病棟CD",
            COALESCE(WARD_NAME, '') AS "病棟名",
            WARD_ORDER AS "表示順",
-           CASE WHEN WARD_FLG THEN '対象' ELSE '対象外' END AS "手術入力対象"
+           CASE WHEN WARD_FLG <> 0 THEN '対象' ELSE '対象外' END AS "手術入力対象"
     FROM M_WARD;
 
 -- The search list: one row per surgery record. Dates as "yyyy/mm/dd" text, a missing one as ''.
@@ -477,7 +480,7 @@ CREATE VIEW Q_T_OPE_SSI_WK_PREF AS
     LEFT JOIN M_USER U ON U.USER_ID = T.OPE_DOCTOR
     WHERE COALESCE(T.SSI, 0) = 0
       AND T.OPE_DATE BETWEEN date('now', 'localtime', '-29 days') AND date('now', 'localtime')
-    ORDER BY T.OPE_DATE DESC, T.WARD_CD, T.PREF_CD, T.OPE_NO DESC;
+    ORDER BY T.OPE_DATE DESC, T.WARD_CD NULLS FIRST, T.PREF_CD NULLS FIRST, T.OPE_NO DESC;
 
 -- "ﾜｰｸｼｰﾄ(病棟別)": the ward round list of the day: patients still in hospital whose operation lies
 -- inside the 30 days of SSI surveillance (by the database's clock), by ward in the wards' order,
@@ -493,7 +496,7 @@ CREATE VIEW Q_T_OPE_SSI_WK_DEV AS
     LEFT JOIN M_PREF P ON P.PREF_CD = T.PREF_CD
     WHERE T.DISCHARGE_DATE IS NULL
       AND T.OPE_DATE BETWEEN date('now', 'localtime', '-29 days') AND date('now', 'localtime')
-    ORDER BY W.WARD_ORDER, T.WARD_CD, T.PREF_CD, T.OPE_DATE, T.OPE_NO;
+    ORDER BY W.WARD_ORDER NULLS FIRST, T.WARD_CD NULLS FIRST, T.PREF_CD NULLS FIRST, T.OPE_DATE, T.OPE_NO;
 
 -- The information categories of the free items: a category's code is the first digit of its
 -- items' codes and of their lists' kinds. Fixed by the program, so no code list holds them.
@@ -514,7 +517,7 @@ CREATE VIEW Q_M_FREE_KMK_LST_ALL AS
     FROM M_CODE C
     JOIN Q_M_INFO_CD I ON I.CODE = SUBSTR(CAST(C.KBN_CD AS VARCHAR(3)), 1, 1)
     WHERE C.KBN_CD IN (111, 112, 113, 211, 212, 213)
-    ORDER BY C.KBN_CD, C.ORDER_NO, C.CODE;
+    ORDER BY C.KBN_CD, C.ORDER_NO NULLS FIRST, C.CODE;
 
 -- The ORVEN index list: the base row of every procedure, in the procedures' order. The dialog reads
 -- the first seven columns by position: procedure, T-time, and the rates for -1, 0, 1, 2 and 3.
@@ -528,12 +531,12 @@ CREATE VIEW Q_M_ORVEN AS
            I.INDEX3 AS "SSI感染率3",
            COALESCE(O.OPE_NAME, '') AS "手術手技名",
            COALESCE(I.SUM_OPE_CD, '') AS "集計手技",
-           CASE WHEN I.ENDOSCOPE_FLG THEN '○' ELSE '' END AS "内視鏡",
+           CASE WHEN I.ENDOSCOPE_FLG <> 0 THEN '○' ELSE '' END AS "内視鏡",
            COALESCE(I.ENDOSCOPE_INDEX, '') AS "内視鏡区分"
     FROM M_INDEX I
     LEFT JOIN M_OPE O ON O.OPE_CD = I.OPE_CD
     WHERE I.INDEX_KIND = 0 AND I.INDEX_DETAIL = '99'
-    ORDER BY O.ORDER_NO, I.OPE_CD;
+    ORDER BY O.ORDER_NO NULLS FIRST, I.OPE_CD;
 
 -- The breakdowns of a JANIS benchmark: the one without a name is the procedure's base row ("99");
 -- the others are the breakdowns that the statistics count apart, named as their lines are.
@@ -562,7 +565,7 @@ CREATE VIEW Q_M_JANIS AS
     LEFT JOIN M_OPE O ON O.OPE_CD = I.OPE_CD
     LEFT JOIN Q_M_INDEX_DETAIL D ON D.CODE = I.INDEX_DETAIL
     WHERE I.INDEX_KIND = 2
-    ORDER BY O.ORDER_NO, I.OPE_CD, COALESCE(D.ORDER_NO, 99), I.INDEX_DETAIL;
+    ORDER BY O.ORDER_NO NULLS FIRST, I.OPE_CD, COALESCE(D.ORDER_NO, 99), I.INDEX_DETAIL;
 
 CREATE VIEW Q_M_JANIS_CD AS
     SELECT INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, "INDEX-1", INDEX0, INDEX1, INDEX2, INDEX3,
