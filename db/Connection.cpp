@@ -91,15 +91,20 @@ std::unique_ptr<Connection> Connection::open(const QString& connectionString, in
 
 void Connection::openSqlite(Mode mode)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    // A URI name lets "mode=rw" refuse to create a missing file behind our back.
-    QUrl uri = QUrl::fromLocalFile(QFileInfo(m_filePath).absoluteFilePath());
-    uri.setQuery(mode == Mode::Existing ? QStringLiteral("mode=rw") : QStringLiteral("mode=rwc"));
-    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
-    if (!db.open())
-        closeAndThrow(
-            QStringLiteral("データベースを開けません: %1\n%2").arg(m_filePath, describe(db.lastError())));
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        // A URI name lets "mode=rw" refuse to create a missing file behind our back.
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(m_filePath).absoluteFilePath());
+        uri.setQuery(mode == Mode::Existing ? QStringLiteral("mode=rw") : QStringLiteral("mode=rwc"));
+        db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        if (!db.open())
+            failure =
+                QStringLiteral("データベースを開けません: %1\n%2").arg(m_filePath, describe(db.lastError()));
+    }
+    if (!failure.isEmpty())
+        closeAndThrow(failure);
     try {
         // SQLite reads the header lazily; this makes a file that is not a database fail here.
         raw(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -118,17 +123,21 @@ void Connection::openServer(const ServerAddress& server)
             QStringLiteral("データベースサーバーに接続できません: %1\n"
                            "PostgreSQL のドライバー（libqt6sql6-psql）がインストールされていません。")
                 .arg(m_displayName));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-    db.setHostName(server.host);
-    db.setPort(server.port);
-    db.setDatabaseName(server.database);
-    db.setUserName(server.user);
-    QStringList options{QStringLiteral("connect_timeout=%1").arg(kServerConnectTimeoutSeconds),
-                        QStringLiteral("application_name=kovra")};
-    if (!server.sslMode.isEmpty())
-        options << QStringLiteral("sslmode=") + server.sslMode;
-    db.setConnectOptions(options.join(u';'));
-    if (!db.open())
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.database);
+        db.setUserName(server.user);
+        QStringList options{QStringLiteral("connect_timeout=%1").arg(kServerConnectTimeoutSeconds),
+                            QStringLiteral("application_name=kovra")};
+        if (!server.sslMode.isEmpty())
+            options << QStringLiteral("sslmode=") + server.sslMode;
+        db.setConnectOptions(options.join(u';'));
+        opened = db.open();
+    }
+    if (!opened)
         closeAndThrow(server_reach::refusal(server));
     raw(QStringLiteral("SET client_min_messages = warning"));
     raw(dialect::setBusyTimeout(m_engine, m_busyTimeoutMs));
@@ -138,9 +147,11 @@ void Connection::closeAndThrow(const QString& message)
 {
     {
         QSqlDatabase db = database();
-        db.close();
+        if (db.isValid())
+            db.close();
     }
-    QSqlDatabase::removeDatabase(m_name);
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     throw DbError(message);
 }
@@ -166,8 +177,27 @@ QSqlDatabase Connection::database() const
 
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
 {
+    // SQLite steps through rows on demand while other statements run; the server's driver reads
+    // forward-only results row by row from the socket, and a statement run meanwhile drops the rest.
+    return run(sql, values, m_engine == Engine::Sqlite);
+}
+
+QSqlQuery Connection::stream(const QString& sql, const QVariantList& values)
+{
+    return run(sql, values, true);
+}
+
+QSqlQuery Connection::run(const QString& sql, const QVariantList& values, bool forwardOnly)
+{
     QSqlQuery query(database());
-    query.setForwardOnly(true);
+    query.setForwardOnly(forwardOnly);
+    // A statement without values is run as it stands: the server prepares no statement that creates
+    // or drops a database, and it saves a round trip.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            throwFailure(query.lastError(), sql);
+        return query;
+    }
     if (!query.prepare(sql))
         throwFailure(query.lastError(), sql);
     for (const QVariant& value : values)

@@ -51,8 +51,12 @@ public:
     const QString& displayName() const { return m_displayName; }
     QSqlDatabase database() const;
 
-    // Prepares, binds the values in order and runs one statement.
+    // Prepares, binds the values in order and runs one statement. On the server the rows are fetched
+    // at once, so that other statements may run while they are read.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+    // The same for a read of many rows, fetched one at a time as they are read: no other statement may
+    // run on this connection until every row has been read.
+    QSqlQuery stream(const QString& sql, const QVariantList& values = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     // Runs a script of statements separated by semicolons.
@@ -89,6 +93,7 @@ private:
     void abort();
     void rollbackQuietly();
     void raw(const QString& sql);
+    QSqlQuery run(const QString& sql, const QVariantList& values, bool forwardOnly);
     QVariant boundValue(const QVariant& value) const;
     [[noreturn]] void throwFailure(const QSqlError& error, const QString& sql) const;
 

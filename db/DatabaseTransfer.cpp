@@ -74,7 +74,7 @@ void copyTable(Connection& source, Connection& target, const QString& table)
     };
     const QString fullInsert = insertStatement(rowsPerStatement);
 
-    QSqlQuery rows = source.exec(QStringLiteral("SELECT %1 FROM %2").arg(columnList, table));
+    QSqlQuery rows = source.stream(QStringLiteral("SELECT %1 FROM %2").arg(columnList, table));
     QVariantList values;
     values.reserve(rowsPerStatement * columns.size());
     int pending = 0;

@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kovra::db {
@@ -14,10 +15,18 @@ const QStringList kSslModes{QStringLiteral("disable"),   QStringLiteral("allow")
                             QStringLiteral("prefer"),    QStringLiteral("require"),
                             QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
 
+// The connection string as a message may repeat it: a password typed into it is left out.
+QString withoutPassword(const QString& connectionString)
+{
+    static const QRegularExpression password(QStringLiteral("\\b(PWD|PASSWORD)=[^;]*"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString(connectionString).replace(password, QStringLiteral("\\1=****"));
+}
+
 [[noreturn]] void refuse(const QString& connectionString, const QString& reason)
 {
     throw DbError(QStringLiteral("データベースサーバーの接続文字列が正しくありません: %1\n%2")
-                      .arg(connectionString, reason));
+                      .arg(withoutPassword(connectionString), reason));
 }
 
 // The driver's option text takes values unquoted: keep them to characters that cannot start

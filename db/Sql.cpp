@@ -20,9 +20,10 @@ QString escapedForLike(const QString& text)
 QString quoted(const QString& column)
 {
     // A plain name stays unquoted: the server folds unquoted names to lower case, as it created them,
-    // while a quoted name is taken as written.
+    // while a quoted name is taken as written. INDEX, a keyword, is the one plain column name that
+    // both schemas create quoted.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (plain.match(column).hasMatch())
+    if (plain.match(column).hasMatch() && column.compare(QStringLiteral("INDEX"), Qt::CaseInsensitive) != 0)
         return column;
     return u'"' + column + u'"';
 }

@@ -2,7 +2,6 @@
 
 #include "base/Failure.h"
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/WindowPosition.h"
 
@@ -40,7 +39,7 @@ QString Screen::get_top_position() const
 db::Connection& Screen::data()
 {
     if (!m_data)
-        m_data = std::make_unique<db::Connection>(db::connection_string::filePath(m_params.connectionString));
+        m_data = db::Connection::open(m_params.connectionString);
     return *m_data;
 }
 

@@ -239,11 +239,13 @@ SavedRecord insertRecord(db::Connection& data, const OpeForm& form, const FreeIt
         values.insert(QStringLiteral("OPE_ID"), id.text);
 
         const StoredOrder row = inStoredOrder(values, true);
-        const QSqlQuery query = data.exec(
-            QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2)")
+        // RETURNING: the server's driver knows no last inserted key.
+        QSqlQuery query = data.exec(
+            QStringLiteral("INSERT INTO T_OPE (%1) VALUES (%2) RETURNING OPE_NO")
                 .arg(row.columns.join(QStringLiteral(", ")), db::sql::placeholders(row.columns.size())),
             row.values);
-        saved = {.opeNo = query.lastInsertId().toLongLong(), .opeId = id.text};
+        query.next();
+        saved = {.opeNo = query.value(0).toLongLong(), .opeId = id.text};
     });
     return saved;
 }

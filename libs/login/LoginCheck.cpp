@@ -55,7 +55,8 @@ LoginResult checkLogin(const LoginContext& context, const QString& userId, const
     if (!context.startup.dataPresent)
         return accepted;
 
-    db::Connection data(context.startup.dataPath);
+    const std::unique_ptr<db::Connection> opened = db::Connection::open(context.startup.connectionString);
+    db::Connection& data = *opened;
     if (!accepted.administrator) {
         staff = findStaff(data, userId, password);
         if (!staff)

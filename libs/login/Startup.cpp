@@ -2,9 +2,10 @@
 
 #include "base/ProgramFolder.h"
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
+#include "db/DataLocation.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
+#include "db/ServerAddress.h"
 #include "db/Settings.h"
 
 #include <QFileInfo>
@@ -35,6 +36,7 @@ StartupState readStartup(const db::ProgramFolder& folder)
         db::Connection workstation(folder.workstationDatabase());
         db::schema::requireKind(workstation, db::schema::DatabaseKind::Workstation);
         state.dataFolder = folder.expand(db::requirePcSetting(workstation, db::pc_key::kDbFileFolder));
+        state.connectionString = db::data_location::connectionString(workstation, folder);
         state.dataFileName = db::requirePcSetting(workstation, db::pc_key::kDbFileName);
         state.workstationVersion = db::requirePcSetting(workstation, db::pc_key::kSysVersion);
         if (state.workstationVersion == kRetiredVersion) {
@@ -43,13 +45,14 @@ StartupState readStartup(const db::ProgramFolder& folder)
             state.workstationVersion = kCurrentVersion;
         }
     }
-    state.dataPath = state.dataFolder + state.dataFileName;
-    state.connectionString = db::connection_string::build(state.dataPath);
-    state.dataPresent = QFileInfo(state.dataPath).isFile();
+    const bool server = db::ServerAddress::isServer(state.connectionString);
+    state.dataPath = server ? db::ServerAddress::parse(state.connectionString).displayName()
+                            : state.dataFolder + state.dataFileName;
+    state.dataPresent = server || QFileInfo(state.dataPath).isFile();
     if (state.dataPresent) {
-        db::Connection data(state.dataPath);
-        db::schema::requireKind(data, db::schema::DatabaseKind::Data);
-        state.dataVersion = db::dataVersion(data);
+        const std::unique_ptr<db::Connection> data = db::Connection::open(state.connectionString);
+        db::schema::requireKind(*data, db::schema::DatabaseKind::Data);
+        state.dataVersion = db::dataVersion(*data);
         refuseNewerData(state);
     }
     return state;

@@ -12,7 +12,7 @@ namespace kovra::login {
 struct StartupState {
     QString dataFolder;   // DB_FILE_FOLDER with ".\" expanded
     QString dataFileName; // DB_FILE_NAME
-    QString dataPath;     // folder text directly followed by the file name
+    QString dataPath;     // folder text directly followed by the file name; for a server, its name
     QString connectionString;
     QString workstationVersion;
     QString dataVersion; // empty when the data database is missing or has no version row

@@ -3,12 +3,24 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
 #include "db/Locks.h"
+#include "db/ServerAddress.h"
 
 namespace kovra::main_menu {
 
+namespace {
+// A file counts by the rule of its default name (db/ConnectionString); a server is always there.
+std::unique_ptr<db::Connection> openData(const QString& connectionString)
+{
+    if (db::ServerAddress::isServer(connectionString))
+        return db::Connection::open(connectionString);
+    return std::make_unique<db::Connection>(db::connection_string::defaultDataFilePath(connectionString));
+}
+} // namespace
+
 bool dataDatabasePresent(const QString& connectionString)
 {
-    return db::connection_string::defaultDataFileExists(connectionString);
+    return db::ServerAddress::isServer(connectionString) ||
+           db::connection_string::defaultDataFileExists(connectionString);
 }
 
 Permissions readPermissions(const QString& connectionString, const QString& userId)
@@ -16,11 +28,11 @@ Permissions readPermissions(const QString& connectionString, const QString& user
     Permissions permissions;
     if (!dataDatabasePresent(connectionString))
         return permissions;
-    db::Connection data(db::connection_string::defaultDataFilePath(connectionString));
+    const std::unique_ptr<db::Connection> data = openData(connectionString);
     QSqlQuery query =
-        data.exec(QStringLiteral("SELECT AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
-                                 "AUTHORITY_MASTER FROM M_USER WHERE USER_ID = ?"),
-                  {userId});
+        data->exec(QStringLiteral("SELECT AUTHORITY_INPUT, AUTHORITY_STATICTICS, AUTHORITY_EXPORT, "
+                                  "AUTHORITY_MASTER FROM M_USER WHERE USER_ID = ?"),
+                   {userId});
     if (query.next()) {
         permissions.lacksInput = query.value(0).toBool();
         permissions.lacksStatistics = query.value(1).toBool();
@@ -52,8 +64,7 @@ void recordSystemEnd(const QString& connectionString, const QString& userId, con
 {
     if (!dataDatabasePresent(connectionString))
         return;
-    db::Connection data(db::connection_string::defaultDataFilePath(connectionString));
-    db::locks::recordLogout(data, userId, now);
+    db::locks::recordLogout(*openData(connectionString), userId, now);
 }
 
 } // namespace kovra::main_menu

@@ -1,7 +1,6 @@
 #include "libs/patient_master/PatientAddDialog.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
 #include "libs/common/Prompter.h"
 
 #include <QPushButton>
@@ -12,7 +11,7 @@ namespace {
 
 std::unique_ptr<db::Connection> openData(const common::ScreenParams& params)
 {
-    return std::make_unique<db::Connection>(db::connection_string::filePath(params.connectionString));
+    return db::Connection::open(params.connectionString);
 }
 
 } // namespace

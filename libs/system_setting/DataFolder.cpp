@@ -67,8 +67,7 @@ void recordRelocationLogout(db::Connection* leftBehind, const QString& connectio
 {
     if (leftBehind)
         db::locks::recordLogout(*leftBehind, userId, now);
-    db::Connection data(db::connection_string::filePath(connectionString));
-    db::locks::recordLogout(data, userId, now);
+    db::locks::recordLogout(*db::Connection::open(connectionString), userId, now);
 }
 
 } // namespace kovra::system_setting

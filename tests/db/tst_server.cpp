@@ -34,8 +34,9 @@ private slots:
 
 namespace {
 
-const QStringList kCheckedTables{QStringLiteral("M_USER"), QStringLiteral("M_PREF"), QStringLiteral("M_WARD"),
-                                 QStringLiteral("M_CODE"), QStringLiteral("M_INDEX"), QStringLiteral("T_OPE"),
+const QStringList kCheckedTables{QStringLiteral("M_USER"),       QStringLiteral("M_PREF"),
+                                 QStringLiteral("M_WARD"),       QStringLiteral("M_CODE"),
+                                 QStringLiteral("M_INDEX"),      QStringLiteral("T_OPE"),
                                  QStringLiteral("T_LOCK_LOGIN"), QStringLiteral("M_SYSTEM")};
 
 // A data database with one row of each kind of value: text, dates, date-times, flags, decimals, keys.
@@ -43,15 +44,16 @@ void fillSample(db::Connection& data)
 {
     data.write([&] {
         test::insertStaff(data, {.id = QStringLiteral("D001"), .lacksExport = true});
-        test::insertPatient(data, QStringLiteral("0000000001"), QStringLiteral("山田 花子"), QDate(1950, 2, 28),
-                            QStringLiteral("2"));
+        test::insertPatient(data, QStringLiteral("0000000001"), QStringLiteral("山田 花子"),
+                            QDate(1950, 2, 28), QStringLiteral("2"));
         test::insertWard(data, QStringLiteral("W01"), QStringLiteral("東 5 階"), false);
         test::insertSurgery(data, {.opeNo = 41});
         test::insertSurgery(data, {.opeNo = 7, .opeDate = QDate(2024, 12, 31)});
-        test::insertLoginLock(data, QStringLiteral("D001"), QStringLiteral("試験"), QStringLiteral("10.0.0.1"),
-                              QDateTime(QDate(2025, 4, 1), QTime(8, 30, 5)));
-        data.exec(QStringLiteral("INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, "
-                                 "\"INDEX-1\", INDEX0, INDEX1) VALUES (1, 'APPY', '0', 75, 1, 0.1, 1.27, 3.333333333333)"));
+        test::insertLoginLock(data, QStringLiteral("D001"), QStringLiteral("試験"),
+                              QStringLiteral("10.0.0.1"), QDateTime(QDate(2025, 4, 1), QTime(8, 30, 5)));
+        data.exec(QStringLiteral(
+            "INSERT INTO M_INDEX (INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, "
+            "\"INDEX-1\", INDEX0, INDEX1) VALUES (1, 'APPY', '0', 75, 1, 0.1, 1.27, 3.333333333333)"));
     });
 }
 
@@ -72,16 +74,24 @@ void ServerTest::connectionStrings_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("refusal"); // empty: accepted and written back the same
-    QTest::newRow("host and user") << "DRIVER={PostgreSQL};SERVER=db1;PORT=5433;DATABASE=kovra;UID=kovra_user;"
-                                   << "";
+    QTest::newRow("host and user")
+        << "DRIVER={PostgreSQL};SERVER=db1;PORT=5433;DATABASE=kovra;UID=kovra_user;"
+        << "";
     QTest::newRow("socket folder, sslmode")
-        << "DRIVER={PostgreSQL};SERVER=/run/postgresql;PORT=5432;DATABASE=kovra;UID=k;SSLMODE=require;" << "";
-    QTest::newRow("password") << "DRIVER={PostgreSQL};SERVER=db1;DATABASE=kovra;PWD=secret;" << "~/.pgpass";
-    QTest::newRow("unknown key") << "DRIVER={PostgreSQL};SERVER=db1;DATABASE=kovra;OPTIONS=-c x=1;" << "OPTIONS";
-    QTest::newRow("port") << "DRIVER={PostgreSQL};SERVER=db1;PORT=54x;DATABASE=kovra;" << "PORT";
-    QTest::newRow("no database") << "DRIVER={PostgreSQL};SERVER=db1;" << "DATABASE";
-    QTest::newRow("space in a value") << "DRIVER={PostgreSQL};SERVER=db1 sslmode=disable;DATABASE=k;" << "SERVER";
-    QTest::newRow("sslmode") << "DRIVER={PostgreSQL};SERVER=db1;DATABASE=k;SSLMODE=maybe;" << "SSLMODE";
+        << "DRIVER={PostgreSQL};SERVER=/run/postgresql;PORT=5432;DATABASE=kovra;UID=k;SSLMODE=require;"
+        << "";
+    QTest::newRow("password") << "DRIVER={PostgreSQL};SERVER=db1;DATABASE=kovra;PWD=secret;"
+                              << "~/.pgpass";
+    QTest::newRow("unknown key") << "DRIVER={PostgreSQL};SERVER=db1;DATABASE=kovra;OPTIONS=-c x=1;"
+                                 << "OPTIONS";
+    QTest::newRow("port") << "DRIVER={PostgreSQL};SERVER=db1;PORT=54x;DATABASE=kovra;"
+                          << "PORT";
+    QTest::newRow("no database") << "DRIVER={PostgreSQL};SERVER=db1;"
+                                 << "DATABASE";
+    QTest::newRow("space in a value") << "DRIVER={PostgreSQL};SERVER=db1 sslmode=disable;DATABASE=k;"
+                                      << "SERVER";
+    QTest::newRow("sslmode") << "DRIVER={PostgreSQL};SERVER=db1;DATABASE=k;SSLMODE=maybe;"
+                             << "SSLMODE";
 }
 
 void ServerTest::connectionStrings()
@@ -106,9 +116,12 @@ void ServerTest::refusedConnections_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing listens") << "port" << "が応答しません";
-    QTest::newRow("wrong password") << "password" << "接続を受け付けませんでした";
-    QTest::newRow("missing database") << "database" << "接続を受け付けませんでした";
+    QTest::newRow("nothing listens") << "port"
+                                     << "が応答しません";
+    QTest::newRow("wrong password") << "password"
+                                    << "接続を受け付けませんでした";
+    QTest::newRow("missing database") << "database"
+                                      << "接続を受け付けませんでした";
 }
 
 // Each named in Japanese with the server, never in the driver's own words.
@@ -139,8 +152,9 @@ void ServerTest::refusedConnections()
         qunsetenv("PGPASSFILE");
         QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
         QVERIFY2(error.message().contains(address.displayName()), qPrintable(error.message()));
-        QVERIFY2(!error.message().contains(QRegularExpression(QStringLiteral("\\b(could not|failed|FATAL|error)\\b"),
-                                                             QRegularExpression::CaseInsensitiveOption)),
+        QVERIFY2(!error.message().contains(
+                     QRegularExpression(QStringLiteral("\\b(could not|failed|FATAL|error)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption)),
                  qPrintable(error.message()));
     }
     qunsetenv("PGPASSFILE");
@@ -166,14 +180,16 @@ void ServerTest::transferKeepsEveryValueBothWays()
     const QList<db::transfer::TableCount> counts = db::transfer::copyAll(*file, target);
     QVERIFY(!counts.isEmpty());
     for (const db::transfer::TableCount& count : counts)
-        QCOMPARE(count.rows, file->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + count.table).toLongLong());
+        QCOMPARE(count.rows,
+                 file->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + count.table).toLongLong());
 
     QTemporaryDir dir;
     const QString back = dir.filePath(QStringLiteral("back.rivoz"));
     db::transfer::copyIntoNewFile(target, back);
     db::Connection returned(back);
     for (const QString& table : kCheckedTables)
-        QVERIFY2(test::rowsDigest(returned, orderedSelect(table)) == test::rowsDigest(*file, orderedSelect(table)),
+        QVERIFY2(test::rowsDigest(returned, orderedSelect(table)) ==
+                     test::rowsDigest(*file, orderedSelect(table)),
                  qPrintable(table));
 
     const qint64 next = test::insertSurgery(target, {});
@@ -189,7 +205,8 @@ void ServerTest::transferRefusesATargetWithTables()
     db::transfer::copyAll(*file, target);
     target.exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES ('kept')"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, db::transfer::copyAll(*file, target));
-    QCOMPARE(test::rowsOf(target, QStringLiteral("SELECT PREF_CD FROM M_PREF")), QStringList{QStringLiteral("kept")});
+    QCOMPARE(test::rowsOf(target, QStringLiteral("SELECT PREF_CD FROM M_PREF")),
+             QStringList{QStringLiteral("kept")});
 }
 
 void ServerTest::failedWorkRollsBack()

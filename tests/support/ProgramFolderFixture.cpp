@@ -51,15 +51,30 @@ void insertStaff(db::Connection& data, const StaffRow& row)
 
 qint64 insertSurgery(db::Connection& data, const SurgeryRow& row)
 {
-    const QVariant opeNo = row.opeNo > 0 ? QVariant(row.opeNo) : QVariant(QMetaType(QMetaType::LongLong));
+    QVariantList values{row.prefCd,
+                        row.wardCd,
+                        db::dialect::dateValue(row.opeDate),
+                        row.opeCd,
+                        row.doctor,
+                        row.opeId.left(2),
+                        row.opeId.mid(2, 2),
+                        row.opeId.mid(4).toInt(),
+                        row.opeId};
+    // Without a number of its own the record gets the database's next one.
+    QString numbered;
+    if (row.opeNo > 0) {
+        numbered = QStringLiteral("OPE_NO, ");
+        values.prepend(row.opeNo);
+    }
     QSqlQuery query = data.exec(
         QStringLiteral(
-            "INSERT INTO T_OPE (OPE_NO, PREF_CD, WARD_CD, OPE_DATE, OPE_CD, OPE_DOCTOR, OPE_H, OPE_M, "
-            "OPE_TIME, OPE_ID_YY, OPE_ID_MM, OPE_ID_SERIAL, OPE_ID) VALUES (?, ?, ?, ?, ?, ?, 1, 30, 90, "
-            "?, ?, ?, ?)"),
-        {opeNo, row.prefCd, row.wardCd, db::dialect::dateValue(row.opeDate), row.opeCd, row.doctor,
-         row.opeId.left(2), row.opeId.mid(2, 2), row.opeId.mid(4).toInt(), row.opeId});
-    return query.lastInsertId().toLongLong();
+            "INSERT INTO T_OPE (%1PREF_CD, WARD_CD, OPE_DATE, OPE_CD, OPE_DOCTOR, OPE_H, OPE_M, "
+            "OPE_TIME, OPE_ID_YY, OPE_ID_MM, OPE_ID_SERIAL, OPE_ID) VALUES (%2?, ?, ?, ?, ?, 1, 30, 90, "
+            "?, ?, ?, ?) RETURNING OPE_NO")
+            .arg(numbered, row.opeNo > 0 ? QStringLiteral("?, ") : QString()),
+        values);
+    query.next();
+    return query.value(0).toLongLong();
 }
 
 void insertWard(db::Connection& data, const QString& code, const QString& name, bool offeredForNewRecords,

@@ -14,7 +14,9 @@ constexpr char kVariable[] = "KOVRA_TEST_SERVER";
 QString freshName()
 {
     static QAtomicInteger<int> counter;
-    return QStringLiteral("kovra_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    return QStringLiteral("kovra_t_%1_%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
 }
 
 void onCluster(const QString& statement)
