@@ -1,14 +1,11 @@
 #include "db/DatabaseTransfer.h"
 
-#include "base/PrivateFile.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -152,24 +149,8 @@ QList<TableCount> copyAll(Connection& source, Connection& target,
 QList<TableCount> copyIntoNewFile(Connection& source, const QString& filePath,
                                   const std::function<void(const QString& table)>& progress)
 {
-    if (QFileInfo::exists(filePath))
-        throw DbError(
-            QStringLiteral("ファイルが既にあります: %1\n新しいファイル名を指定してください。").arg(filePath));
-    const QString partial = filePath + QStringLiteral(".partial");
-    QFile::remove(partial);
     QList<TableCount> counts;
-    try {
-        createPrivateFile(partial);
-        Connection target(partial, Connection::Mode::Create);
-        counts = copyAll(source, target, progress);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
-    if (!QFile::rename(partial, filePath)) {
-        QFile::remove(partial);
-        throw DbError(QStringLiteral("ファイルを作成できません: %1").arg(filePath));
-    }
+    schema::createFile(filePath, [&](Connection& target) { counts = copyAll(source, target, progress); });
     return counts;
 }
 

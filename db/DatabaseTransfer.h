@@ -27,8 +27,8 @@ void requireEmpty(Connection& target);
 QList<TableCount> copyAll(Connection& source, Connection& target,
                           const std::function<void(const QString& table)>& progress = {});
 
-// copyAll into a new data database file at `filePath`, readable by its owner only; the file appears only
-// once complete. Refuses a path where a file already is.
+// copyAll into a new data database file at `filePath`, as schema::createFile makes files: readable by
+// its owner only, there only once complete, never over a file that holds anything.
 QList<TableCount> copyIntoNewFile(Connection& source, const QString& filePath,
                                   const std::function<void(const QString& table)>& progress = {});
 

@@ -22,13 +22,15 @@ QString script(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
-template <class Fill> void fillInOneTransaction(const QString& filePath, Fill&& fill)
+void fillFile(const QString& filePath, const std::function<void(Connection&)>& fill)
 {
     Connection connection(filePath, Connection::Mode::Create);
     fill(connection);
 }
 
-template <class Fill> void createFile(const QString& filePath, Fill&& fill)
+} // namespace
+
+void createFile(const QString& filePath, const std::function<void(Connection& database)>& fill)
 {
     const QFileInfo existing(filePath);
     if (existing.exists() && existing.size() == 0) {
@@ -36,7 +38,7 @@ template <class Fill> void createFile(const QString& filePath, Fill&& fill)
         // with the folder's owner and group): it is filled where it stands, and a failure leaves it
         // empty again.
         withholdFromOthers(filePath);
-        fillInOneTransaction(filePath, fill);
+        fillFile(filePath, fill);
         return;
     }
     if (existing.exists())
@@ -45,7 +47,7 @@ template <class Fill> void createFile(const QString& filePath, Fill&& fill)
     QFile::remove(partial);
     try {
         createPrivateFile(partial);
-        fillInOneTransaction(partial, fill);
+        fillFile(partial, fill);
     } catch (...) {
         QFile::remove(partial);
         throw;
@@ -55,8 +57,6 @@ template <class Fill> void createFile(const QString& filePath, Fill&& fill)
         throw DbError(QStringLiteral("ファイルを作成できません: %1").arg(filePath));
     }
 }
-
-} // namespace
 
 void createDataTables(Connection& data)
 {

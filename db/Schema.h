@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kovra::db {
 
@@ -17,6 +18,9 @@ enum class DataContent {
     Empty,     // the upgrade template: every table and view, no rows
     Installed, // the installed data database: settings, code lists, procedures, the "system" row
 };
+
+// A new database file at `filePath`, written by `fill` in one transaction of its own.
+void createFile(const QString& filePath, const std::function<void(Connection& database)>& fill);
 
 void createDataDatabase(const QString& filePath, DataContent content);
 // The same content put into an open, empty database (a server database made for us), in one transaction.
