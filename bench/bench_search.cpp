@@ -129,7 +129,7 @@ lastPageStart(db::Connection& data, const search_ope::SearchConditions& conditio
     const qint64 before = total > 0 ? (total - 1) / kPageSize * kPageSize : 0;
     if (before == 0)
         return std::nullopt;
-    const SearchStatement all = search_ope::allMatchesStatement(conditions);
+    const SearchStatement all = search_ope::allMatchesStatement(db::Engine::Sqlite, conditions);
     QVariantList values = all.values;
     values << before - 1;
     QSqlQuery query = data.exec(QStringLiteral("SELECT OPE_DATE_KEY, WARD_CD, PREF_CD, OPE_NO FROM Q_T_OPE "
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
             out << each.name << ": " << total << " matches, last page " << (total - 1) / kPageSize + 1
                 << "\n";
 
-            const SearchStatement count = search_ope::countStatement(each.conditions);
+            const SearchStatement count = search_ope::countStatement(db::Engine::Sqlite, each.conditions);
             // Ours as the screen does it: the count and one page, or the page alone.
             const auto pageWork = [&](const std::optional<search_ope::ListPlace>& after, bool withCount) {
                 return [&, after, withCount] {
@@ -200,7 +200,8 @@ int main(int argc, char** argv)
                     QList<SearchStatement> statements;
                     if (withCount)
                         statements << count;
-                    statements << search_ope::pageStatement(each.conditions, after, kPageSize);
+                    statements << search_ope::pageStatement(db::Engine::Sqlite, each.conditions, after,
+                                                            kPageSize);
                     const auto work = pageWork(after, withCount);
                     QStringList ours;
                     if (withCount)

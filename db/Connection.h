@@ -57,6 +57,9 @@ public:
     // The same for a read of many rows, fetched one at a time as they are read: no other statement may
     // run on this connection until every row has been read.
     QSqlQuery stream(const QString& sql, const QVariantList& values = {});
+    // A statement prepared once and run for many rows by runPrepared: how the server takes rows one by one.
+    QSqlQuery prepare(const QString& sql);
+    void runPrepared(QSqlQuery& query, const QVariantList& values);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     // Runs a script of statements separated by semicolons.
@@ -93,7 +96,7 @@ private:
     void abort();
     void rollbackQuietly();
     void raw(const QString& sql);
-    QSqlQuery run(const QString& sql, const QVariantList& values, bool forwardOnly);
+    QSqlQuery execute(const QString& sql, const QVariantList& values, bool forwardOnly);
     QVariant boundValue(const QVariant& value) const;
     [[noreturn]] void throwFailure(const QSqlError& error, const QString& sql) const;
 

@@ -55,9 +55,24 @@ void requireSameColumns(Connection& source, Connection& target, const QString& t
                 .arg(source.displayName(), table));
 }
 
+// The target's number columns, where text (SQLite keeps the statistics work table's blanks and notes
+// there) cannot go on the server.
+QList<bool> numberColumns(Connection& target, const QString& table)
+{
+    static const QStringList numberTypes{QStringLiteral("INTEGER"),  QStringLiteral("BIGINT"),
+                                         QStringLiteral("SMALLINT"), QStringLiteral("DOUBLE PRECISION"),
+                                         QStringLiteral("NUMERIC"),  QStringLiteral("REAL")};
+    QList<bool> numbers;
+    QSqlQuery info = target.exec(dialect::tableColumns(target.engine()), {table});
+    while (info.next())
+        numbers << numberTypes.contains(info.value(1).toString().toUpper());
+    return numbers;
+}
+
 void copyTable(Connection& source, Connection& target, const QString& table)
 {
     const QStringList columns = schema::columns(target, table);
+    const QList<bool> numbers = numberColumns(target, table);
     QStringList quotedColumns;
     for (const QString& column : columns)
         quotedColumns << sql::quoted(column);
@@ -76,8 +91,10 @@ void copyTable(Connection& source, Connection& target, const QString& table)
     values.reserve(rowsPerStatement * columns.size());
     int pending = 0;
     while (rows.next()) {
-        for (int i = 0; i < columns.size(); ++i)
-            values << portable(rows.value(i));
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant value = portable(rows.value(i));
+            values << (numbers.at(i) ? dialect::numberOrNull(target.engine(), value) : value);
+        }
         if (++pending == rowsPerStatement) {
             target.exec(fullInsert, values);
             values.clear();

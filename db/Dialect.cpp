@@ -84,6 +84,27 @@ QString tableColumns(Engine engine)
     return QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?) ORDER BY cid");
 }
 
+QString nullsFirst(Engine engine)
+{
+    return engine == Engine::Postgres ? QStringLiteral(" NULLS FIRST") : QString();
+}
+
+QString nullsLast(Engine engine)
+{
+    return engine == Engine::Postgres ? QStringLiteral(" NULLS LAST") : QString();
+}
+
+QString noLimit(Engine engine)
+{
+    return engine == Engine::Postgres ? QStringLiteral("LIMIT ALL") : QStringLiteral("LIMIT -1");
+}
+
+QString generatedKey(Engine engine)
+{
+    return engine == Engine::Postgres ? QStringLiteral("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY")
+                                      : QStringLiteral("INTEGER PRIMARY KEY");
+}
+
 QString tables(Engine engine)
 {
     if (engine == Engine::Postgres)
@@ -99,6 +120,15 @@ QString serverGeneratedKeyColumns()
     return QStringLiteral(
         "SELECT upper(column_name) FROM information_schema.columns "
         "WHERE table_schema = current_schema() AND table_name = lower(?) AND is_identity = 'YES'");
+}
+
+QVariant numberOrNull(Engine engine, const QVariant& value)
+{
+    if (engine == Engine::Sqlite || value.metaType().id() != QMetaType::QString)
+        return value;
+    bool isNumber = false;
+    value.toString().toDouble(&isNumber);
+    return isNumber ? value : QVariant(QMetaType(QMetaType::Double));
 }
 
 QVariant dateValue(const QDate& date)

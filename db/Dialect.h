@@ -36,12 +36,25 @@ QString restartKeyNumbering(Engine engine);
 // upper case, as the program writes it), declared type (VARCHAR(n) for text of a set length) and
 // default value as statement text (null when there is none).
 QString tableColumns(Engine engine);
+// What follows a sort key so that missing values take SQLite's place on both engines: first in an
+// ascending order, last in a descending one (the server's default is the other way round).
+QString nullsFirst(Engine engine);
+QString nullsLast(Engine engine);
+// What a LIMIT says for "no limit".
+QString noLimit(Engine engine);
+// The column type of a generated key numbered in the order rows are inserted, in a table of our own.
+QString generatedKey(Engine engine);
+
 // Statement that lists the tables (not the views) in upper case.
 QString tables(Engine engine);
 // The server's statement that lists the generated-key columns of a table (its name bound as the one
 // value), whose numbering must be continued after copied keys. SQLite needs none: its keys follow the
 // largest stored one.
 QString serverGeneratedKeyColumns();
+
+// A value for a number column that SQLite lets hold text as well (the statistics work table's blanks
+// and notes): the server keeps numbers only there, and such text becomes null.
+QVariant numberOrNull(Engine engine, const QVariant& value);
 
 // Statement values for dates (stored as ISO dates) and date-times (ISO, second precision).
 // An invalid date or date-time becomes null.

@@ -13,9 +13,14 @@
 namespace kovra::db {
 
 PreparedStatement::PreparedStatement(Connection& data, const QString& sql)
-    : m_database(sqliteHandle(data))
-    , m_sql(sql)
+    : m_sql(sql)
 {
+    if (data.engine() == Engine::Postgres) {
+        m_server = &data;
+        m_serverQuery = data.prepare(sql);
+        return;
+    }
+    m_database = sqliteHandle(data);
     const QByteArray text = sql.toUtf8();
     const int status =
         sqlite3_prepare_v2(m_database, text.constData(), int(text.size()), &m_statement, nullptr);
@@ -30,7 +35,10 @@ PreparedStatement::~PreparedStatement()
 }
 
 PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
-    : m_database(std::exchange(other.m_database, nullptr))
+    : m_server(std::exchange(other.m_server, nullptr))
+    , m_serverQuery(std::move(other.m_serverQuery))
+    , m_serverValues(std::move(other.m_serverValues))
+    , m_database(std::exchange(other.m_database, nullptr))
     , m_statement(std::exchange(other.m_statement, nullptr))
     , m_sql(std::move(other.m_sql))
     , m_texts(std::move(other.m_texts))
@@ -39,6 +47,9 @@ PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
 
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&& other) noexcept
 {
+    std::swap(m_server, other.m_server);
+    std::swap(m_serverQuery, other.m_serverQuery);
+    std::swap(m_serverValues, other.m_serverValues);
     std::swap(m_database, other.m_database);
     std::swap(m_statement, other.m_statement);
     std::swap(m_sql, other.m_sql);
@@ -47,8 +58,19 @@ PreparedStatement& PreparedStatement::operator=(PreparedStatement&& other) noexc
     return *this;
 }
 
+void PreparedStatement::bindOnServer(int index, const QVariant& value)
+{
+    if (m_serverValues.size() <= index)
+        m_serverValues.resize(index + 1);
+    m_serverValues[index] = value;
+}
+
 void PreparedStatement::bind(int index, const QVariant& value)
 {
+    if (m_server) {
+        bindOnServer(index, value);
+        return;
+    }
     if (value.isNull()) {
         bindNull(index);
         return;
@@ -78,16 +100,28 @@ void PreparedStatement::bind(int index, const QVariant& value)
 
 void PreparedStatement::bindNull(int index)
 {
+    if (m_server) {
+        bindOnServer(index, QVariant());
+        return;
+    }
     check(sqlite3_bind_null(m_statement, index + 1));
 }
 
 void PreparedStatement::bindWholeNumber(int index, qint64 value)
 {
+    if (m_server) {
+        bindOnServer(index, value);
+        return;
+    }
     check(sqlite3_bind_int64(m_statement, index + 1, value));
 }
 
 void PreparedStatement::bindText(int index, QStringView text)
 {
+    if (m_server) {
+        bindOnServer(index, text.toString());
+        return;
+    }
     char* const start = textBuffer(index, text.size() * 3);
     bindTextBuffer(index, m_utf8.appendToBuffer(start, text));
 }
@@ -95,7 +129,7 @@ void PreparedStatement::bindText(int index, QStringView text)
 void PreparedStatement::bindDate(int index, const QDate& date)
 {
     char text[dialect::kDateTextLength];
-    if (!dialect::writeDateText(date, text)) {
+    if (m_server || !dialect::writeDateText(date, text)) {
         bind(index, dialect::dateValue(date));
         return;
     }
@@ -123,6 +157,10 @@ void PreparedStatement::run(const QVariantList& values)
 {
     for (int index = 0; index < values.size(); ++index)
         bind(index, values[index]);
+    if (m_server) {
+        m_server->runPrepared(m_serverQuery, m_serverValues);
+        return;
+    }
     const int status = sqlite3_step(m_statement);
     if (status == SQLITE_DONE || status == SQLITE_ROW) {
         sqlite3_reset(m_statement);

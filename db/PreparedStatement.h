@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringView>
@@ -16,10 +17,11 @@ namespace kovra::db {
 
 class Connection;
 
-// A statement prepared once and run for many rows (demo data, imports), on the engine's own API:
-// Qt SQL's positional binding builds a placeholder name per value, which costs more than the row's
-// write. It runs on the connection's handle, inside the connection's transactions. A failure is a
-// DbError that names the statement. The statement must not outlive its connection.
+// A statement prepared once and run for many rows (demo data, imports), on SQLite's own API: Qt SQL's
+// positional binding builds a placeholder name per value, which costs more than the row's write. On a
+// server it is a statement that Qt SQL prepared there, run once per row. It runs inside the
+// connection's transactions. A failure is a DbError that names the statement. The statement must not
+// outlive its connection.
 class PreparedStatement {
 public:
     PreparedStatement(Connection& data, const QString& sql);
@@ -48,6 +50,13 @@ private:
     [[noreturn]] void fail(int status) const;
     // The failure's text: the full disk in plain words, or the engine's message with the statement.
     QString describe(int status) const;
+
+    // The server's path: the values are collected and sent with each run.
+    void bindOnServer(int index, const QVariant& value);
+
+    Connection* m_server = nullptr;
+    QSqlQuery m_serverQuery;
+    QVariantList m_serverValues;
 
     sqlite3* m_database = nullptr;
     sqlite3_stmt* m_statement = nullptr;

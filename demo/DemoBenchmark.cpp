@@ -81,7 +81,7 @@ double demoRate(const Basis& basis, int risk, double endoscopic)
 
 const QStringList kColumns = {
     QStringLiteral("INDEX_KIND"),      QStringLiteral("OPE_CD"),     QStringLiteral("INDEX_DETAIL"),
-    QStringLiteral("OPE_TIME"),        QStringLiteral("SIR_FLG"),    QStringLiteral("[INDEX-1]"),
+    QStringLiteral("OPE_TIME"),        QStringLiteral("SIR_FLG"),    QStringLiteral("\"INDEX-1\""),
     QStringLiteral("INDEX0"),          QStringLiteral("INDEX1"),     QStringLiteral("INDEX2"),
     QStringLiteral("INDEX3"),          QStringLiteral("SUM_OPE_CD"), QStringLiteral("ENDOSCOPE_FLG"),
     QStringLiteral("ENDOSCOPE_INDEX"),

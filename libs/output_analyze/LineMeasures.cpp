@@ -31,7 +31,7 @@ void setOverall(LineMeasures& line, int infections, int operations, double expec
 
 QVariant LineMeasures::sirCell() const
 {
-    return sir ? QVariant(*sir) : QVariant(QStringLiteral(" 算定不能"));
+    return sir ? QVariant(*sir) : QVariant(kNotComputable);
 }
 
 LineMeasures lineMeasures(const GroupCounts& counts, const BenchmarkRates& rates)

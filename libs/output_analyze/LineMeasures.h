@@ -52,6 +52,8 @@ struct LineMeasures {
 
     // SIR as stored: the ratio, or the text " 算定不能".
     QVariant sirCell() const;
+    // What the SIR cell says where there is no SIR (stored as null where the column holds numbers only).
+    static inline const QString kNotComputable = QStringLiteral(" 算定不能");
 };
 
 // The measures that sub_insert_Wk2 stores for a group, against the rates of its M_INDEX row.

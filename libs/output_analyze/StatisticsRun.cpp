@@ -75,6 +75,9 @@ private:
 // ENDOSCOPE) gives R_INDEX.
 void registerRiskIndex(db::Connection& data, RiskTables tables)
 {
+    // The server has the same rule as a function of its schema, with the benchmark kind as an argument.
+    if (data.engine() == db::Engine::Postgres)
+        return;
     db::registerSqlFunction(
         data, kRiskIndexFunction, 5,
         [tables = std::move(tables), codes = CodeStrings()](const db::SqlArguments& arguments) mutable {
@@ -130,15 +133,18 @@ int fillOperations(db::Connection& data, const StatisticsConditions& conditions)
 {
     const db::sql::Condition where = runConditions(conditions);
     QVariantList values{db::indexKind(conditions.kind), conditions.fromText, conditions.toText};
+    const bool server = data.engine() == db::Engine::Postgres;
+    if (server)
+        values << db::indexKind(conditions.kind);
     values += where.values;
     const QSqlQuery insert = data.exec(
         QStringLiteral(
             "INSERT INTO T_OPE_ANALYZE_WK (INDEX_KIND, START_DATE, END_DATE, OPE_CD, OPE_DOCTOR, "
             "USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, R_INDEX, SUM_OPE_FLG) "
             "SELECT ?, ?, ?, OPE_CD, OPE_DOCTOR, USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, "
-            "%1(OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE), "
+            "%1(%2OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE), "
             "CASE WHEN SUM_OPE_CD IS NULL THEN 0 ELSE 1 END FROM Q_T_OPE_ANALYZE")
-                .arg(kRiskIndexFunction) +
+                .arg(kRiskIndexFunction, server ? QStringLiteral("?, ") : QString()) +
             where.sql,
         values);
     return insert.numRowsAffected();
@@ -330,9 +336,11 @@ void insertLine(db::Connection& data, const StatisticsConditions& conditions, co
                         measures.infections,
                         measures.operations,
                         measures.rate,
-                        measures.sirCell()};
+                        db::dialect::numberOrNull(data.engine(), measures.sirCell())};
     for (const RiskValueMeasures& value : measures.byIndex)
-        values << blankable(value.infections) << blankable(value.operations) << blankable(value.rate);
+        for (const QVariant& cell :
+             {blankable(value.infections), blankable(value.operations), blankable(value.rate)})
+            values << db::dialect::numberOrNull(data.engine(), cell);
     values << labels.sort1 << labels.sort2 << labels.sumSource << labels.itemsCd << measures.storedExpected
            << nullable(measures.interval.lower) << nullable(measures.interval.upper)
            << nullable(measures.interval.pValue) << measures.interval.marker();

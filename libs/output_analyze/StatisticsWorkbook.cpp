@@ -1,7 +1,10 @@
 #include "libs/output_analyze/StatisticsWorkbook.h"
 
 #include "db/Connection.h"
+#include "db/Dialect.h"
 #include "db/IndexLoads.h"
+#include "db/Sql.h"
+#include "libs/output_analyze/LineMeasures.h"
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/Workbook.h"
 
@@ -58,18 +61,22 @@ QString quotedList(const QStringList& columns)
 {
     QStringList quoted;
     for (const QString& column : columns)
-        quoted << u'"' + column + u'"';
+        quoted << db::sql::quoted(column);
     return quoted.join(QStringLiteral(", "));
 }
 
 QSqlQuery readLines(db::Connection& data, const StatisticsConditions& conditions, const QStringList& columns)
 {
-    const bool janis = conditions.kind == BenchmarkKind::Janis;
-    const QString order = conditions.mode == CountingMode::BySurgeon
-                              ? QStringLiteral("SORT1, USER_NAME, SORT2, OPE_CD")
-                              : QStringLiteral("SORT1, SORT2, OPE_CD");
-    return data.exec(QStringLiteral("SELECT %1 FROM T_OPE_ANALYZE_WK2 WHERE INDEX_KIND = ? ORDER BY %2%3")
-                         .arg(quotedList(columns), order, janis ? QStringLiteral(", ITEMS_CD") : QString()),
+    QStringList keys{QStringLiteral("SORT1"), QStringLiteral("SORT2"), QStringLiteral("OPE_CD")};
+    if (conditions.mode == CountingMode::BySurgeon)
+        keys.insert(1, QStringLiteral("USER_NAME"));
+    if (conditions.kind == BenchmarkKind::Janis)
+        keys << QStringLiteral("ITEMS_CD");
+    // A line without a breakdown code comes before its breakdowns on both engines.
+    const QString order = keys.join(db::dialect::nullsFirst(data.engine()) + QStringLiteral(", ")) +
+                          db::dialect::nullsFirst(data.engine());
+    return data.exec(QStringLiteral("SELECT %1 FROM T_OPE_ANALYZE_WK2 WHERE INDEX_KIND = ? ORDER BY %2")
+                         .arg(quotedList(columns), order),
                      {db::indexKind(conditions.kind)});
 }
 
@@ -168,10 +175,14 @@ void writeStatisticsWorkbook(db::Connection& data, const StatisticsConditions& c
                                        conditions.toText);
 
     QSqlQuery lines = readLines(data, conditions, columns + kIntervalColumns);
+    const int sirColumn = int(columns.indexOf(QStringLiteral("SIR"))) + 1;
     const bool bySurgeon = conditions.mode == CountingMode::BySurgeon;
     for (int row = kFirstBodyRow; lines.next(); ++row) {
-        for (int column = 1; column <= writtenColumns; ++column)
-            writeValue(sheet, {row, column}, lines.value(column - 1));
+        for (int column = 1; column <= writtenColumns; ++column) {
+            const QVariant value = lines.value(column - 1);
+            const bool noSir = column == sirColumn && value.isNull();
+            writeValue(sheet, {row, column}, noSir ? QVariant(LineMeasures::kNotComputable) : value);
+        }
         if (bySurgeon && lines.value(1).toString() == QStringLiteral("計")) {
             sheet.setText({row, 1}, QString());
             sheet.setSolidFill(spreadsheet::Range({row, 2}, {row, writtenColumns}), kSummaryShade);

@@ -1,12 +1,19 @@
 #include "libs/search_ope/SearchQuery.h"
 
 #include "db/Connection.h"
+#include "db/Dialect.h"
 
 namespace kovra::search_ope {
 
 namespace {
 
-const QString kListOrder = QStringLiteral(" ORDER BY OPE_DATE_KEY DESC, WARD_CD, PREF_CD, OPE_NO DESC");
+// The list order, with missing values where SQLite puts them on both engines: the paging below relies
+// on it, and so does the list index of the server.
+QString listOrder(db::Engine engine)
+{
+    return QStringLiteral(" ORDER BY OPE_DATE_KEY DESC%1, WARD_CD%2, PREF_CD%2, OPE_NO DESC%1")
+        .arg(db::dialect::nullsLast(engine), db::dialect::nullsFirst(engine));
+}
 
 // A "yyyy/mm/dd" date of Q_T_OPE, read by position: QDate::fromString with a format takes about a
 // fifth of the time of the whole page.
@@ -38,11 +45,11 @@ db::sql::Condition laterOnTheSameDate(const ListPlace& place)
 }
 
 // At most a page of the matches of `conditions`, in the list order, with their keys.
-db::sql::Condition firstMatches(const QList<db::sql::Condition>& conditions, int pageSize)
+db::sql::Condition firstMatches(db::Engine engine, const QList<db::sql::Condition>& conditions, int pageSize)
 {
     const db::sql::Condition where = db::sql::where(conditions);
     return {QStringLiteral("SELECT OPE_NO, OPE_DATE_KEY, WARD_CD, PREF_CD FROM Q_T_OPE") + where.sql +
-                kListOrder + QStringLiteral(" LIMIT ?"),
+                listOrder(engine) + QStringLiteral(" LIMIT ?"),
             where.values + QVariantList{pageSize}};
 }
 
@@ -50,73 +57,74 @@ db::sql::Condition firstMatches(const QList<db::sql::Condition>& conditions, int
 // only from a bound on its first key, the operation date, which leaves out the records without one
 // (they come last, the engine ordering a missing value before every other): after a dated place
 // they are read as a second part and the two parts merged.
-db::sql::Condition pageNumbers(const QList<db::sql::Condition>& conditions,
+db::sql::Condition pageNumbers(db::Engine engine, const QList<db::sql::Condition>& conditions,
                                const std::optional<ListPlace>& after, int pageSize)
 {
     if (!after)
-        return firstMatches(conditions, pageSize);
+        return firstMatches(engine, conditions, pageSize);
     const db::sql::Condition later = laterOnTheSameDate(*after);
     const db::sql::Condition undated{QStringLiteral("OPE_DATE_KEY IS NULL"), {}};
     if (after->opeDate.isNull())
-        return firstMatches(conditions + QList{undated, later}, pageSize);
+        return firstMatches(engine, conditions + QList{undated, later}, pageSize);
     const db::sql::Condition dated = firstMatches(
+        engine,
         conditions +
             QList<db::sql::Condition>{
                 {QStringLiteral("OPE_DATE_KEY <= ?"), {after->opeDate}},
                 {QStringLiteral("(OPE_DATE_KEY < ? OR (OPE_DATE_KEY = ? AND %1))").arg(later.sql),
                  QVariantList{after->opeDate, after->opeDate} + later.values}},
         pageSize);
-    const db::sql::Condition lastUndated = firstMatches(conditions + QList{undated}, pageSize);
-    return {QStringLiteral("SELECT OPE_NO, OPE_DATE_KEY, WARD_CD, PREF_CD FROM (SELECT * FROM (%1) UNION ALL "
-                           "SELECT * FROM (%2))")
+    const db::sql::Condition lastUndated = firstMatches(engine, conditions + QList{undated}, pageSize);
+    return {QStringLiteral("SELECT OPE_NO, OPE_DATE_KEY, WARD_CD, PREF_CD FROM (SELECT * FROM (%1) AS dated "
+                           "UNION ALL SELECT * FROM (%2) AS undated) AS merged")
                     .arg(dated.sql, lastUndated.sql) +
-                kListOrder + QStringLiteral(" LIMIT ?"),
+                listOrder(engine) + QStringLiteral(" LIMIT ?"),
             dated.values + lastUndated.values + QVariantList{pageSize}};
 }
 
 } // namespace
 
-SearchStatement countStatement(const SearchConditions& conditions)
+SearchStatement countStatement(db::Engine engine, const SearchConditions& conditions)
 {
     const db::sql::Condition where = db::sql::where(sub_where(conditions));
-    // Counted over a subquery that SQLite keeps apart (its LIMIT -1 is no limit): there it leaves
-    // out the joins that the conditions don't need, which it does not do inside an aggregate.
-    return {QStringLiteral("SELECT COUNT(PREF_CD) FROM (SELECT PREF_CD FROM Q_T_OPE") + where.sql +
-                QStringLiteral(" LIMIT -1)"),
+    // Counted over a subquery that SQLite keeps apart (a LIMIT keeps it from being merged): there it
+    // leaves out the joins that the conditions don't need, which it does not do inside an aggregate.
+    return {QStringLiteral("SELECT COUNT(PREF_CD) FROM (SELECT PREF_CD FROM Q_T_OPE") + where.sql + u' ' +
+                db::dialect::noLimit(engine) + QStringLiteral(") AS matches"),
             where.values};
 }
 
-SearchStatement pageStatement(const SearchConditions& conditions, const std::optional<ListPlace>& after,
-                              int pageSize)
+SearchStatement pageStatement(db::Engine engine, const SearchConditions& conditions,
+                              const std::optional<ListPlace>& after, int pageSize)
 {
     // The page's record numbers are found along the list index, which has the list order, without
     // the joins the conditions don't need; only the rows of the page are then read in full.
-    const db::sql::Condition numbers = pageNumbers(sub_where(conditions), after, pageSize);
+    const db::sql::Condition numbers = pageNumbers(engine, sub_where(conditions), after, pageSize);
     return {
         QStringLiteral("SELECT OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE, "
                        "HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD, OPE_DATE_KEY FROM Q_T_OPE "
-                       "WHERE OPE_NO IN (SELECT OPE_NO FROM (%1))")
+                       "WHERE OPE_NO IN (SELECT OPE_NO FROM (%1) AS page)")
                 .arg(numbers.sql) +
-            kListOrder,
+            listOrder(engine),
         numbers.values};
 }
 
-SearchStatement allMatchesStatement(const SearchConditions& conditions)
+SearchStatement allMatchesStatement(db::Engine engine, const SearchConditions& conditions)
 {
     const db::sql::Condition where = db::sql::where(sub_where(conditions));
-    return {QStringLiteral("SELECT OPE_NO FROM Q_T_OPE") + where.sql + kListOrder, where.values};
+    return {QStringLiteral("SELECT OPE_NO FROM Q_T_OPE") + where.sql + listOrder(engine), where.values};
 }
 
 qint64 countMatches(db::Connection& data, const SearchConditions& conditions)
 {
-    const SearchStatement count = countStatement(conditions);
+    const SearchStatement count = countStatement(data.engine(), conditions);
     return data.scalar(count.sql, count.values).toLongLong();
 }
 
 QList<ResultRow> readPage(db::Connection& data, const SearchConditions& conditions,
                           const std::optional<ListPlace>& after, int pageSize, const QDate& today)
 {
-    const SearchStatement statement = pageStatement(conditions, after, pageSize);
+    const SearchStatement statement = pageStatement(data.engine(), conditions, after, pageSize);
     QSqlQuery query = data.exec(statement.sql, statement.values);
     QList<ResultRow> rows;
     while (query.next()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Engine.h"
 #include "libs/search_ope/ResultRow.h"
 #include "libs/search_ope/SearchConditions.h"
 
@@ -22,14 +23,14 @@ struct SearchStatement {
 };
 
 // Counts the matches over PREF_CD.
-SearchStatement countStatement(const SearchConditions& conditions);
+SearchStatement countStatement(db::Engine engine, const SearchConditions& conditions);
 // The rows of one page, the pageSize matches that follow `after` in the list order (the first ones
 // without it): OPE_NO, OPE_ID, WARD_CD, WARD_NAME, PREF_CD, PREF_NAME, PREF_KANA, OPE_DATE,
 // HOSPITALIZATION_DATE, DISCHARGE_DATE, USER_NAME, OPE_CD, OPE_DATE_KEY.
-SearchStatement pageStatement(const SearchConditions& conditions, const std::optional<ListPlace>& after,
-                              int pageSize);
+SearchStatement pageStatement(db::Engine engine, const SearchConditions& conditions,
+                              const std::optional<ListPlace>& after, int pageSize);
 // The OPE_NO of every match, all pages, in the list order.
-SearchStatement allMatchesStatement(const SearchConditions& conditions);
+SearchStatement allMatchesStatement(db::Engine engine, const SearchConditions& conditions);
 
 // The number of matches, counted over PREF_CD.
 qint64 countMatches(db::Connection& data, const SearchConditions& conditions);

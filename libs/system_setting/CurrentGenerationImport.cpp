@@ -242,8 +242,9 @@ CopiedTable copyTable(db::Connection& data, OldSource& source, const OurTable& t
     if (table.keptColumn.isEmpty()) {
         data.exec(QStringLiteral("DELETE FROM ") + table.name);
     } else {
-        data.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IS NOT ?").arg(table.name, table.keptColumn),
-                  {table.keptValue});
+        data.exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 IS DISTINCT FROM ?").arg(table.name, table.keptColumn),
+            {table.keptValue});
     }
     // Record numbers come from the file; new records are numbered after its largest.
     if (table.name == kRecordTable)

@@ -266,12 +266,16 @@ void SearchRulesTest::readsAlongAnIndex()
     QFETCH(SearchConditions, conditions);
     QFETCH(QString, read);
     QFETCH(QStringList, laterPageReads);
+    if (test::ProgramFolderFixture::onServer())
+        QSKIP("SQLite's query plan; the server's list index is checked by its own plans");
 
     test::ProgramFolderFixture fixture;
     auto data = fixture.data();
-    QCOMPARE(recordReads(*data, search_ope::countStatement(conditions)), QStringList{read});
-    QCOMPARE(recordReads(*data, search_ope::pageStatement(conditions, {}, 100)), QStringList{read});
-    QCOMPARE(recordReads(*data, search_ope::pageStatement(conditions, kSomePlace, 100)), laterPageReads);
+    QCOMPARE(recordReads(*data, search_ope::countStatement(data->engine(), conditions)), QStringList{read});
+    QCOMPARE(recordReads(*data, search_ope::pageStatement(data->engine(), conditions, {}, 100)),
+             QStringList{read});
+    QCOMPARE(recordReads(*data, search_ope::pageStatement(data->engine(), conditions, kSomePlace, 100)),
+             laterPageReads);
 }
 
 void SearchRulesTest::resultRowColumns()

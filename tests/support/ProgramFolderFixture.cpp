@@ -1,13 +1,20 @@
 #include "support/ProgramFolderFixture.h"
 
 #include "db/ConnectionString.h"
+#include "db/DataLocation.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
+#include "support/ServerDatabase.h"
 
 #include <QDir>
 #include <QtTest>
 
 namespace kovra::test {
+
+bool ProgramFolderFixture::onServer()
+{
+    return qEnvironmentVariable("KOVRA_TEST_ENGINE") == QStringLiteral("postgres");
+}
 
 ProgramFolderFixture::ProgramFolderFixture(Data data)
     : m_folder(m_dir.path())
@@ -15,9 +22,20 @@ ProgramFolderFixture::ProgramFolderFixture(Data data)
     QDir(m_dir.path()).mkpath(QStringLiteral("files"));
     db::schema::createWorkstationDatabase(m_folder.workstationDatabase());
     db::schema::createDataDatabase(m_folder.templateDatabase(), db::schema::DataContent::Empty);
-    if (data == Data::Installed)
+    if (data == Data::Missing)
+        return;
+    if (!onServer()) {
         db::schema::createDataDatabase(dataPath(), db::schema::DataContent::Installed);
+        return;
+    }
+    m_server = std::make_unique<ServerDatabase>();
+    db::Connection server(m_server->address());
+    db::schema::fillDataDatabase(server, db::schema::DataContent::Installed);
+    db::Connection workstation(workstationPath());
+    db::data_location::setServer(workstation, m_server->address());
 }
+
+ProgramFolderFixture::~ProgramFolderFixture() = default;
 
 QString ProgramFolderFixture::dataPath() const
 {
@@ -26,12 +44,12 @@ QString ProgramFolderFixture::dataPath() const
 
 QString ProgramFolderFixture::connectionString() const
 {
-    return db::connection_string::build(dataPath());
+    return m_server ? m_server->connectionString() : db::connection_string::build(dataPath());
 }
 
 std::unique_ptr<db::Connection> ProgramFolderFixture::data() const
 {
-    return std::make_unique<db::Connection>(dataPath());
+    return db::Connection::open(connectionString());
 }
 
 std::unique_ptr<db::Connection> ProgramFolderFixture::workstation() const

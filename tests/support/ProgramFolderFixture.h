@@ -10,15 +10,24 @@
 
 namespace kovra::test {
 
+class ServerDatabase;
+
 // A fresh program folder in a temporary directory: the workstation database, the upgrade template
-// in files/ and an installed data database, as `kovra-admin init` leaves them.
+// in files/ and an installed data database, as `kovra-admin init` leaves them. With KOVRA_TEST_ENGINE
+// set to "postgres" the installed data database is a fresh database on the test cluster instead, and
+// the workstation points at it: the tests of rules and jobs run unchanged on both engines.
 class ProgramFolderFixture {
 public:
     enum class Data { Installed, Missing };
 
     explicit ProgramFolderFixture(Data data = Data::Installed);
+    ~ProgramFolderFixture();
+
+    // Whether this run puts the data database on the server.
+    static bool onServer();
 
     const db::ProgramFolder& folder() const { return m_folder; }
+    // The data database file; on the server there is none (the tests that need one run on files only).
     QString dataPath() const;
     QString workstationPath() const { return m_folder.workstationDatabase(); }
     QString connectionString() const;
@@ -30,6 +39,7 @@ public:
 private:
     QTemporaryDir m_dir;
     db::ProgramFolder m_folder;
+    std::unique_ptr<ServerDatabase> m_server;
 };
 
 // Builders: each inserts one row with sensible defaults for what the test does not care about.
