@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QThread>
+#include <QTimeZone>
 #include <QUrl>
 #include <atomic>
 
@@ -141,6 +142,14 @@ void Connection::openServer(const ServerAddress& server)
         closeAndThrow(server_reach::refusal(server));
     raw(QStringLiteral("SET client_min_messages = warning"));
     raw(dialect::setBusyTimeout(m_engine, m_busyTimeoutMs));
+    // "Today" in the views is the workstation's, as SQLite's 'localtime' is. A zone the server does
+    // not know leaves the server's own.
+    if (const QByteArray zone = QTimeZone::systemTimeZoneId(); !zone.isEmpty()) {
+        QSqlQuery query(database());
+        query.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"));
+        query.addBindValue(QString::fromUtf8(zone));
+        query.exec();
+    }
 }
 
 void Connection::closeAndThrow(const QString& message)
@@ -179,15 +188,32 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& values)
 {
     // SQLite steps through rows on demand while other statements run; the server's driver reads
     // forward-only results row by row from the socket, and a statement run meanwhile drops the rest.
-    return run(sql, values, m_engine == Engine::Sqlite);
+    return execute(sql, values, m_engine == Engine::Sqlite);
 }
 
 QSqlQuery Connection::stream(const QString& sql, const QVariantList& values)
 {
-    return run(sql, values, true);
+    return execute(sql, values, true);
 }
 
-QSqlQuery Connection::run(const QString& sql, const QVariantList& values, bool forwardOnly)
+QSqlQuery Connection::prepare(const QString& sql)
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throwFailure(query.lastError(), sql);
+    return query;
+}
+
+void Connection::runPrepared(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, boundValue(values.at(i)));
+    if (!query.exec())
+        throwFailure(query.lastError(), query.lastQuery());
+}
+
+QSqlQuery Connection::execute(const QString& sql, const QVariantList& values, bool forwardOnly)
 {
     QSqlQuery query(database());
     query.setForwardOnly(forwardOnly);

@@ -30,6 +30,7 @@ private slots:
     void transferRefusesATargetWithTables();
     void failedWorkRollsBack();
     void writersTakeTurns();
+    void sessionDaysAreTheWorkstations();
 };
 
 namespace {
@@ -249,6 +250,21 @@ void ServerTest::writersTakeTurns()
     second.write([&] { second.exec(QStringLiteral("INSERT INTO T VALUES (2)")); });
     QCOMPARE(test::rowsOf(first, QStringLiteral("SELECT N FROM T ORDER BY N")),
              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+// The views' "today" on the server is the workstation's day, as SQLite's 'localtime' gives it.
+void ServerTest::sessionDaysAreTheWorkstations()
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Pacific/Kiritimati"); // UTC+14: another day than the server's for ten hours a day
+    test::ServerDatabase server;
+    db::Connection data(server.address());
+    const QString sessionZone = data.scalar(QStringLiteral("SELECT current_setting('TimeZone')")).toString();
+    const QString today = data.scalar(QStringLiteral("SELECT CAST(CURRENT_DATE AS text)")).toString();
+    const QDate workstationToday = QDateTime::currentDateTime().date();
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    QCOMPARE(sessionZone, QStringLiteral("Pacific/Kiritimati"));
+    QCOMPARE(today, workstationToday.toString(Qt::ISODate));
 }
 
 QTEST_GUILESS_MAIN(ServerTest)
