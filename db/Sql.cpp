@@ -17,6 +17,13 @@ QString escapedForLike(const QString& text)
 
 } // namespace
 
+QString columnName(const QSqlRecord& record, int column)
+{
+    static const QRegularExpression folded(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    const QString name = record.fieldName(column);
+    return folded.match(name).hasMatch() ? name.toUpper() : name;
+}
+
 QString quoted(const QString& column)
 {
     // A plain name stays unquoted: the server folds unquoted names to lower case, as it created them,

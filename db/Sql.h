@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +16,10 @@ struct Condition {
     QString sql;
     QVariantList values;
 };
+
+// A result column's name as the program writes it: the server hands back a plain name folded to lower
+// case, and every plain name of ours is upper case.
+QString columnName(const QSqlRecord& record, int column);
 
 // A column name as statement text, quoted where it must be so that names such as INDEX-1 stay one name.
 QString quoted(const QString& column);

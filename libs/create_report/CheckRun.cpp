@@ -6,6 +6,7 @@
 #include "db/Dialect.h"
 #include "db/FreeItemCode.h"
 #include "db/Settings.h"
+#include "db/Sql.h"
 #include "libs/create_report/CheckList.h"
 
 #include <QSet>
@@ -36,7 +37,7 @@ CheckSettings readSettings(db::Connection& data)
     settings.patientIdLength = db::hospitalSetting(data, db::system_key::kPrefCdLen);
     settings.surgeonIdLength = db::hospitalSetting(data, db::system_key::kUserCdLen);
     QSqlQuery items = data.exec(QStringLiteral("SELECT CODE, CODE_NAME, POINT FROM M_CODE "
-                                               "WHERE KBN_CD = ? AND NOT STOP_FLG ORDER BY ORDER_NO"),
+                                               "WHERE KBN_CD = ? AND STOP_FLG = 0 ORDER BY ORDER_NO"),
                                 {db::kbnCd(db::CodeKind::FreeItemDefinitions)});
     while (items.next())
         settings.freeItems.append(
@@ -76,7 +77,7 @@ public:
     {
         const auto at = [&record, first](const QString& name) {
             for (int column = first; column < record.count(); ++column) {
-                if (record.fieldName(column) == name)
+                if (db::sql::columnName(record, column) == name)
                     return column;
             }
             throw Failure(QStringLiteral("Q_T_OPE_REP_MEI に列 %1 がありません。").arg(name));
@@ -205,7 +206,7 @@ QStringList errorListHeadings(db::Connection& data, ReportLayout layout)
     const QSqlRecord record = data.exec(QStringLiteral("SELECT * FROM Q_T_OPE_REP WHERE 1 = 0")).record();
     QStringList headings;
     for (int column = 0; column < listColumnCount(record.count(), layout); ++column)
-        headings << record.fieldName(column);
+        headings << db::sql::columnName(record, column);
     return headings;
 }
 

@@ -1,6 +1,7 @@
 #include "libs/master/ListQuery.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 #include <QSqlRecord>
 
@@ -21,7 +22,7 @@ ListData readList(db::Connection& data, const ListQuery& query)
     ListData list;
     const QSqlRecord record = result.record();
     for (int column = 0; column < record.count(); ++column)
-        list.headings << record.fieldName(column);
+        list.headings << db::sql::columnName(record, column);
     while (result.next()) {
         QStringList row;
         row.reserve(record.count());

@@ -2,15 +2,11 @@
 -- views: the SQLite functions that the shared views call, with SQLite's results, and the functions
 -- that SQLite gets from the program at run time.
 
--- SQLite keeps dates and date-times as ISO text, and the views cut and compare that text: the same
--- cuts of the server's date and timestamp. Our statements start at a positive position.
+-- SQLite keeps dates as ISO text, and the views cut and compare that text: the same cuts of the
+-- server's date. Our statements start at a positive position.
 CREATE OR REPLACE FUNCTION substr(value date, start integer, count integer) RETURNS text
     LANGUAGE sql STABLE STRICT
     RETURN substr(to_char(value, 'YYYY-MM-DD'), start, count);
-
-CREATE OR REPLACE FUNCTION substr(value timestamp, start integer, count integer) RETURNS text
-    LANGUAGE sql STABLE STRICT
-    RETURN substr(to_char(value, 'YYYY-MM-DD HH24:MI:SS'), start, count);
 
 -- SQLite's date(time, modifier, …) for what the views ask of it: 'now' (UTC) or an ISO date or
 -- date-time, shifted to the session's local time by 'localtime' and by whole days by '±N days'.

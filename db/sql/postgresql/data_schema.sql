@@ -1,10 +1,17 @@
 -- Tables of the data database on a PostgreSQL server: the tables, columns, keys and indexes of the
 -- SQLite file's script in the same order, so that copies in either direction go column by column.
 -- Names are unquoted (folded to lower case, as our unquoted statements are) except where that script
--- quotes them. Dates are date, date-times timestamp(0) (whole seconds, as the file keeps them); yes/no
--- is 0 or 1 as in the file, because statements compare it with numbers and outputs write it as one.
+-- quotes them. Dates are date. Date-times are the file's text 'yyyy-mm-dd hh:mm:ss', held to that
+-- shape and to real moments by a domain: the server's driver would hand a timestamp to the program
+-- as a date-time object whose text differs (a 'T', milliseconds) from what every reader and output
+-- of the file shows. Yes/no is 0 or 1 as in the file, because statements compare it with numbers and
+-- outputs write it as one.
 -- Text compares and sorts by code point (collation "C"), as in the file, whatever the database's locale.
 -- Generated keys are identity columns that accept copied keys; a copy sets them after the largest.
+
+CREATE DOMAIN DATE_TIME AS VARCHAR(19) COLLATE "C"
+    CHECK (VALUE ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$'
+           AND to_char(to_timestamp(VALUE, 'YYYY-MM-DD HH24:MI:SS'), 'YYYY-MM-DD HH24:MI:SS') = VALUE);
 
 CREATE TABLE M_SYSTEM (
     SYS_KBN      INTEGER NOT NULL,
@@ -125,8 +132,8 @@ CREATE TABLE T_OPE (
     DISCHARGE_DATE             DATE,
     JANIS_ID                   VARCHAR(10) COLLATE "C" DEFAULT '',
     ORVEN_ID                   VARCHAR(10) COLLATE "C" DEFAULT '',
-    INPUT_DATE                 TIMESTAMP(0),
-    IMPORT_TIME                TIMESTAMP(0),
+    INPUT_DATE                 DATE_TIME,
+    IMPORT_TIME                DATE_TIME,
     OPE_ID_YY                  VARCHAR(2) COLLATE "C",
     OPE_ID_MM                  VARCHAR(2) COLLATE "C",
     OPE_ID_SERIAL              INTEGER,
@@ -183,8 +190,8 @@ CREATE TABLE T_LOCK_LOGIN (
     HOST_NAME       VARCHAR(255) COLLATE "C",
     HOST_LOGIN_NAME VARCHAR(100) COLLATE "C",
     IP_ADDRESS      VARCHAR(50) COLLATE "C",
-    LOGIN_TIME      TIMESTAMP(0),
-    LOGOUT_TIME     TIMESTAMP(0)
+    LOGIN_TIME      DATE_TIME,
+    LOGOUT_TIME     DATE_TIME
 );
 CREATE INDEX IX_T_LOCK_LOGIN_USER ON T_LOCK_LOGIN (USER_CODE);
 
@@ -195,7 +202,7 @@ CREATE TABLE T_LOCK_NO (
     IP_ADDRESS      VARCHAR(50) COLLATE "C",
     OPE_NO          INTEGER,
     OPE_ID          VARCHAR(20) COLLATE "C",
-    OPEN_TIME       TIMESTAMP(0)
+    OPEN_TIME       DATE_TIME
 );
 CREATE INDEX IX_T_LOCK_NO_OPE ON T_LOCK_NO (OPE_NO);
 
@@ -268,7 +275,7 @@ CREATE TABLE M_INDEX_LOAD (
     INDEX_KIND  INTEGER NOT NULL,
     SOURCE      VARCHAR(255) COLLATE "C" NOT NULL,
     VERSION     VARCHAR(100) COLLATE "C",
-    LOADED_AT   TIMESTAMP(0) NOT NULL,
+    LOADED_AT   DATE_TIME NOT NULL,
     ROW_COUNT   INTEGER NOT NULL
 );
 CREATE INDEX IX_M_INDEX_LOAD_KIND ON M_INDEX_LOAD (INDEX_KIND, LOAD_NO);
