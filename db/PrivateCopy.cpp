@@ -40,7 +40,7 @@ fs::path toPath(const QString& path)
 
 [[noreturn]] void throwWriteFailure(const QString& target, const std::error_code& error)
 {
-    if (error == std::errc::no_space_on_device)
+    if (diskFullError(error))
         throw Failure(diskFullMessage(target));
     throwWriteFailure(target, QString::fromLocal8Bit(error.message()));
 }

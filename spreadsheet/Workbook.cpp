@@ -368,11 +368,11 @@ void Workbook::save(const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throw failure(file.errorString());
     if (!db::makePrivate(file, path))
-        throw failure(QStringLiteral("権限を設定できません (%1)").arg(file.errorString()));
+        throw failure(QStringLiteral("権限を設定できません。\n%1").arg(file.errorString()));
     const auto stopped = [&] {
         return failure(diskFullMet(file)
                            ? diskFullMessage(path)
-                           : QStringLiteral("書き込みが途中で止まりました (%1)").arg(file.errorString()));
+                           : QStringLiteral("書き込みが途中で止まりました。\n%1").arg(file.errorString()));
     };
     constexpr qint64 kPiece = 1 << 20;
     while (!archive.atEnd()) {
