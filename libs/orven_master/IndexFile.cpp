@@ -1,5 +1,6 @@
 #include "libs/orven_master/IndexFile.h"
 
+#include "base/CharacterCount.h"
 #include "base/Failure.h"
 #include "db/Connection.h"
 #include "db/IndexLoads.h"
@@ -135,7 +136,7 @@ private:
     void requireLength(const QString& text) const
     {
         const int length = m_textLengths.value(fileFields().at(m_field).column);
-        if (length > 0 && master::characterCount(text) > length)
+        if (length > 0 && characterCount(text) > length)
             refuse(QStringLiteral("%1 文字を超える値「%2」は登録できません。").arg(length).arg(text));
     }
 
