@@ -164,16 +164,10 @@ int Workbook::sheetIndex(const QString& name) const
 
 QString Workbook::freeSheetName(const QString& wanted) const
 {
-    constexpr qsizetype kLongest = 31;
     const QString name = sheet_names::safe(wanted);
     QString candidate = name;
-    for (int number = 2; sheetIndex(candidate) >= 0; ++number) {
-        const QString suffix = QStringLiteral(" (%1)").arg(number);
-        QString kept = name.left(kLongest - suffix.size());
-        if (!kept.isEmpty() && kept.back().isHighSurrogate())
-            kept.chop(1);
-        candidate = kept + suffix;
-    }
+    for (int number = 2; sheetIndex(candidate) >= 0; ++number)
+        candidate = sheet_names::numbered(name, number);
     return candidate;
 }
 
