@@ -5,7 +5,6 @@
 #include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/Dialect.h"
 #include "db/PrivateCopy.h"
 #include "db/SqliteHandle.h"
 
@@ -96,7 +95,7 @@ struct BackupFinish {
 
 [[noreturn]] void throwReplaceFailure(const QString& target, int code)
 {
-    if (dialect::isDiskFull(code))
+    if ((code & 0xff) == SQLITE_FULL) // also as the primary code of an extended one
         throw DbError(diskFullMessage(target));
     throw DbError(QStringLiteral("データベースを置き換えられません: %1\n%2")
                       .arg(target, QString::fromUtf8(sqlite3_errstr(code))));
