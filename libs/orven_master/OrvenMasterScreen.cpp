@@ -72,7 +72,7 @@ void OrvenMasterScreen::sub_csv_imp()
     if (outcome.warnings.isEmpty())
         prompter.information(kInformationTitle, completed);
     else
-        prompter.warning(kInformationTitle, (QStringList{completed} + outcome.warnings).join(u'\n'));
+        prompter.warning(QStringLiteral("警告"), (QStringList{completed} + outcome.warnings).join(u'\n'));
     sub_search();
 }
 
