@@ -184,8 +184,6 @@ std::optional<common::JobOutcome> indexFileRefusal(const QString& file)
 
 common::JobOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load)
 {
-    if (std::optional<common::JobOutcome> refused = indexFileRefusal(load.file))
-        return *refused;
     textio::CsvReader reader(load.file);
 
     common::JobOutcome outcome;
@@ -194,8 +192,15 @@ common::JobOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load
         LineReader lines(data);
         QList<QVariantList> rows;
         QStringList fields;
-        while (reader.nextAllowingFewer(fields))
-            rows << lines.read(fields, reader.rowNumber());
+        try {
+            while (reader.nextAllowingFewer(fields))
+                rows << lines.read(fields, reader.rowNumber());
+        } catch (const Failure& refusal) {
+            // Reading the file touches no table: whatever stops it is the file's fault, and the old
+            // rows stay.
+            outcome = common::JobOutcome::refused(refusal.message());
+            return;
+        }
 
         // Every line of the file is the base row of its procedure: the file has no breakdown field, and
         // the risk index and the statistics read a procedure's T-time, endoscope rule and rates from that
