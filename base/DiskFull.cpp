@@ -1,9 +1,10 @@
 #include "base/DiskFull.h"
 
 #include <QDir>
-#include <QFileDevice>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
 
 namespace kovra {
 
@@ -23,8 +24,25 @@ bool diskFullMet(const QFileDevice& file)
 {
     if (file.error() == QFileDevice::ResourceError)
         return true;
+#ifdef EDQUOT
+    if (file.errorString() == QString::fromLocal8Bit(std::generic_category().message(EDQUOT)))
+        return true;
+#endif
+    // The system took part of the bytes and gave no reason for the rest.
+    if (file.isWritable() &&
+        (file.error() == QFileDevice::NoError || file.errorString() == QFile().errorString()))
+        return true;
     const QStorageInfo volume(QFileInfo(file.fileName()).absolutePath());
     return volume.isValid() && volume.bytesAvailable() < kNearlyFullBytes;
+}
+
+bool diskFullError(const std::error_code& error)
+{
+#ifdef EDQUOT
+    if (error == std::error_condition(EDQUOT, std::generic_category()))
+        return true;
+#endif
+    return error == std::errc::no_space_on_device;
 }
 
 QString writeFailureReason(const QFileDevice& file)

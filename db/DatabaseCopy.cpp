@@ -1,23 +1,19 @@
 #include "db/DatabaseCopy.h"
 
 #include "base/DiskFull.h"
-#include "base/PrivateFile.h"
+#include "base/Failure.h"
 #include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/Dialect.h"
+#include "db/PrivateCopy.h"
 #include "db/SqliteHandle.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QScopeGuard>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <sqlite3.h>
-#include <system_error>
 
 namespace kovra::db {
 
@@ -29,70 +25,50 @@ QString backupFilePath(const QString& folder, const QDateTime& at)
 
 namespace {
 
-// The safety copy's path: the backup file of `at`, numbered when taken. Makes the folder.
-QString freeSafetyCopyPath(const QString& folder, const QDateTime& at)
+// Copies read and write this much at a time.
+constexpr qsizetype kCopyPiece = 1 << 20;
+
+// The folder of safety copies, made when missing.
+void makeSafetyCopyFolder(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("退避先フォルダ %1 を作成できません。").arg(folder));
-    const QString first = backupFilePath(folder, at);
-    QString copy = first;
-    for (int counter = 2; QFileInfo::exists(copy); ++counter)
-        copy = first.chopped(4) + QStringLiteral("_%1.dmp").arg(counter);
+}
+
+// A byte copy of `source` that keeps its modification time; returns the copy's path.
+QString copyKeepingTime(const QString& source, const QString& target, WhenTaken whenTaken)
+{
+    QFile in(source);
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("コピー元のファイルがありません: %1").arg(source));
+    QByteArray piece(kCopyPiece, Qt::Uninitialized);
+    return writePrivateCopy(target, QFileInfo(source).lastModified(), whenTaken, [&] {
+        const qint64 length = in.read(piece.data(), piece.size());
+        if (length < 0)
+            throw Failure(QStringLiteral("コピー元のファイルを読めません: %1").arg(source));
+        return QByteArrayView(piece.constData(), length);
+    });
+}
+
+// The same copy of a database file under a read transaction on it.
+QString copyUnderReadLock(const QString& source, const QString& target, WhenTaken whenTaken)
+{
+    Connection reading(source);
+    QSqlDatabase database = reading.database();
+    if (!database.transaction())
+        throw DbError(QStringLiteral("データベースを読み始められません: %1").arg(source));
+    // The first read takes the shared lock; the transaction holds it until it ends, and a commit of
+    // another workstation waits for it.
+    reading.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const QString copy = copyKeepingTime(source, target, whenTaken);
+    database.rollback();
     return copy;
 }
 
-} // namespace
-
-QString takeSafetyCopy(const QString& dataFile, const QString& folder, const QDateTime& at)
-{
-    const QString copy = freeSafetyCopyPath(folder, at);
-    copyDatabaseFile(dataFile, copy);
-    return copy;
-}
-
-namespace fs = std::filesystem;
-
-namespace {
-
-fs::path toPath(const QString& path)
-{
-    return fs::path(path.toStdU16String());
-}
-
-[[noreturn]] void throwWriteFailure(const QString& target, const QString& reason)
-{
-    throw Failure(
-        QStringLiteral(
-            "フォルダ %1 "
-            "にファイルを作成できません（フォルダが無いか、書き込めないか、空き容量が足りません）。\n%2")
-            .arg(QFileInfo(target).absolutePath(), reason));
-}
-
-[[noreturn]] void throwWriteFailure(const QString& target, const std::error_code& error)
-{
-    if (error == std::errc::no_space_on_device)
-        throw Failure(diskFullMessage(target));
-    throwWriteFailure(target, QString::fromLocal8Bit(error.message()));
-}
-
-[[noreturn]] void throwWriteFailure(const QString& target, const QFileDevice& file)
-{
-    if (diskFullMet(file))
-        throw Failure(diskFullMessage(target));
-    throwWriteFailure(target, file.errorString());
-}
-
-// A name of its own beside `target`: two workstations copying to the same target never share a
-// partial file.
-QString partialPath(const QString& target)
-{
-    return QStringLiteral("%1.%2.partial").arg(target).arg(QRandomGenerator::global()->generate64(), 0, 36);
-}
-
-// The bytes of the database file behind `handle`, written to `target` with the file's modification
-// time. They are read through the engine's own file handle: closing a second descriptor on the file
-// would let go of every lock this process holds on it.
-void copyThroughEngine(sqlite3* handle, const QString& databaseFile, const QString& target)
+// The numbered copy of the database file behind `handle`, with the file's modification time. It is
+// read through the engine's own file handle: closing a second descriptor on the file would let go of
+// every lock this process holds on it.
+QString copyThroughEngine(sqlite3* handle, const QString& databaseFile, const QString& target)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
@@ -101,29 +77,15 @@ void copyThroughEngine(sqlite3* handle, const QString& databaseFile, const QStri
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         throw DbError(QStringLiteral("データベースファイルを読めません: %1").arg(databaseFile));
-    const QString partial = partialPath(target);
-    createPrivateFile(partial);
-    auto removePartial = qScopeGuard([&] { QFile::remove(partial); });
-    QFile out(partial);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throwWriteFailure(target, out);
-    constexpr sqlite3_int64 kPiece = 1 << 20;
-    QByteArray piece(kPiece, Qt::Uninitialized);
-    for (sqlite3_int64 offset = 0; offset < size; offset += kPiece) {
-        const int length = int(std::min(kPiece, size - offset));
-        if (file->pMethods->xRead(file, piece.data(), length, offset) != SQLITE_OK)
+    QByteArray piece(kCopyPiece, Qt::Uninitialized);
+    sqlite3_int64 offset = 0;
+    return writePrivateCopy(target, QFileInfo(databaseFile).lastModified(), WhenTaken::Number, [&] {
+        const int length = int(std::min<sqlite3_int64>(piece.size(), size - offset));
+        if (length > 0 && file->pMethods->xRead(file, piece.data(), length, offset) != SQLITE_OK)
             throw DbError(QStringLiteral("データベースファイルを読めません: %1").arg(databaseFile));
-        if (out.write(piece.constData(), length) != length)
-            throwWriteFailure(target, out);
-    }
-    if (!out.setFileTime(QFileInfo(databaseFile).lastModified(), QFileDevice::FileModificationTime))
-        throwWriteFailure(target, out);
-    out.close();
-    std::error_code error;
-    fs::rename(toPath(partial), toPath(target), error);
-    if (error)
-        throwWriteFailure(target, error);
-    removePartial.dismiss();
+        offset += length;
+        return QByteArrayView(piece.constData(), length);
+    });
 }
 
 // Ends an online backup; one that has not copied every page rolls its destination back.
@@ -133,7 +95,7 @@ struct BackupFinish {
 
 [[noreturn]] void throwReplaceFailure(const QString& target, int code)
 {
-    if (dialect::isDiskFull(code))
+    if ((code & 0xff) == SQLITE_FULL) // also as the primary code of an extended one
         throw DbError(diskFullMessage(target));
     throw DbError(QStringLiteral("データベースを置き換えられません: %1\n%2")
                       .arg(target, QString::fromUtf8(sqlite3_errstr(code))));
@@ -141,48 +103,20 @@ struct BackupFinish {
 
 } // namespace
 
+QString takeSafetyCopy(const QString& dataFile, const QString& folder, const QDateTime& at)
+{
+    makeSafetyCopyFolder(folder);
+    return copyUnderReadLock(dataFile, backupFilePath(folder, at), WhenTaken::Number);
+}
+
 void copyFileKeepingTime(const QString& source, const QString& target)
 {
-    if (!QFileInfo(source).isFile())
-        throw Failure(QStringLiteral("コピー元のファイルがありません: %1").arg(source));
-    const QString partial = partialPath(target);
-    const fs::path from = toPath(source);
-    const fs::path to = toPath(partial);
-    std::error_code error;
-    // The standard library hands the copy to the kernel where it can, as cp does.
-    fs::copy_file(from, to, error);
-    if (!error) {
-        const fs::file_time_type modified = fs::last_write_time(from, error);
-        if (!error)
-            fs::last_write_time(to, modified, error);
-    }
-    if (!error) {
-        try {
-            withholdFromOthers(partial);
-        } catch (...) {
-            fs::remove(to, error);
-            throw;
-        }
-        fs::rename(to, toPath(target), error);
-    }
-    if (error) {
-        std::error_code ignored;
-        fs::remove(to, ignored);
-        throwWriteFailure(target, error);
-    }
+    copyKeepingTime(source, target, WhenTaken::Replace);
 }
 
 void copyDatabaseFile(const QString& source, const QString& target)
 {
-    Connection reading(source);
-    QSqlDatabase database = reading.database();
-    if (!database.transaction())
-        throw DbError(QStringLiteral("データベースを読み始められません: %1").arg(source));
-    // The first read takes the shared lock; the transaction holds it until it ends, and a commit of
-    // another workstation waits for it.
-    reading.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    copyFileKeepingTime(source, target);
-    database.rollback();
+    copyUnderReadLock(source, target, WhenTaken::Replace);
 }
 
 void requireIntact(Connection& database)
@@ -200,7 +134,7 @@ void requireIntact(Connection& database)
 QString replaceContentAfterSafetyCopy(Connection& target, Connection& source, const QString& folder,
                                       const QDateTime& at)
 {
-    const QString copy = freeSafetyCopyPath(folder, at);
+    makeSafetyCopyFolder(folder);
     sqlite3* to = sqliteHandle(target);
     const std::unique_ptr<sqlite3_backup, BackupFinish> backup(
         sqlite3_backup_init(to, "main", sqliteHandle(source), "main"));
@@ -220,7 +154,7 @@ QString replaceContentAfterSafetyCopy(Connection& target, Connection& source, co
                 .arg(target.filePath()));
     if (stepped != SQLITE_OK)
         throwReplaceFailure(target.filePath(), stepped);
-    copyThroughEngine(to, target.filePath(), copy);
+    const QString copy = copyThroughEngine(to, target.filePath(), backupFilePath(folder, at));
     // Every page in one step: target's write transaction commits once.
     stepped = sqlite3_backup_step(backup.get(), -1);
     if (stepped != SQLITE_DONE)

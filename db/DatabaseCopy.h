@@ -13,13 +13,14 @@ QString backupFilePath(const QString& folder, const QDateTime& at);
 
 // The safety copy of the data database that a job takes before it replaces data: a copy under a
 // read lock into `folder` (made with its parents when missing) named by `at`, with "_2", "_3", …
-// before ".dmp" when that name is taken, so that a safety copy never replaces another. Returns its path.
+// before ".dmp" when that name is taken; the name is claimed atomically, so that a safety copy never
+// replaces another, not even one taken in the same second on another workstation. Returns its path.
 QString takeSafetyCopy(const QString& dataFile, const QString& folder, const QDateTime& at);
 
-// A byte copy of a file that keeps its modification time. It is written under a temporary name
-// beside `target` and then renamed over it: a failure (a missing or read-only folder, a full disk)
-// leaves no partial file, and an existing target is replaced only by a complete copy. Others get no
-// permission on the copy. Throws Failure naming the target's folder.
+// A byte copy of a file that keeps its modification time, written as writePrivateCopy writes (a
+// partial file beside `target`, synced to disk before it is renamed over it): a failure (a missing or
+// read-only folder, a full disk) leaves no partial file, and an existing target is replaced only by a
+// complete copy. Others get no permission on the copy. Throws Failure naming the target's folder.
 void copyFileKeepingTime(const QString& source, const QString& target);
 
 // The same copy of a database file, taken while holding a read transaction on it so that no

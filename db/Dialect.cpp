@@ -1,5 +1,7 @@
 #include "db/Dialect.h"
 
+#include <sqlite3.h>
+
 namespace kovra::db::dialect {
 
 namespace {
@@ -45,13 +47,8 @@ bool isDiskFull(Engine engine, const QSqlError& error)
 {
     if (engine == Engine::Postgres)
         return error.nativeErrorCode() == QStringLiteral("53100"); // disk_full
-    return isDiskFull(error.nativeErrorCode().toInt());
-}
-
-bool isDiskFull(int sqliteResult)
-{
     // SQLITE_FULL, also as the primary code of an extended one.
-    return (sqliteResult & 0xff) == 13;
+    return (error.nativeErrorCode().toInt() & 0xff) == SQLITE_FULL;
 }
 
 QString setBusyTimeout(Engine engine, int milliseconds)

@@ -24,8 +24,6 @@ bool isBusy(Engine engine, const QSqlError& error);
 
 // Whether a statement failed because the disk holding the database was full.
 bool isDiskFull(Engine engine, const QSqlError& error);
-// The same for a result code of SQLite's own interface.
-bool isDiskFull(int sqliteResult);
 
 // Statement that sets how long a statement waits for another connection's lock.
 QString setBusyTimeout(Engine engine, int milliseconds);

@@ -184,7 +184,8 @@ void PreparedStatement::fail(int status) const
 
 QString PreparedStatement::describe(int status) const
 {
-    if (dialect::isDiskFull(status))
+    // SQLITE_FULL, also as the primary code of an extended one.
+    if ((status & 0xff) == SQLITE_FULL)
         return diskFullMessage(QString::fromUtf8(sqlite3_db_filename(m_database, "main")));
     return QString::fromUtf8(sqlite3_errmsg(m_database)) + QStringLiteral(" (%1)\n").arg(status) + m_sql;
 }

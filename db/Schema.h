@@ -40,8 +40,8 @@ QStringList columns(Connection& connection, const QString& table);
 
 // The characters a column of that declared type holds: n for VARCHAR(n), 0 (no limit) for any other type.
 int declaredTextLength(const QString& declaredType);
-// The declared length of every VARCHAR column of a table, by column name: what the described database
-// would refuse to exceed, although SQLite stores longer text.
+// The declared length of every VARCHAR column of a table, by column name: the VARCHAR(n) limit, which
+// SQLite does not enforce.
 QHash<QString, int> textLengths(Connection& connection, const QString& table);
 
 } // namespace schema

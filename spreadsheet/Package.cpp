@@ -155,13 +155,13 @@ Package::Released Package::writeToScratch(const PartWriter& writer)
         m_releasedParts = std::make_unique<QFile>(scratchPath(QStringLiteral("parts")));
         if (!m_releasedParts->open(QIODevice::ReadWrite | QIODevice::NewOnly,
                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw Error(QStringLiteral("一時ファイルを作れません (%1)").arg(m_releasedParts->errorString()));
+            throw Error(QStringLiteral("一時ファイルを作れません。\n%1").arg(m_releasedParts->errorString()));
     }
     QFile& file = *m_releasedParts;
     const qint64 offset = file.size();
     // Flushed, for the archive reads the scratch file by its name.
     if (!file.seek(offset) || !writer(file) || !file.flush())
-        throw Error(QStringLiteral("一時ファイルに書けません (%1)").arg(writeFailureReason(file)));
+        throw Error(QStringLiteral("一時ファイルに書けません。\n%1").arg(writeFailureReason(file)));
     return Released{offset, file.pos() - offset};
 }
 
@@ -382,8 +382,8 @@ QByteArray Package::readReleased(const QString& part)
     if (m_releasedParts->seek(released.offset))
         bytes = m_releasedParts->read(released.size);
     if (bytes.size() != released.size)
-        throw Error(
-            QStringLiteral("%1 を一時ファイルから読めません (%2)").arg(part, m_releasedParts->errorString()));
+        throw Error(QStringLiteral("%1 を一時ファイルから読めません。\n%2")
+                        .arg(part, m_releasedParts->errorString()));
     return bytes;
 }
 

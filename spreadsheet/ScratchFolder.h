@@ -22,7 +22,6 @@ public:
     // Removes the folder with its files, then its lock.
     ~ScratchFolder();
 
-    QString path() const { return m_path; }
     QString filePath(const QString& name) const;
 
     // Removes the scratch folders in `parent` (and their locks) that no live run holds: those whose

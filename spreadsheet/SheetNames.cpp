@@ -16,6 +16,14 @@ const QString kForbidden = QStringLiteral(":\\/?*[]");
 const QString kForbiddenInFileNames = QStringLiteral("\"<>|");
 constexpr QChar kReplacement = u'_';
 
+// `text` cut to at most `longest` UTF-16 units, before a surrogate pair that would not fit whole.
+QString cutTo(const QString& text, qsizetype longest)
+{
+    if (text.size() <= longest)
+        return text;
+    return text.left(text.at(longest - 1).isHighSurrogate() ? longest - 1 : longest);
+}
+
 bool isSheet(const QString& candidate, const QString& sheet)
 {
     return candidate.compare(sheet, Qt::CaseInsensitive) == 0;
@@ -36,10 +44,7 @@ void check(const QString& name)
 
 QString safe(const QString& text)
 {
-    QString name = text;
-    // Cut before the end of a surrogate pair, not in its middle.
-    if (name.size() > kLongest)
-        name.truncate(name.at(kLongest - 1).isHighSurrogate() ? kLongest - 1 : kLongest);
+    QString name = cutTo(text, kLongest);
     for (QChar& c : name) {
         if (kForbidden.contains(c) || kForbiddenInFileNames.contains(c) ||
             c.category() == QChar::Other_Control)
@@ -50,6 +55,12 @@ QString safe(const QString& text)
     if (name.endsWith(u'\''))
         name[name.size() - 1] = kReplacement;
     return name.isEmpty() ? QString(kReplacement) : name;
+}
+
+QString numbered(const QString& name, int number)
+{
+    const QString suffix = QStringLiteral(" (%1)").arg(number);
+    return cutTo(name, kLongest - suffix.size()) + suffix;
 }
 
 QString quotedReference(const QString& name)

@@ -17,6 +17,10 @@ void check(const QString& name);
 // For names made of data (a patient ID), where a refusal would stop a whole output for one record.
 QString safe(const QString& text);
 
+// The `number`th sheet of a name made by safe(): `name` with " (number)" after it, the name cut so
+// that the whole keeps within 31 characters, never between the halves of a surrogate pair.
+QString numbered(const QString& name, int number);
+
 // "'Sheet 1'!" form, which every reader accepts for any name.
 QString quotedReference(const QString& name);
 

@@ -164,16 +164,10 @@ int Workbook::sheetIndex(const QString& name) const
 
 QString Workbook::freeSheetName(const QString& wanted) const
 {
-    constexpr qsizetype kLongest = 31;
     const QString name = sheet_names::safe(wanted);
     QString candidate = name;
-    for (int number = 2; sheetIndex(candidate) >= 0; ++number) {
-        const QString suffix = QStringLiteral(" (%1)").arg(number);
-        QString kept = name.left(kLongest - suffix.size());
-        if (!kept.isEmpty() && kept.back().isHighSurrogate())
-            kept.chop(1);
-        candidate = kept + suffix;
-    }
+    for (int number = 2; sheetIndex(candidate) >= 0; ++number)
+        candidate = sheet_names::numbered(name, number);
     return candidate;
 }
 
@@ -368,11 +362,11 @@ void Workbook::save(const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         throw failure(file.errorString());
     if (!db::makePrivate(file, path))
-        throw failure(QStringLiteral("権限を設定できません (%1)").arg(file.errorString()));
+        throw failure(QStringLiteral("権限を設定できません。\n%1").arg(file.errorString()));
     const auto stopped = [&] {
         return failure(diskFullMet(file)
                            ? diskFullMessage(path)
-                           : QStringLiteral("書き込みが途中で止まりました (%1)").arg(file.errorString()));
+                           : QStringLiteral("書き込みが途中で止まりました。\n%1").arg(file.errorString()));
     };
     constexpr qint64 kPiece = 1 << 20;
     while (!archive.atEnd()) {

@@ -13,7 +13,7 @@ void saveAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     const auto fail = [&] {
-        throw Failure(QStringLiteral("ファイル %1 を書き込めません: %2")
+        throw Failure(QStringLiteral("ファイル %1 を書き込めません。\n%2")
                           .arg(QDir::toNativeSeparators(path), writeFailureReason(file)));
     };
     if (!file.open(QIODevice::WriteOnly) || !db::makePrivate(file, path))

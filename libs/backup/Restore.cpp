@@ -6,30 +6,16 @@
 #include "db/Locks.h"
 #include "db/Schema.h"
 #include "db/Settings.h"
+#include "libs/backup/CheckCopy.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <memory>
 #include <optional>
 
 namespace kovra::backup {
 
 namespace {
-
-const QString kCheckCopyPrefix = QStringLiteral("chk_ver_");
-
-// A restore that was killed leaves its checking copy, a full copy of a backup, beside the backups:
-// the next restore into the folder removes it, with the partial file and journal it may have left.
-void removeStaleCheckCopies(const QString& folder)
-{
-    QDir dir(folder);
-    for (const QString& name : dir.entryList({kCheckCopyPrefix + QStringLiteral("*.tmp"),
-                                              kCheckCopyPrefix + QStringLiteral("*.tmp.*"),
-                                              kCheckCopyPrefix + QStringLiteral("*.tmp-journal")},
-                                             QDir::Files | QDir::Hidden | QDir::System))
-        dir.remove(name);
-}
 
 // Names of the tables and views of a database.
 QStringList tablesAndViews(db::Connection& database)
@@ -46,15 +32,11 @@ class CheckedSource {
 public:
     CheckedSource(const QString& sourceFile, const QString& folder)
         : m_sourceFile(sourceFile)
-        , m_copy(folder + u'/' + kCheckCopyPrefix + QStringLiteral("XXXXXX.tmp"))
+        , m_copy(folder)
     {
-        if (!m_copy.open())
-            throw Failure(QStringLiteral("フォルダ %1 に確認用のファイルを作成できません。\n%2")
-                              .arg(folder, m_copy.errorString()));
-        m_copy.close();
-        db::copyFileKeepingTime(sourceFile, m_copy.fileName());
+        db::copyFileKeepingTime(sourceFile, m_copy.path());
         try {
-            m_database = std::make_unique<db::Connection>(m_copy.fileName());
+            m_database = std::make_unique<db::Connection>(m_copy.path());
         } catch (const db::DbError&) {
             m_refusal = notOurs(QStringLiteral("データベースとして読めません。"));
             return;
@@ -100,7 +82,7 @@ private:
     }
 
     QString m_sourceFile;
-    QTemporaryFile m_copy; // removed after the connection below has closed
+    CheckCopy m_copy; // removed after the connection below has closed
     std::unique_ptr<db::Connection> m_database;
     std::optional<QString> m_refusal;
 };
@@ -126,7 +108,6 @@ RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const
     }
     if (!QDir().mkpath(backupFolder))
         throw Failure(QStringLiteral("退避先フォルダを作成できません: %1").arg(backupFolder));
-    removeStaleCheckCopies(backupFolder);
     CheckedSource source(sourceFile, backupFolder);
     if (source.refusal())
         return refused(*source.refusal());

@@ -24,8 +24,6 @@ public:
     bool report(qint64 done, qint64 total);
     Progress progress();
 
-    bool cancelled() const { return m_cancelled; }
-
 protected:
     // Escape and the close box ask the job to stop, as "キャンセル" does; the window stays until the
     // job has stopped.

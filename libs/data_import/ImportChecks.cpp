@@ -1,5 +1,6 @@
 #include "libs/data_import/ImportChecks.h"
 
+#include "base/CharacterCount.h"
 #include "libs/common/FormDate.h"
 
 #include <QRegularExpression>
@@ -23,7 +24,7 @@ void checkText(QStringList& messages, const QString& value, const QString& name,
 {
     if (value.isEmpty())
         messages << name + missingTail;
-    else if (value.size() > limit)
+    else if (characterCount(value) > limit)
         messages << name + QStringLiteral("は") + limitText + QStringLiteral("文字以内で入力して下さい。");
 }
 
@@ -34,12 +35,6 @@ QString fullWidth(int number)
     for (QChar& c : text)
         c = QChar(char16_t(c.unicode() - u'0' + u'０'));
     return text;
-}
-
-// Characters as the user counts them: a character outside the basic plane counts once.
-qsizetype characterCount(QStringView text)
-{
-    return std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isLowSurrogate(); });
 }
 
 } // namespace

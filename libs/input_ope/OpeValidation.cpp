@@ -1,5 +1,6 @@
 #include "libs/input_ope/OpeValidation.h"
 
+#include "base/CharacterCount.h"
 #include "db/CodeKinds.h"
 #include "db/Dialect.h"
 #include "db/OpeColumns.h"
@@ -66,12 +67,6 @@ bool infected(const Input& in)
 bool pathogensApply(const Input& in)
 {
     return infected(in) && !in.form.specimenCd.isEmpty() && in.form.specimenCd != QStringLiteral("0");
-}
-
-// Characters as the user sees them: a full-width or non-BMP character counts once.
-qsizetype characterCount(const QString& text)
-{
-    return text.toUcs4().size();
 }
 
 bool exists(db::Connection& data, const QString& sql, const QVariantList& values)

@@ -57,11 +57,6 @@ std::optional<QString> check_display_order(const QString& order)
     return std::nullopt;
 }
 
-qsizetype characterCount(const QString& text)
-{
-    return text.toUcs4().size();
-}
-
 bool asciiLettersAndDigits(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return asciiDigit(c) || asciiLetter(c); });

@@ -22,9 +22,6 @@ bool check_numcnt(const QString& text, int places);
 // that fits the column): the message of the first that fails.
 std::optional<QString> check_display_order(const QString& order);
 
-// Characters as the user sees them: a character outside the basic plane counts once.
-qsizetype characterCount(const QString& text);
-
 // Only the ASCII letters A–Z, a–z and the digits 0–9 (a full-width letter or a kanji fails).
 bool asciiLettersAndDigits(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "libs/orven_master/IndexFile.h"
 
+#include "base/CharacterCount.h"
 #include "base/Failure.h"
 #include "db/Connection.h"
 #include "db/IndexLoads.h"
@@ -135,7 +136,7 @@ private:
     void requireLength(const QString& text) const
     {
         const int length = m_textLengths.value(fileFields().at(m_field).column);
-        if (length > 0 && master::characterCount(text) > length)
+        if (length > 0 && characterCount(text) > length)
             refuse(QStringLiteral("%1 文字を超える値「%2」は登録できません。").arg(length).arg(text));
     }
 
@@ -183,8 +184,6 @@ std::optional<common::JobOutcome> indexFileRefusal(const QString& file)
 
 common::JobOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load)
 {
-    if (std::optional<common::JobOutcome> refused = indexFileRefusal(load.file))
-        return *refused;
     textio::CsvReader reader(load.file);
 
     common::JobOutcome outcome;
@@ -193,8 +192,15 @@ common::JobOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load
         LineReader lines(data);
         QList<QVariantList> rows;
         QStringList fields;
-        while (reader.nextAllowingFewer(fields))
-            rows << lines.read(fields, reader.rowNumber());
+        try {
+            while (reader.nextAllowingFewer(fields))
+                rows << lines.read(fields, reader.rowNumber());
+        } catch (const Failure& refusal) {
+            // Reading the file touches no table: whatever stops it is the file's fault, and the old
+            // rows stay.
+            outcome = common::JobOutcome::refused(refusal.message());
+            return;
+        }
 
         // Every line of the file is the base row of its procedure: the file has no breakdown field, and
         // the risk index and the statistics read a procedure's T-time, endoscope rule and rates from that

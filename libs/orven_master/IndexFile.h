@@ -37,12 +37,12 @@ struct IndexFileLoad {
 
 // Replaces every M_INDEX row of the kind, whatever its breakdown, by the file's lines as base rows
 // (db::kBaseRowDetail), and records the load in M_INDEX_LOAD, all in one transaction; the outcome counts
-// the rows stored. A file that indexFileRefusal refuses is refused the same way, and nothing is written.
+// the rows stored. For a file that indexFileRefusal has let through (the job checks it first).
 // A line with fewer fields has the missing ones null; an empty field, "NA" or "NULL" is null; a yes/no
 // field is yes only for "TRUE" or "1". A line with more fields, a value that is not a number for a number
 // column, a negative T-time, a rate outside 0 to 100 %, a text longer than its column or a procedure twice
-// throws a Failure that names the line and field; the stored rows are then as they were. Procedure codes
-// that M_OPE lacks are loaded, and named in a warning: no statistics line reads them.
+// refuses the load with a message that names the line and field; the stored rows are then as they were.
+// Procedure codes that M_OPE lacks are loaded, and named in a warning: no statistics line reads them.
 common::JobOutcome loadIndexFile(db::Connection& data, const IndexFileLoad& load);
 
 } // namespace kovra::orven_master

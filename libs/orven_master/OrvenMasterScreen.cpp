@@ -1,7 +1,5 @@
 #include "libs/orven_master/OrvenMasterScreen.h"
 
-#include "base/Failure.h"
-#include "db/DbError.h"
 #include "libs/common/Clock.h"
 #include "libs/common/ProgressWindow.h"
 #include "libs/common/ScreenCatalog.h"
@@ -52,18 +50,9 @@ void OrvenMasterScreen::sub_csv_imp()
     common::ProgressWindow progress(this, QStringLiteral("指標一括取込"),
                                     QStringLiteral("取込中　しばらくお待ちください。"));
     common::JobContext context{data(), params().userId, common::now(), progress.progress()};
-    common::JobOutcome outcome;
-    try {
-        outcome =
-            BenchmarkLoadJob({kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), {}}).run(context);
-    } catch (const db::DbError&) {
-        throw;
-    } catch (const Failure& failure) {
-        // A line the load refuses is the file's fault: the old rows stay, and so does the screen, so that
-        // the user can choose a corrected file.
-        prompter.error(QStringLiteral("エラー"), failure.message());
-        return;
-    }
+    const common::JobOutcome outcome =
+        BenchmarkLoadJob({kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), {}}).run(context);
+    // A refused file leaves the old rows, and the screen, so that the user can choose a corrected file.
     if (!outcome.done()) {
         prompter.error(outcome.refusalTitle, outcome.refusal);
         return;
@@ -72,7 +61,7 @@ void OrvenMasterScreen::sub_csv_imp()
     if (outcome.warnings.isEmpty())
         prompter.information(kInformationTitle, completed);
     else
-        prompter.warning(kInformationTitle, (QStringList{completed} + outcome.warnings).join(u'\n'));
+        prompter.warning(QStringLiteral("警告"), (QStringList{completed} + outcome.warnings).join(u'\n'));
     sub_search();
 }
 

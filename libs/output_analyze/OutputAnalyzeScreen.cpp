@@ -256,9 +256,10 @@ void OutputAnalyzeScreen::sub_excel()
         return;
     }
     common::showFinishedOutput(m_folder, outcome.file);
-    QStringList completion{QStringLiteral("統計出力が完了しました。")};
-    if (!warned)
-        completion << outcome.warnings;
+    // The empty master was told before the question, in the screen's words.
+    if (warned)
+        outcome.warnings.removeAll(missingBenchmarkNote(run.kind));
+    const QStringList completion = QStringList{QStringLiteral("統計出力が完了しました。")} + outcome.warnings;
     common::prompter().information(QStringLiteral("統計出力完了"), completion.join(u'\n'));
 }
 

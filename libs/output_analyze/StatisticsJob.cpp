@@ -79,7 +79,7 @@ common::JobOutcome StatisticsJob::work(common::JobContext& context, const QStrin
     common::JobOutcome outcome;
     outcome.count = m_counted.operations;
     outcome.file = m_request.target;
-    if (m_counted.benchmarkRows == 0)
+    if (!benchmarkLoaded(context.data, conditions.kind))
         outcome.warnings << missingBenchmarkNote(conditions.kind);
     return outcome;
 }

@@ -15,9 +15,10 @@ struct StatisticsRequest {
     QString target;
 };
 
-// The warning of a run against an empty benchmark master, as the command line prints it.
+// The job's warning of a run against an empty benchmark master, as the command line prints it.
 QString missingBenchmarkNote(BenchmarkKind kind);
-// Whether the benchmark master holds any row of the kind: a run without one writes no line.
+// Whether the benchmark master holds any row of the kind: a run without one writes no line. The one
+// check of an empty master, the job's and the screen's.
 bool benchmarkLoaded(db::Connection& data, BenchmarkKind kind);
 // The screen's warning against an empty benchmark master, given before the file is chosen: where
 // the hospital loads the official table.

@@ -1,5 +1,6 @@
 #include "libs/patient_master/PatientRules.h"
 
+#include "base/CharacterCount.h"
 #include "libs/master/FieldChecks.h"
 
 #include <QRegularExpression>
@@ -33,17 +34,17 @@ std::optional<QString> check_pref(const PatientForm& form, const master::CodeLen
 {
     if (form.id.isEmpty())
         return QStringLiteral("患者IDを入力して下さい。");
-    if (master::characterCount(form.id) != idLength.length)
+    if (characterCount(form.id) != idLength.length)
         return QStringLiteral("患者IDを %1桁 で入力してください。").arg(idLength.stored);
     if (!master::check_integer(form.id))
         return QStringLiteral("患者IDは半角数字で入力して下さい。");
     if (form.name.isEmpty())
         return QStringLiteral("患者名を入力して下さい。");
-    if (master::characterCount(form.name) > kMaxLength)
+    if (characterCount(form.name) > kMaxLength)
         return QStringLiteral("患者名は２０文字以内で入力して下さい。");
     if (form.kana.isEmpty())
         return QStringLiteral("患者名（カナ）を入力して下さい。");
-    if (master::characterCount(form.kana) > kMaxLength)
+    if (characterCount(form.kana) > kMaxLength)
         return QStringLiteral("患者名（カナ）は２０文字以内で入力して下さい。");
     if (form.birth.isEmpty())
         return QStringLiteral("生年月日を入力してください。");

@@ -5,6 +5,7 @@
 #include "db/FreeItemCode.h"
 #include "libs/ope_sheet/OpeSheet.h"
 #include "libs/search_ope/MatchSet.h"
+#include "libs/search_ope/SearchQuery.h"
 #include "spreadsheet/Error.h"
 #include "spreadsheet/Sheet.h"
 #include "spreadsheet/TextWidth.h"
@@ -137,12 +138,20 @@ QList<FreeItemSwitch> readFreeItemsHighestFirst(db::Connection& data)
 }
 
 // The matches that a stored query lists, counted.
-qint64 countListed(db::Connection& data, const QString& view)
+// The rows of a worksheet's view among the matches, which `matches` selects (their OPE_NO).
+qint64 countListed(db::Connection& data, const QString& view, const SearchStatement& matches)
 {
     return data
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + view +
-                QStringLiteral(" WHERE OPE_NO IN (SELECT OPE_NO FROM ") + MatchSet::kTable + u')')
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + view + QStringLiteral(" WHERE OPE_NO IN (") +
+                    matches.sql + u')',
+                matches.values)
         .toLongLong();
+}
+
+// The matches held in a MatchSet.
+SearchStatement inMatchSet()
+{
+    return {QStringLiteral("SELECT OPE_NO FROM ") + MatchSet::kTable, {}};
 }
 
 // What an output writes of the matches (rows of the list, sheets), or why it writes nothing.
@@ -150,22 +159,23 @@ struct Listed {
     qint64 count = 0;
     QString notice; // empty when there is something to write
 };
-Listed listed(ListOutputKind kind, db::Connection& data, const MatchSet& matches)
+// `matchCount` matches, which `matches` selects.
+Listed listed(ListOutputKind kind, db::Connection& data, qint64 matchCount, const SearchStatement& matches)
 {
-    if (matches.isEmpty())
+    if (matchCount == 0)
         return {0, QStringLiteral("検索条件に該当する手術情報がありません。")};
     qint64 count = 0;
     switch (kind) {
     case ListOutputKind::List:
     case ListOutputKind::PatientData:
-        return {matches.size(), {}};
+        return {matchCount, {}};
     case ListOutputKind::PatientWorksheet:
-        count = countListed(data, kPatientWorksheetView);
+        count = countListed(data, kPatientWorksheetView, matches);
         return {count, count > 0 ? QString()
                                  : QStringLiteral("ワークシート（患者別）の対象となる手術情報がありません。\n"
                                                   "（術後３０日以内で、感染の登録がない手術が対象です）")};
     case ListOutputKind::WardWorksheet:
-        count = countListed(data, kWardWorksheetView);
+        count = countListed(data, kWardWorksheetView, matches);
         return {count, count > 0 ? QString()
                                  : QStringLiteral("ワークシート（病棟別）の対象となる手術情報がありません。\n"
                                                   "（退院日が空白で、術後３０日以内の手術が対象です）")};
@@ -296,7 +306,7 @@ ListOutputOutcome sub_output_ichiran_outputting(db::Connection& data, const Sear
                                                 const ListOutputProgress& progress)
 {
     const MatchSet matches(data, conditions);
-    const Listed records = listed(ListOutputKind::List, data, matches);
+    const Listed records = listed(ListOutputKind::List, data, matches.size(), inMatchSet());
     if (!records.notice.isEmpty())
         return nothingToWrite(records.notice);
     Workbook workbook(templatePath, scratchFolderFor(target));
@@ -355,7 +365,7 @@ ListOutputOutcome sub_output_kanjya_outputting(db::Connection& data, const Searc
                                                const ListOutputProgress& progress)
 {
     const MatchSet matches(data, conditions);
-    const Listed records = listed(ListOutputKind::PatientData, data, matches);
+    const Listed records = listed(ListOutputKind::PatientData, data, matches.size(), inMatchSet());
     if (!records.notice.isEmpty())
         return nothingToWrite(records.notice);
     const ope_sheet::FreeItemHeadings headings = readFreeItemHeadings(data);
@@ -384,7 +394,7 @@ ListOutputOutcome sub_output_kanbetsu_outputting(db::Connection& data, const Sea
                                                  const ListOutputProgress& progress)
 {
     const MatchSet matches(data, conditions);
-    const Listed records = listed(ListOutputKind::PatientWorksheet, data, matches);
+    const Listed records = listed(ListOutputKind::PatientWorksheet, data, matches.size(), inMatchSet());
     if (!records.notice.isEmpty())
         return nothingToWrite(records.notice);
     Workbook workbook(templatePath, scratchFolderFor(target));
@@ -425,7 +435,7 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
                                                    const QDate& today, const ListOutputProgress& progress)
 {
     const MatchSet matches(data, conditions);
-    const Listed records = listed(ListOutputKind::WardWorksheet, data, matches);
+    const Listed records = listed(ListOutputKind::WardWorksheet, data, matches.size(), inMatchSet());
     if (!records.notice.isEmpty())
         return nothingToWrite(records.notice);
     Workbook workbook(templatePath, scratchFolderFor(target));
@@ -464,8 +474,8 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
 
 QString emptyOutputNotice(ListOutputKind kind, db::Connection& data, const SearchConditions& conditions)
 {
-    const MatchSet matches(data, conditions);
-    return listed(kind, data, matches).notice;
+    // Counted, not listed: the output lists the matches itself once a file is chosen.
+    return listed(kind, data, countMatches(data, conditions), allMatchesStatement(conditions)).notice;
 }
 
 ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data,

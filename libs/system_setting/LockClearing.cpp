@@ -44,13 +44,9 @@ QString LockClearing::clear()
 {
     // What is cleared is what the tables hold now: a lock taken after the question goes too.
     const int removed = db::locks::clearForced(m_data);
-    m_targets.clear();
     return QStringLiteral("排他情報を%1件削除しました。").arg(removed);
 }
 
-QString LockClearing::nothingToClearMessage()
-{
-    return QStringLiteral("削除する排他情報はありません。");
-}
+const QString LockClearing::kNothingToClearMessage = QStringLiteral("削除する排他情報はありません。");
 
 } // namespace kovra::system_setting

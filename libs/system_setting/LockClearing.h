@@ -25,7 +25,7 @@ public:
     // Clears every record lock and every login lock not of "system"; the message that says how many.
     QString clear();
 
-    static QString nothingToClearMessage();
+    static const QString kNothingToClearMessage; // "削除する排他情報はありません。"
 
 private:
     db::Connection& m_data;

@@ -389,7 +389,7 @@ void SystemSettingScreen::sub_DELETE_haita()
 {
     LockClearing clearing(data());
     if (clearing.nothingToClear()) {
-        common::prompter().information(QStringLiteral("情報"), LockClearing::nothingToClearMessage());
+        common::prompter().information(QStringLiteral("情報"), LockClearing::kNothingToClearMessage);
         return;
     }
     if (!common::prompter().ask(QStringLiteral("確認"), clearing.question(), common::Answers::YesNo))

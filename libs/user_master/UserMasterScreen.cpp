@@ -1,7 +1,7 @@
 #include "libs/user_master/UserMasterScreen.h"
 
+#include "base/CharacterCount.h"
 #include "libs/common/ScreenCatalog.h"
-#include "libs/master/FieldChecks.h"
 #include "libs/master/SearchArea.h"
 #include "libs/user_master/UserDialog.h"
 #include "libs/user_master/UserStore.h"
@@ -40,7 +40,7 @@ std::optional<QString> UserMasterScreen::deleteRefusal(const QString& key) const
 
 int UserMasterScreen::columnWidth(const QString& heading) const
 {
-    return 12 * static_cast<int>(master::characterCount(heading));
+    return 12 * static_cast<int>(characterCount(heading));
 }
 
 UserMasterScreen* main(const common::ScreenParams& params)

@@ -1,5 +1,6 @@
 #include "libs/user_master/UserRules.h"
 
+#include "base/CharacterCount.h"
 #include "libs/master/FieldChecks.h"
 
 namespace kovra::user_master {
@@ -9,7 +10,7 @@ constexpr qsizetype kMaxLength = 50;
 
 bool tooLong(const QString& text)
 {
-    return master::characterCount(text) > kMaxLength;
+    return characterCount(text) > kMaxLength;
 }
 } // namespace
 
@@ -25,7 +26,7 @@ std::optional<QString> check_user(const UserForm& form, const master::CodeLength
 {
     if (form.id.isEmpty())
         return QStringLiteral("職員CDを入力して下さい。");
-    if (master::characterCount(form.id) != idLength.length)
+    if (characterCount(form.id) != idLength.length)
         return QStringLiteral("職員CDを %1桁 で入力してください。").arg(idLength.stored);
     if (!master::asciiLettersAndDigits(form.id))
         return QStringLiteral("職員CDを半角英数字で入力して下さい。");

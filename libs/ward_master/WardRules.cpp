@@ -1,5 +1,6 @@
 #include "libs/ward_master/WardRules.h"
 
+#include "base/CharacterCount.h"
 #include "libs/master/FieldChecks.h"
 
 namespace kovra::ward_master {
@@ -27,11 +28,11 @@ std::optional<QString> check_ward(const WardForm& form)
         return QStringLiteral("病棟CDを入力して下さい。");
     if (!master::asciiLettersAndDigits(form.code))
         return QStringLiteral("病棟CDを半角英数字で入力して下さい。");
-    if (master::characterCount(form.code) > kMaxLength)
+    if (characterCount(form.code) > kMaxLength)
         return QStringLiteral("病棟CDは５０文字以内で入力して下さい。");
     if (form.name.isEmpty())
         return QStringLiteral("病棟名を入力して下さい。");
-    if (master::characterCount(form.name) > kMaxLength)
+    if (characterCount(form.name) > kMaxLength)
         return QStringLiteral("病棟名は５０文字以内で入力して下さい。");
     return master::check_display_order(form.order);
 }

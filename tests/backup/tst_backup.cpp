@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QSet>
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ private slots:
     void restoreReachesAnOpenConnectionAndClearsLocks();
     void restoreKeepsEverySaveOfOtherWorkstations();
     void restoreRemovesStaleCheckCopies();
+    void restoreKeepsLiveCheckCopies();
 
 private:
     // The data database as it is now, copied into the backup folder by the test itself.
@@ -388,6 +390,29 @@ void BackupTest::restoreRemovesStaleCheckCopies()
         backup::restore(m_fixture->dataPath(), source, folder, kAt, [] { return true; });
     QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(kept).fileName()});
+}
+
+// Another workstation's restore, still checking its copy in the shared folder, holds the copy's lock:
+// a restore meanwhile leaves its copy, partial file and journal alone, and leaves none of its own.
+void BackupTest::restoreKeepsLiveCheckCopies()
+{
+    const QString folder = m_out->filePath(QStringLiteral("bk"));
+    QVERIFY(QDir().mkpath(folder));
+    QLockFile live(folder + QStringLiteral("/chk_ver_a1B2c3.lock"));
+    QVERIFY(live.tryLock(0));
+    QStringList inUse{QStringLiteral("chk_ver_a1B2c3.lock"), QStringLiteral("chk_ver_a1B2c3.tmp"),
+                      QStringLiteral("chk_ver_a1B2c3.tmp-journal"),
+                      QStringLiteral("chk_ver_a1B2c3.tmp.1x2y3z.partial")};
+    for (const QString& name : inUse.mid(1))
+        writeFile(folder + u'/' + name, "患者データ");
+    const QString source = m_out->filePath(QStringLiteral("notes.dmp"));
+    writeFile(source, "これはデータベースではありません。\n");
+
+    const backup::RestoreOutcome outcome =
+        backup::restore(m_fixture->dataPath(), source, folder, kAt, [] { return true; });
+    QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
+    inUse.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), inUse);
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

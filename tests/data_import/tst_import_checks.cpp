@@ -65,6 +65,11 @@ private slots:
         const QByteArray name20 = QString(20, QChar(u'あ')).toUtf8();
         QTest::newRow("clean") << texts({"0000000001", name20.constData(), "カナ", "1960/5/5", "F"})
                                << QStringList();
+        // Lengths count characters: twenty outside the basic plane are forty UTF-16 units.
+        const QByteArray plane2Name20 = QString::fromUcs4(std::u32string(20, U'𠮷').data(), 20).toUtf8();
+        QTest::newRow("names of characters outside the basic plane")
+            << texts({"0000000001", plane2Name20.constData(), plane2Name20.constData(), "1960/5/5", "F"})
+            << QStringList();
         QTest::newRow("empty ID gets three messages")
             << texts({"", "名", "カナ", "1960/5/5", "M"})
             << texts({"患者IDを入力して下さい。", "患者IDを 10桁 で入力してください。",

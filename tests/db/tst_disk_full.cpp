@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 using namespace kovra;
 
@@ -32,6 +35,19 @@ void fillTheDisk(db::Connection& data)
     data.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
 }
 
+// A file that the system lets write one byte at a time: every write stops part way, as on a disk or
+// quota that fills up in the middle of it.
+class ByteAtATimeFile : public QFile {
+public:
+    using QFile::QFile;
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        return QFile::writeData(data, std::min<qint64>(length, 1));
+    }
+};
+
 QByteArray patients(db::Connection& data)
 {
     return test::rowsDigest(data, QStringLiteral("SELECT * FROM M_PREF ORDER BY PREF_CD"));
@@ -47,6 +63,8 @@ private slots:
     void databaseWriteSaysDiskFull();
     void fileWriteSaysDiskFull_data();
     void fileWriteSaysDiskFull();
+    void systemErrorSaysDiskFull_data();
+    void systemErrorSaysDiskFull();
 };
 
 void DiskFullTest::databaseWriteSaysDiskFull_data()
@@ -98,31 +116,53 @@ void DiskFullTest::databaseWriteSaysDiskFull()
 void DiskFullTest::fileWriteSaysDiskFull_data()
 {
     QTest::addColumn<QString>("file"); // {dir}: a folder with room
+    QTest::addColumn<bool>("stopsPartWay");
     QTest::addColumn<bool>("full");
     // The system's own full device: every write fails as on a full disk.
-    QTest::newRow("full device") << "/dev/full" << true;
-    QTest::newRow("a file not open for writing") << "{dir}/read-only.txt" << false;
+    QTest::newRow("full device") << "/dev/full" << false << true;
+    QTest::newRow("a write stopped part way") << "{dir}/part.txt" << true << true;
+    QTest::newRow("a file not open for writing") << "{dir}/read-only.txt" << false << false;
 }
 
 void DiskFullTest::fileWriteSaysDiskFull()
 {
     QFETCH(QString, file);
+    QFETCH(bool, stopsPartWay);
     QFETCH(bool, full);
     QTemporaryDir dir;
     file.replace(QStringLiteral("{dir}"), dir.path());
     if (!file.startsWith(dir.path()) && !QFile::exists(file))
         QSKIP("no full device on this system");
-    QFile written(file);
-    if (full) {
+    ByteAtATimeFile written(file);
+    if (stopsPartWay || full) {
         QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     } else {
         QVERIFY(written.open(QIODevice::WriteOnly));
         written.close();
         QVERIFY(written.open(QIODevice::ReadOnly));
     }
-    QCOMPARE(written.write(QByteArray(4096, 'x')), qint64(-1));
+    QCOMPARE(written.write(QByteArray(4096, 'x')), stopsPartWay ? qint64(1) : qint64(-1));
     QCOMPARE(diskFullMet(written), full);
     QCOMPARE(writeFailureReason(written), full ? diskFullMessage(file) : written.errorString());
+}
+
+void DiskFullTest::systemErrorSaysDiskFull_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("no space left") << int(ENOSPC) << true;
+#ifdef EDQUOT
+    QTest::newRow("quota exceeded") << int(EDQUOT) << true;
+#endif
+    QTest::newRow("permission denied") << int(EACCES) << false;
+}
+
+// A full quota stops the writer as a full disk does: the user is told the same.
+void DiskFullTest::systemErrorSaysDiskFull()
+{
+    QFETCH(int, error);
+    QFETCH(bool, full);
+    QCOMPARE(diskFullError(std::error_code(error, std::generic_category())), full);
 }
 
 QTEST_GUILESS_MAIN(DiskFullTest)

@@ -1,13 +1,12 @@
 #include "JobCase.h"
 #include "db/Connection.h"
 #include "db/Locks.h"
+#include "support/PermissionSetup.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTest>
-#include <sys/stat.h>
 
 using namespace kovra;
 using kovra::test::JobCase;
@@ -211,13 +210,9 @@ void JobsTest::outputIsKeptFromOthers()
     QFETCH(int, umask);
     QFETCH(bool, sharedWithGroup);
     QFETCH(QFile::Permissions, expected);
-    const mode_t previous = ::umask(mode_t(umask));
-    const auto restore = qScopeGuard([previous] { ::umask(previous); });
+    const test::PermissionSetup setup(umask);
     JobFixture fixture;
-    const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    QVERIFY(QFile::setPermissions(
-        fixture.outputFolder(),
-        sharedWithGroup ? folder | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup : folder));
+    QVERIFY(test::PermissionSetup::prepareFolder(fixture.outputFolder(), sharedWithGroup));
     std::unique_ptr<db::Connection> data = fixture.program().data();
     common::JobContext context{*data, std::nullopt, kNow};
 
@@ -225,8 +220,7 @@ void JobsTest::outputIsKeptFromOthers()
     QVERIFY2(written.done(), qPrintable(written.refusal));
     QCOMPARE(filesIn(fixture.outputFolder()).size(), 1);
     const QString path = fixture.outputFolder() + u'/' + filesIn(fixture.outputFolder()).constFirst();
-    // On Unix the user's permissions are the owner's.
-    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), expected);
+    QCOMPARE(test::PermissionSetup::of(path), expected);
 }
 
 QTEST_GUILESS_MAIN(JobsTest)

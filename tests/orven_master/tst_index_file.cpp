@@ -1,5 +1,5 @@
-#include "base/Failure.h"
 #include "db/IndexLoads.h"
+#include "libs/orven_master/BenchmarkLoadJob.h"
 #include "libs/orven_master/IndexFile.h"
 #include "libs/orven_master/OrvenStore.h"
 #include "support/ProgramFolderFixture.h"
@@ -124,7 +124,11 @@ void IndexFileTest::fileWithoutDataLinesIsRefused()
     QFETCH(QString, title);
     QFETCH(QString, message);
     const QStringList before = rows();
-    const common::JobOutcome outcome = load(writeFile(lines));
+    common::JobContext context{*m_data, std::nullopt, kLoadedAt};
+    const common::JobOutcome outcome =
+        orven_master::BenchmarkLoadJob(
+            {kOrvenIndexKind, writeFile(lines), QStringLiteral("試験用の表"), QStringLiteral("v1"), {}})
+            .run(context);
     QCOMPARE(outcome.status, common::JobOutcome::Status::Refused);
     QCOMPARE(outcome.refusalTitle, title);
     QCOMPARE(outcome.refusal, message);
@@ -225,12 +229,10 @@ void IndexFileTest::refusedLineKeepsTheOldRows()
     QFETCH(QString, message);
     const QStringList before = rows();
     const QString file = writeFile({kHeading, QStringLiteral("COLO,180,1,,2,4,6,8,,0,"), line});
-    try {
-        load(file);
-        QFAIL("the file was loaded");
-    } catch (const Failure& failure) {
-        QCOMPARE(failure.message().section(u'\n', 0, 0), message);
-    }
+    const common::JobOutcome outcome = load(file);
+    QCOMPARE(outcome.status, common::JobOutcome::Status::Refused);
+    QCOMPARE(outcome.refusalTitle, QStringLiteral("エラー"));
+    QCOMPARE(outcome.refusal.section(u'\n', 0, 0), message);
     QCOMPARE(rows(), before);
     QVERIFY(!db::index_loads::latest(*m_data, kOrvenIndexKind));
 }

@@ -205,7 +205,7 @@ void OrvenMasterTest::unknownProcedureIsLoadedWithAWarning()
     QCOMPARE(m_prompter->shown.last().kind, QStringLiteral("warning"));
     QCOMPARE(m_prompter->log().last(),
              QStringLiteral(
-                 "情報|データ取込が完了しました。\n手術手技マスタ（M_OPE）にない手術手技コードは統計には"
+                 "警告|データ取込が完了しました。\n手術手技マスタ（M_OPE）にない手術手技コードは統計には"
                  "使われません: データ 2 行目 OPE_CD「NEWCD」"));
     // Listed ahead of the procedures that M_OPE orders.
     QCOMPARE(keys(*screen), (QStringList{QStringLiteral("NEWCD"), QStringLiteral("APPY")}));

@@ -60,6 +60,12 @@ bool writeLeftLock(const QString& path, bool otherComputer)
     return !lines[0].isEmpty() && file.open(QIODevice::WriteOnly) && file.write(lines.join('\n')) > 0;
 }
 
+// The folder itself, as the paths of its files name it.
+QString folderOf(const ScratchFolder& scratch)
+{
+    return QFileInfo(scratch.filePath(QStringLiteral("part"))).path();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Leftover)
@@ -79,9 +85,10 @@ void ScratchFolderTest::isPrivateAndGoesWithItsOwner()
     QTemporaryDir parent;
     {
         const ScratchFolder scratch(parent.path());
-        QCOMPARE(QFileInfo(scratch.path()).absolutePath(), QFileInfo(parent.path()).absoluteFilePath());
-        QVERIFY(QFileInfo(scratch.path()).fileName().startsWith(ScratchFolder::kPrefix));
-        QCOMPARE(QFile::permissions(scratch.path()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+        const QString folder = folderOf(scratch);
+        QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(parent.path()).absoluteFilePath());
+        QVERIFY(QFileInfo(folder).fileName().startsWith(ScratchFolder::kPrefix));
+        QCOMPARE(QFile::permissions(folder) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                  kOwnerOnly);
     }
     QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -111,7 +118,7 @@ void ScratchFolderTest::nextOneRemovesWhatAKilledRunLeft()
     switch (leftover) {
     case Leftover::LiveRun:
         live = std::make_unique<ScratchFolder>(parent.path());
-        left = live->path();
+        left = folderOf(*live);
         break;
     case Leftover::NotOurs:
         left = parent.filePath(QStringLiteral("kovra-scratch-mine"));

@@ -18,25 +18,26 @@ void TextWidthTest::columnWidths_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lines");
-    QTest::addColumn<double>("width");
 
-    // A Japanese character 15 pixels over a digit's 7, a Latin letter 1.2, a margin of 1.5.
-    QTest::newRow("nothing") << QString() << 1 << 1.5;
-    QTest::newRow("date") << QStringLiteral("2025/04/01") << 1 << 13.5;
-    QTest::newRow("kanji") << QStringLiteral("病棟名") << 1 << 3 * 15.0 / 7 + 1.5;
-    QTest::newRow("full-width kana and space") << QStringLiteral("ヤマダ　ハナコ") << 1 << 7 * 15.0 / 7 + 1.5;
-    QTest::newRow("half-width kana") << QStringLiteral("ﾜｰｸｼｰﾄ") << 1 << 6 * 1.2 + 1.5;
-    QTest::newRow("mixed") << QStringLiteral("NICU（新生児集中治療室）") << 1
-                           << 4 * 1.2 + 10 * 15.0 / 7 + 1.5;
-    QTest::newRow("caption over two lines") << QStringLiteral("手術時間（時間）") << 2 << 4 * 15.0 / 7 + 1.5;
+    QTest::newRow("nothing") << QString() << 1;
+    QTest::newRow("date") << QStringLiteral("2025/04/01") << 1;
+    QTest::newRow("kanji") << QStringLiteral("病棟名") << 1;
+    QTest::newRow("full-width kana and space") << QStringLiteral("ヤマダ　ハナコ") << 1;
+    QTest::newRow("half-width kana") << QStringLiteral("ﾜｰｸｼｰﾄ") << 1;
+    QTest::newRow("mixed") << QStringLiteral("NICU（新生児集中治療室）") << 1;
+    QTest::newRow("caption over two lines") << QStringLiteral("手術時間（時間）") << 2;
 }
 
+// The width given for a text is the narrowest column that shows it in the lines asked for: the
+// column wraps it into those lines, and a tenth of a digit less takes one more.
 void TextWidthTest::columnWidths()
 {
     QFETCH(QString, text);
     QFETCH(int, lines);
-    QFETCH(double, width);
-    QCOMPARE(columnWidthFor(text, lines), width);
+    const double width = columnWidthFor(text, lines);
+    QCOMPARE(kovra::spreadsheet::wrappedLines(text, width + 0.01), lines);
+    if (!text.isEmpty())
+        QCOMPARE(kovra::spreadsheet::wrappedLines(text, width - 0.1), lines + 1);
 }
 
 void TextWidthTest::wrappedLines_data()

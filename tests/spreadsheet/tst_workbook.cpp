@@ -267,9 +267,6 @@ void WorkbookTest::lastUsedRow()
     QCOMPARE(data.lastUsedRow(1), 1);
 }
 
-// A list fills the rows below the template's last one (Sheet1 ends at row 6); they are held apart
-// from the template's rows until the sheet is written, and must come out the same whichever way it
-// is written.
 void WorkbookTest::columnWidths_data()
 {
     QTest::addColumn<int>("column");
@@ -293,6 +290,9 @@ void WorkbookTest::columnWidths()
     QCOMPARE(workbook.sheet(0).columnWidth(column), width);
 }
 
+// A list fills the rows below the template's last one (Sheet1 ends at row 6); they are held apart
+// from the template's rows until the sheet is written, and must come out the same whichever way it
+// is written.
 void WorkbookTest::rowsBelowTheTemplate_data()
 {
     QTest::addColumn<int>("then");

@@ -270,8 +270,10 @@ void CurrentGenerationImportTest::passwordsNeverInTheClear()
     test::ProgramFolderFixture fixture;
     QTemporaryDir dir;
     const std::unique_ptr<db::Connection> data = fixture.data();
-    system_setting::OldSqliteSource source(fileDatabase(
-        dir, QStringLiteral("UPDATE M_USER SET PASS_WORD = '%1' WHERE USER_ID = 'D9'").arg(inFile)));
+    const QString file = fileDatabase(dir);
+    db::Connection(file).exec(QStringLiteral("UPDATE M_USER SET PASS_WORD = ? WHERE USER_ID = 'D9'"),
+                              {inFile});
+    system_setting::OldSqliteSource source(file);
     system_setting::importCurrentGeneration(*data, source, system_setting::StoredRecords::Refuse);
     const QString stored =
         data->scalar(QStringLiteral("SELECT PASS_WORD FROM M_USER WHERE USER_ID = 'D9'")).toString();

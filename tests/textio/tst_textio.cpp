@@ -1,3 +1,4 @@
+#include "support/PermissionSetup.h"
 #include "textio/AtomicSave.h"
 #include "textio/CommaSeparatedText.h"
 #include "textio/Cp932.h"
@@ -7,11 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
 
 using namespace kovra;
 using namespace kovra::textio;
@@ -214,13 +213,9 @@ private slots:
         QFETCH(bool, sharedWithGroup);
         QFETCH(bool, replacesReadableFile);
         QFETCH(QFile::Permissions, expected);
-        const mode_t previous = ::umask(mode_t(umask));
-        const auto restore = qScopeGuard([previous] { ::umask(previous); });
+        const test::PermissionSetup setup(umask);
         QTemporaryDir dir;
-        const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-        QVERIFY(QFile::setPermissions(dir.path(), sharedWithGroup ? folder | QFile::ReadGroup |
-                                                                        QFile::WriteGroup | QFile::ExeGroup
-                                                                  : folder));
+        QVERIFY(test::PermissionSetup::prepareFolder(dir.path(), sharedWithGroup));
         const QString path = dir.filePath(u"report.txt"_qs);
         if (replacesReadableFile) {
             writeBytes(path, "old");
@@ -230,7 +225,7 @@ private slots:
 
         saveAtomically(path, "V301\tA\r\n");
         QCOMPARE(readAll(path), QByteArray("V301\tA\r\n"));
-        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), expected);
+        QCOMPARE(test::PermissionSetup::of(path), expected);
     }
 };
 
