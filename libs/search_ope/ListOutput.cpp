@@ -475,7 +475,8 @@ ListOutputOutcome sub_output_byotobetsu_outputting(db::Connection& data, const S
 QString emptyOutputNotice(ListOutputKind kind, db::Connection& data, const SearchConditions& conditions)
 {
     // Counted, not listed: the output lists the matches itself once a file is chosen.
-    return listed(kind, data, countMatches(data, conditions), allMatchesStatement(conditions)).notice;
+    return listed(kind, data, countMatches(data, conditions), allMatchesStatement(data.engine(), conditions))
+        .notice;
 }
 
 ListOutputOutcome writeListOutput(ListOutputKind kind, db::Connection& data,
