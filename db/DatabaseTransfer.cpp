@@ -55,27 +55,31 @@ void requireSameColumns(Connection& source, Connection& target, const QString& t
                 .arg(source.displayName(), table));
 }
 
-// The target's number columns, where text (SQLite keeps the statistics work table's blanks and notes
-// there) cannot go on the server.
-QList<bool> numberColumns(Connection& target, const QString& table)
+// The target's columns in stored order, each with whether it holds numbers only: text there (SQLite
+// keeps the statistics work table's blanks and notes in number columns) cannot go to the server.
+struct TargetColumn {
+    QString name;
+    bool number = false;
+};
+
+QList<TargetColumn> targetColumns(Connection& target, const QString& table)
 {
     static const QStringList numberTypes{QStringLiteral("INTEGER"),  QStringLiteral("BIGINT"),
                                          QStringLiteral("SMALLINT"), QStringLiteral("DOUBLE PRECISION"),
                                          QStringLiteral("NUMERIC"),  QStringLiteral("REAL")};
-    QList<bool> numbers;
+    QList<TargetColumn> columns;
     QSqlQuery info = target.exec(dialect::tableColumns(target.engine()), {table});
     while (info.next())
-        numbers << numberTypes.contains(info.value(1).toString().toUpper());
-    return numbers;
+        columns.append({info.value(0).toString(), numberTypes.contains(info.value(1).toString().toUpper())});
+    return columns;
 }
 
 void copyTable(Connection& source, Connection& target, const QString& table)
 {
-    const QStringList columns = schema::columns(target, table);
-    const QList<bool> numbers = numberColumns(target, table);
+    const QList<TargetColumn> columns = targetColumns(target, table);
     QStringList quotedColumns;
-    for (const QString& column : columns)
-        quotedColumns << sql::quoted(column);
+    for (const TargetColumn& column : columns)
+        quotedColumns << sql::quoted(column.name);
     const QString columnList = quotedColumns.join(QStringLiteral(", "));
     const int rowsPerStatement =
         std::max(1, std::min(kMaxRowsPerStatement, kValuesPerStatement / int(columns.size())));
@@ -93,7 +97,7 @@ void copyTable(Connection& source, Connection& target, const QString& table)
     while (rows.next()) {
         for (int i = 0; i < columns.size(); ++i) {
             const QVariant value = portable(rows.value(i));
-            values << (numbers.at(i) ? dialect::numberOrNull(target.engine(), value) : value);
+            values << (columns.at(i).number ? dialect::numberOrNull(target.engine(), value) : value);
         }
         if (++pending == rowsPerStatement) {
             target.exec(fullInsert, values);

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QTextStream>
+#include <optional>
 
 namespace kovra::admin {
 
@@ -53,19 +54,21 @@ int dataDatabase(const Invocation& invocation)
         return kSuccess;
     }
     const QString operand = invocation.arguments.first();
-    const bool server = db::ServerAddress::isServer(operand);
-    const QString connectionString = server ? db::ServerAddress::parse(operand).connectionString()
-                                            : fileConnectionString(workstation, operand);
+    std::optional<db::ServerAddress> server;
+    if (db::ServerAddress::isServer(operand))
+        server = db::ServerAddress::parse(operand);
+    const QString connectionString =
+        server ? server->connectionString() : fileConnectionString(workstation, operand);
     system_setting::checkDataDatabase(connectionString,
                                       db::requirePcSetting(workstation, db::pc_key::kSysVersion));
-    if (server) {
-        db::data_location::setServer(workstation, db::ServerAddress::parse(connectionString));
-    } else {
-        const QString folder =
-            QFileInfo(db::connection_string::filePath(connectionString)).absolutePath() + u'/';
-        workstation.write([&] { db::setPcSetting(workstation, db::pc_key::kDbFileFolder, folder); });
-        db::data_location::setServer(workstation, std::nullopt);
-    }
+    // Both settings in one transaction: the workstation never points half at the old place.
+    workstation.write([&] {
+        if (!server)
+            db::setPcSetting(workstation, db::pc_key::kDbFileFolder,
+                             QFileInfo(db::connection_string::filePath(connectionString)).absolutePath() +
+                                 u'/');
+        db::data_location::setServer(workstation, server);
+    });
     invocation.out << "この端末のデータベースを切り替えました。\n";
     show(invocation, connectionString);
     return kSuccess;
