@@ -111,7 +111,14 @@ int main(int argc, char** argv)
         };
         const bench::Comparison comparison = bench::Comparison::run(
             kRounds,
-            [&] { return timedCopy([&] { backup::copyToBackup(dataFile, folder, kAt); }, backupFile); },
+            [&] {
+                return timedCopy(
+                    [&] {
+                        db::Connection data(dataFile);
+                        backup::copyToBackup(data, folder, kAt);
+                    },
+                    backupFile);
+            },
             [&] {
                 return timedCopy([&] { run(cpProgram, {dataFile, cpTarget}); }, cpTarget);
             });

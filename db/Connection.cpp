@@ -294,6 +294,13 @@ void Connection::beginWithRetries()
         throwFailure(failure, failed);
 }
 
+void Connection::beginSnapshot()
+{
+    raw(dialect::beginSnapshot(m_engine));
+    // Inside it every statement joins the snapshot, and a nested write() cannot start a second one.
+    m_depth = 1;
+}
+
 bool Connection::takeTurn(const std::function<bool()>& attempt)
 {
     // The server queues waiting writers itself, in order, for up to the busy timeout.

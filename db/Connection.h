@@ -80,6 +80,24 @@ public:
         commit();
     }
 
+    // Runs `work` reading one snapshot of the database: what others commit meanwhile is not seen, and
+    // nothing can be written. Inside a write transaction `work` just runs there.
+    template <class Work> void readSnapshot(Work&& work)
+    {
+        if (inTransaction()) {
+            work();
+            return;
+        }
+        beginSnapshot();
+        try {
+            work();
+        } catch (...) {
+            rollbackQuietly();
+            throw;
+        }
+        rollbackQuietly();
+    }
+
     // Repeats `attempt`, which returns true while the database is busy, with short random pauses and
     // the engine's own waiting off, until it gets through or the busy timeout has passed: how a write
     // waits for its turn among workstations that write again at once. False when the timeout passed.
@@ -92,6 +110,7 @@ public:
 private:
     void begin();
     void beginWithRetries();
+    void beginSnapshot();
     void commit();
     void abort();
     void rollbackQuietly();

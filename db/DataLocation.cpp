@@ -23,6 +23,12 @@ QString connectionString(Connection& workstation, const ProgramFolder& folder)
                                     requirePcSetting(workstation, pc_key::kDbFileName));
 }
 
+QString backupFolder(Connection& workstation, const ProgramFolder& folder)
+{
+    const QString stored = findPcSetting(workstation, pc_key::kDefFolderBackup).value_or(QString());
+    return folder.expand(stored.isEmpty() ? QStringLiteral(".\\") : stored);
+}
+
 void setServer(Connection& workstation, const std::optional<ServerAddress>& server)
 {
     const QString value = server ? server->connectionString() : QString();

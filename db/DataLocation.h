@@ -20,6 +20,10 @@ std::optional<ServerAddress> server(Connection& workstation);
 // The connection string of the data database: the server's, or the file's ("DBQ=" folder and name).
 QString connectionString(Connection& workstation, const ProgramFolder& folder);
 
+// The workstation's backup folder (DEF_FOLDER_BACKUP, ".\\" by default): where jobs keep their safety
+// copy of a data database on a server, which has no folder of its own.
+QString backupFolder(Connection& workstation, const ProgramFolder& folder);
+
 // Points the workstation at a server, or back at its file when `server` is empty. The caller has
 // checked that the server holds a data database of ours.
 void setServer(Connection& workstation, const std::optional<ServerAddress>& server);

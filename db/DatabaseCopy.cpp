@@ -4,6 +4,7 @@
 #include "base/Failure.h"
 #include "db/BusyError.h"
 #include "db/Connection.h"
+#include "db/DatabaseTransfer.h"
 #include "db/DbError.h"
 #include "db/PrivateCopy.h"
 #include "db/SqliteHandle.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <memory>
 #include <sqlite3.h>
@@ -103,10 +105,29 @@ struct BackupFinish {
 
 } // namespace
 
-QString takeSafetyCopy(const QString& dataFile, const QString& folder, const QDateTime& at)
+namespace {
+
+// The data database into a database file at `target`: a file copied under its read lock, a server's
+// data read as one snapshot into a new file beside the target first.
+QString copyData(Connection& data, const QString& target, WhenTaken whenTaken)
+{
+    if (data.engine() == Engine::Sqlite)
+        return copyUnderReadLock(data.filePath(), target, whenTaken);
+    QTemporaryFile snapshot(QFileInfo(target).absolutePath() + QStringLiteral("/kovra_snapshot_XXXXXX.tmp"));
+    if (!snapshot.open())
+        throw Failure(QStringLiteral("退避先フォルダ %1 にファイルを作成できません。")
+                          .arg(QFileInfo(target).absolutePath()));
+    snapshot.close();
+    transfer::copyIntoNewFile(data, snapshot.fileName());
+    return copyKeepingTime(snapshot.fileName(), target, whenTaken);
+}
+
+} // namespace
+
+QString takeSafetyCopy(Connection& data, const QString& folder, const QDateTime& at)
 {
     makeSafetyCopyFolder(folder);
-    return copyUnderReadLock(dataFile, backupFilePath(folder, at), WhenTaken::Number);
+    return copyData(data, backupFilePath(folder, at), WhenTaken::Number);
 }
 
 void copyFileKeepingTime(const QString& source, const QString& target)
@@ -114,9 +135,9 @@ void copyFileKeepingTime(const QString& source, const QString& target)
     copyKeepingTime(source, target, WhenTaken::Replace);
 }
 
-void copyDatabaseFile(const QString& source, const QString& target)
+void copyDataDatabase(Connection& data, const QString& target)
 {
-    copyUnderReadLock(source, target, WhenTaken::Replace);
+    copyData(data, target, WhenTaken::Replace);
 }
 
 void requireIntact(Connection& database)
@@ -135,6 +156,16 @@ QString replaceContentAfterSafetyCopy(Connection& target, Connection& source, co
                                       const QDateTime& at)
 {
     makeSafetyCopyFolder(folder);
+    if (target.engine() == Engine::Postgres) {
+        // The write step's lock keeps every other writer out from the copy to the commit; readers see
+        // the old rows until then.
+        QString copy;
+        target.write([&] {
+            copy = copyData(target, backupFilePath(folder, at), WhenTaken::Number);
+            transfer::replaceRows(source, target);
+        });
+        return copy;
+    }
     sqlite3* to = sqliteHandle(target);
     const std::unique_ptr<sqlite3_backup, BackupFinish> backup(
         sqlite3_backup_init(to, "main", sqliteHandle(source), "main"));

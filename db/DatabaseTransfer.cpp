@@ -135,36 +135,61 @@ void requireEmpty(Connection& target)
                 .arg(target.displayName(), present.first()));
 }
 
+namespace {
+
+// Copies every table of `source` into the same, empty table of `target`, checking the counts; generated
+// keys continue after the largest copied one. Runs inside target's write transaction.
+QList<TableCount> copyEveryTable(Connection& source, Connection& target,
+                                 const std::function<void(const QString& table)>& progress)
+{
+    const QStringList tables = tablesOf(target);
+    for (const QString& table : tables)
+        requireSameColumns(source, target, table);
+    QList<TableCount> counts;
+    for (const QString& table : tables) {
+        if (progress)
+            progress(table);
+        copyTable(source, target, table);
+        const qint64 copied = rowCount(target, table);
+        const qint64 expected = rowCount(source, table);
+        if (copied != expected)
+            throw DbError(QStringLiteral(
+                              "%1 の行数が一致しません（移行元 %2 行、移行先 %3 行）。何も移行していません。")
+                              .arg(table)
+                              .arg(expected)
+                              .arg(copied));
+        if (target.engine() == Engine::Postgres)
+            continueKeyNumbering(target, table);
+        counts.append({table, copied});
+    }
+    return counts;
+}
+
+} // namespace
+
 QList<TableCount> copyAll(Connection& source, Connection& target,
                           const std::function<void(const QString& table)>& progress)
 {
     schema::requireKind(source, schema::DatabaseKind::Data);
     requireEmpty(target);
     QList<TableCount> counts;
-    target.write([&] {
-        schema::fillDataDatabase(target, schema::DataContent::Empty);
-        const QStringList tables = tablesOf(target);
-        for (const QString& table : tables)
-            requireSameColumns(source, target, table);
-        for (const QString& table : tables) {
-            if (progress)
-                progress(table);
-            copyTable(source, target, table);
-            const qint64 copied = rowCount(target, table);
-            const qint64 expected = rowCount(source, table);
-            if (copied != expected)
-                throw DbError(
-                    QStringLiteral(
-                        "%1 の行数が一致しません（移行元 %2 行、移行先 %3 行）。何も移行していません。")
-                        .arg(table)
-                        .arg(expected)
-                        .arg(copied));
-            if (target.engine() == Engine::Postgres)
-                continueKeyNumbering(target, table);
-            counts.append({table, copied});
-        }
+    // The source is read as one snapshot: a table written meanwhile is copied as it was at the start.
+    source.readSnapshot([&] {
+        target.write([&] {
+            schema::fillDataDatabase(target, schema::DataContent::Empty);
+            counts = copyEveryTable(source, target, progress);
+        });
     });
     return counts;
+}
+
+void replaceRows(Connection& source, Connection& target)
+{
+    target.write([&] {
+        for (const QString& table : tablesOf(target))
+            target.exec(QStringLiteral("DELETE FROM ") + table);
+        copyEveryTable(source, target, {});
+    });
 }
 
 QList<TableCount> copyIntoNewFile(Connection& source, const QString& filePath,

@@ -32,6 +32,13 @@ QStringList beginWrite(Engine engine)
     return {QStringLiteral("BEGIN IMMEDIATE")};
 }
 
+QString beginSnapshot(Engine engine)
+{
+    if (engine == Engine::Postgres)
+        return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    return QStringLiteral("BEGIN");
+}
+
 bool isBusy(Engine engine, const QSqlError& error)
 {
     const QString code = error.nativeErrorCode();

@@ -18,6 +18,10 @@ namespace kovra::db::dialect {
 // file, the server takes one advisory lock that every write step of the program shares.
 QStringList beginWrite(Engine engine);
 
+// The statement that starts a read-only transaction seeing one snapshot: SQLite holds its shared lock
+// from the first read to the end; the server gives a repeatable-read snapshot.
+QString beginSnapshot(Engine engine);
+
 // Whether a statement failed because another connection held the lock it needed (on the server also
 // a deadlock or a serialization failure: both are resolved by trying again).
 bool isBusy(Engine engine, const QSqlError& error);

@@ -9,6 +9,7 @@ namespace kovra::admin {
 std::optional<common::JobOutcome> runJob(const Invocation& invocation, db::Connection& data, common::Job& job)
 {
     common::JobContext context{data, std::nullopt, common::now()};
+    context.backupFolder = common::workstationBackupFolder(invocation.folder);
     common::JobOutcome outcome = job.run(context);
     if (outcome.done())
         return outcome;

@@ -8,19 +8,18 @@
 
 namespace kovra::backup {
 
-QString copyToBackup(const QString& dataFile, const QString& folder, const QDateTime& at)
+QString copyToBackup(db::Connection& data, const QString& folder, const QDateTime& at)
 {
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("退避先フォルダを作成できません: %1").arg(folder));
     const QString file = db::backupFilePath(folder, at);
-    db::copyDatabaseFile(dataFile, file);
+    db::copyDataDatabase(data, file);
     return file;
 }
 
-QString backUp(db::Connection& workstation, const QString& dataFile, const QString& folder,
-               const QDateTime& at)
+QString backUp(db::Connection& workstation, db::Connection& data, const QString& folder, const QDateTime& at)
 {
-    const QString file = copyToBackup(dataFile, folder, at);
+    const QString file = copyToBackup(data, folder, at);
     rememberBackup(workstation, folder, file);
     return file;
 }

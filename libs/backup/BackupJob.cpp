@@ -14,7 +14,7 @@ common::JobOutcome BackupJob::work(common::JobContext& context, const QString&)
 {
     db::Connection workstation(m_workstationFile);
     common::JobOutcome outcome;
-    outcome.file = backUp(workstation, context.data.filePath(), m_folder, context.now);
+    outcome.file = backUp(workstation, context.data, m_folder, context.now);
     return outcome;
 }
 

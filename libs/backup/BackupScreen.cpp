@@ -1,7 +1,6 @@
 #include "libs/backup/BackupScreen.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
 #include "libs/backup/BackupJob.h"
 #include "libs/backup/BackupSettings.h"
 #include "libs/backup/RestoreJob.h"
@@ -53,7 +52,6 @@ BackupScreen::BackupScreen(const common::ScreenParams& params, const db::Program
     , m_workstation(std::make_unique<db::Connection>(folder.workstationDatabase()))
 {
     const BackupSettings settings = readBackupSettings(*m_workstation, folder);
-    m_dataFile = settings.dataFile;
 
     body()->setContentsMargins(8, 4, 8, 4);
     body()->setSpacing(2);
@@ -66,8 +64,9 @@ BackupScreen::BackupScreen(const common::ScreenParams& params, const db::Program
 
     // Tested once, on a connection of its own: the screen holds none to the data database, so that
     // a restore never finds it in the way.
-    db::Connection data(db::connection_string::filePath(params.connectionString));
-    common::refuseWhileInUse(data, params.userId, frame().band, m_refusable);
+    const std::unique_ptr<db::Connection> data = db::Connection::open(params.connectionString);
+    m_dataPath->setText(data->displayName());
+    common::refuseWhileInUse(*data, params.userId, frame().band, m_refusable);
 }
 
 BackupScreen::~BackupScreen() = default;
@@ -103,9 +102,9 @@ QWidget* BackupScreen::buildRows()
     on(m_restoreChoice, &QRadioButton::toggled, [this] { sub_change_info(); });
 
     caption(1, QStringLiteral("データ格納先"));
-    auto* dataPath = makeEntry(m_dataFile, QStringLiteral("dataPath"), area);
-    dataPath->setReadOnly(true);
-    grid->addWidget(dataPath, 1, 1, 1, 2);
+    m_dataPath = makeEntry(QString(), QStringLiteral("dataPath"), area);
+    m_dataPath->setReadOnly(true);
+    grid->addWidget(m_dataPath, 1, 1, 1, 2);
 
     caption(2, QStringLiteral("退避先"));
     m_backupFolder = makeEntry(QString(), QStringLiteral("backupFolder"), area);
@@ -238,8 +237,8 @@ common::JobOutcome BackupScreen::runJob(common::Job& job, const QDateTime& at,
                                         const common::Progress& progress)
 {
     // A connection of the job's own, closed when it ends: the screen holds none to the data database.
-    db::Connection data(m_dataFile);
-    common::JobContext context{data, params().userId, at, progress};
+    const std::unique_ptr<db::Connection> data = db::Connection::open(params().connectionString);
+    common::JobContext context{*data, params().userId, at, progress};
     return job.run(context);
 }
 

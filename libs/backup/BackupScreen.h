@@ -49,9 +49,9 @@ private:
     common::JobOutcome runJob(common::Job& job, const QDateTime& at, const common::Progress& progress);
 
     std::unique_ptr<db::Connection> m_workstation;
-    QString m_dataFile;
     QRadioButton* m_backupChoice = nullptr;
     QRadioButton* m_restoreChoice = nullptr;
+    QLineEdit* m_dataPath = nullptr;
     QLineEdit* m_backupFolder = nullptr;
     QLineEdit* m_restoreSource = nullptr;
     QPushButton* m_chooseFile = nullptr;

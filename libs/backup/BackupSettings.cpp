@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "db/Connection.h"
+#include "db/DataLocation.h"
 #include "db/Settings.h"
 
 namespace kovra::backup {
@@ -12,16 +13,10 @@ const QString kProgramFolderMark = QStringLiteral(".\\");
 
 BackupSettings readBackupSettings(db::Connection& workstation, const db::ProgramFolder& folder)
 {
-    const auto setting = [&](const QString& key, const QString& fallback) {
-        return db::findPcSetting(workstation, key).value_or(fallback);
-    };
-    QString lastBackupFile = setting(db::pc_key::kLastBackupFile, kProgramFolderMark);
+    QString lastBackupFile = db::findPcSetting(workstation, db::pc_key::kLastBackupFile).value_or(QString());
     if (lastBackupFile.isEmpty())
         lastBackupFile = kProgramFolderMark;
-    return {folder.expand(setting(db::pc_key::kDbFileFolder, kProgramFolderMark)) +
-                setting(db::pc_key::kDbFileName, db::kDataFileName),
-            folder.expand(setting(db::pc_key::kDefFolderBackup, kProgramFolderMark)),
-            folder.expand(lastBackupFile)};
+    return {db::data_location::backupFolder(workstation, folder), folder.expand(lastBackupFile)};
 }
 
 void rememberBackup(db::Connection& workstation, const QString& backupFolder, const QString& backupFile)

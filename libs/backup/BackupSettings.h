@@ -12,7 +12,6 @@ namespace kovra::backup {
 // What backup and restore start from: the workstation settings with their defaults, every ".\"
 // replaced by the program's folder.
 struct BackupSettings {
-    QString dataFile;       // DB_FILE_FOLDER immediately followed by DB_FILE_NAME
     QString backupFolder;   // DEF_FOLDER_BACKUP: the folder offered for backups
     QString lastBackupFile; // LAST_BACKUP_FILE: the restore source offered
 };

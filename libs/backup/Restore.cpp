@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,10 @@ namespace {
 QStringList tablesAndViews(db::Connection& database)
 {
     QStringList names = database.database().tables(QSql::Tables) + database.database().tables(QSql::Views);
+    // The server folds our upper-case names to lower case.
+    if (database.engine() == db::Engine::Postgres)
+        std::transform(names.begin(), names.end(), names.begin(),
+                       [](const QString& name) { return name.toUpper(); });
     names.sort(Qt::CaseInsensitive);
     return names;
 }
@@ -94,18 +99,13 @@ RestoreOutcome refused(const QString& message)
 
 } // namespace
 
-RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const QString& backupFolder,
+RestoreOutcome restore(db::Connection& data, const QString& sourceFile, const QString& backupFolder,
                        const QDateTime& at, const std::function<bool()>& confirm)
 {
     if (sourceFile.isEmpty() || !QFileInfo(sourceFile).isFile())
         return refused(QStringLiteral("復元元ファイルを正しく指定してください。"));
-    QString currentVersion;
-    QStringList dataTables;
-    {
-        db::Connection data(dataFile);
-        currentVersion = db::dataVersion(data);
-        dataTables = tablesAndViews(data);
-    }
+    const QString currentVersion = db::dataVersion(data);
+    const QStringList dataTables = tablesAndViews(data);
     if (!QDir().mkpath(backupFolder))
         throw Failure(QStringLiteral("退避先フォルダを作成できません: %1").arg(backupFolder));
     CheckedSource source(sourceFile, backupFolder);
@@ -124,7 +124,6 @@ RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const
     // Every login and record lock goes: emptied in the copy, they leave with the old content in the
     // same step, and no workstation sees the restored data with the locks of the backup's day.
     db::locks::clearAll(source.database());
-    db::Connection data(dataFile);
     const QString preRestoreBackup =
         db::replaceContentAfterSafetyCopy(data, source.database(), backupFolder, at);
     return {RestoreOutcome::Status::Restored, {}, preRestoreBackup};

@@ -4,6 +4,10 @@
 #include <QString>
 #include <functional>
 
+namespace kovra::db {
+class Connection;
+}
+
 namespace kovra::backup {
 
 struct RestoreOutcome {
@@ -21,7 +25,7 @@ struct RestoreOutcome {
 // replaced by the checked copy with both lock tables emptied, under one exclusive lock: every save of
 // another workstation is in the pre-restore backup or comes after the restore, and other
 // workstations see the data whole or not at all. Nothing changes before `confirm` said yes.
-RestoreOutcome restore(const QString& dataFile, const QString& sourceFile, const QString& backupFolder,
+RestoreOutcome restore(db::Connection& data, const QString& sourceFile, const QString& backupFolder,
                        const QDateTime& at, const std::function<bool()>& confirm);
 
 } // namespace kovra::backup

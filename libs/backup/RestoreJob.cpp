@@ -22,7 +22,7 @@ common::JobOutcome RestoreJob::work(common::JobContext& context, const QString&)
     // The source is checked, and the pre-restore backup taken, inside the restore's own step: only
     // after the question, which comes after the checks.
     const RestoreOutcome restored =
-        restore(context.data.filePath(), m_sourceFile, m_backupFolder, context.now, m_confirm);
+        restore(context.data, m_sourceFile, m_backupFolder, context.now, m_confirm);
     switch (restored.status) {
     case RestoreOutcome::Status::Refused:
         return common::JobOutcome::refused(restored.refusal);

@@ -1,6 +1,9 @@
 #include "libs/common/Job.h"
 
+#include "base/Failure.h"
+#include "base/ProgramFolder.h"
 #include "db/Connection.h"
+#include "db/DataLocation.h"
 #include "db/DatabaseCopy.h"
 #include "db/Locks.h"
 #include "db/Schema.h"
@@ -36,7 +39,7 @@ JobOutcome Job::run(JobContext& context)
         return *refused;
     QString copy;
     if (const std::optional<QString> folder = safetyCopyFolder(context))
-        copy = db::takeSafetyCopy(context.data.filePath(), *folder, context.now);
+        copy = db::takeSafetyCopy(context.data, *folder, context.now);
     JobOutcome outcome = work(context, copy);
     if (outcome.safetyCopy.isEmpty())
         outcome.safetyCopy = copy;
@@ -55,7 +58,18 @@ std::optional<QString> Job::safetyCopyFolder(const JobContext&) const
 
 QString dataFolder(const JobContext& context)
 {
+    if (context.data.engine() == db::Engine::Postgres) {
+        if (context.backupFolder.isEmpty())
+            throw Failure(QStringLiteral("サーバーのデータベースの退避先フォルダが決まっていません。"));
+        return context.backupFolder;
+    }
     return QFileInfo(context.data.filePath()).absolutePath();
+}
+
+QString workstationBackupFolder(const db::ProgramFolder& folder)
+{
+    db::Connection workstation(folder.workstationDatabase());
+    return db::data_location::backupFolder(workstation, folder);
 }
 
 std::optional<QString> inUseRefusal(db::Connection& data, const std::optional<QString>& actingUser,

@@ -8,7 +8,8 @@
 
 namespace kovra::db {
 class Connection;
-}
+class ProgramFolder;
+} // namespace kovra::db
 
 namespace kovra::common {
 
@@ -25,6 +26,9 @@ struct JobContext {
     Progress progress = [](qint64, qint64) {
         return true;
     };
+    // The workstation's backup folder: where a job keeps its safety copy of a data database on a
+    // server, which has no folder of its own.
+    QString backupFolder = {};
 };
 
 // What a job reports back for its screen or subcommand to present.
@@ -68,8 +72,12 @@ protected:
     virtual JobOutcome work(JobContext& context, const QString& safetyCopy) = 0;
 };
 
-// The folder of the data database: where a job that has no folder of its own leaves its safety copy.
+// Where a job that has no folder of its own leaves its safety copy: the data file's folder, or the
+// workstation's backup folder for a server.
 QString dataFolder(const JobContext& context);
+
+// The backup folder of the workstation database in `folder`.
+QString workstationBackupFolder(const db::ProgramFolder& folder);
 
 // The in-use refusal of `screenName` for `actingUser` (none: every record lock refuses): the message
 // naming the holders of record locks, or nothing when no other user holds one.

@@ -18,7 +18,12 @@ const QString kInformationTitle = QStringLiteral("情報");
 } // namespace
 
 OrvenMasterScreen::OrvenMasterScreen(const common::ScreenParams& params)
+    : OrvenMasterScreen(params, db::ProgramFolder::ofApplication())
+{}
+
+OrvenMasterScreen::OrvenMasterScreen(const common::ScreenParams& params, const db::ProgramFolder& folder)
     : MasterScreen(params, common::ScreenId::OrvenMaster, orvenMaster(), RowActions::ChangeOnly)
+    , m_folder(folder)
 {
     auto* import = master::makeButton(QStringLiteral("指標一括取込"), master::ButtonKind::Action,
                                       QStringLiteral("importButton"), this);
@@ -49,7 +54,8 @@ void OrvenMasterScreen::sub_csv_imp()
     }
     common::ProgressWindow progress(this, QStringLiteral("指標一括取込"),
                                     QStringLiteral("取込中　しばらくお待ちください。"));
-    common::JobContext context{data(), params().userId, common::now(), progress.progress()};
+    common::JobContext context{data(), params().userId, common::now(), progress.progress(),
+                               common::workstationBackupFolder(m_folder)};
     const common::JobOutcome outcome =
         BenchmarkLoadJob({kOrvenIndexKind, file, QFileInfo(file).fileName(), QString(), {}}).run(context);
     // A refused file leaves the old rows, and the screen, so that the user can choose a corrected file.

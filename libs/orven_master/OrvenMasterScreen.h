@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ProgramFolder.h"
 #include "libs/master/MasterScreen.h"
 
 namespace kovra::orven_master {
@@ -11,6 +12,9 @@ class OrvenMasterScreen : public master::MasterScreen {
 
 public:
     explicit OrvenMasterScreen(const common::ScreenParams& params);
+    // `folder` holds the workstation database, whose backup folder takes the safety copy of a data
+    // database on a server.
+    OrvenMasterScreen(const common::ScreenParams& params, const db::ProgramFolder& folder);
 
     void sub_search() override;
     // The bulk import: file, question, load, message.
@@ -27,6 +31,9 @@ protected:
     void openDialog(master::DialogMode mode) override { call_ward_insupd(mode); }
     QString inUseName() const override { return QStringLiteral("ORVENマスタ保守"); }
     QString selectedGone() const override;
+
+private:
+    db::ProgramFolder m_folder;
 };
 
 // Opens the screen with the parameters the menu hands over.

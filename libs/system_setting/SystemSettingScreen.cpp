@@ -3,6 +3,7 @@
 #include "base/Failure.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/DataLocation.h"
 #include "db/DbError.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
@@ -412,7 +413,8 @@ void SystemSettingScreen::sub_IMPORT()
 
     common::ProgressWindow progress(this, QStringLiteral("Ver3からのデータ取込"),
                                     QStringLiteral("取込中　しばらくお待ちください。"));
-    common::JobContext context{data(), params().userId, common::now(), progress.progress()};
+    common::JobContext context{data(), params().userId, common::now(), progress.progress(),
+                               db::data_location::backupFolder(*m_workstation, m_folder)};
     common::JobOutcome outcome;
     try {
         outcome = PreviousGenerationImportJob(openPreviousGenerationFile(oldFile)).run(context);

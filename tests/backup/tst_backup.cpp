@@ -2,6 +2,8 @@
 #include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
+#include "db/DatabaseTransfer.h"
+#include "db/Schema.h"
 #include "db/Settings.h"
 #include "libs/backup/Backup.h"
 #include "libs/backup/Restore.h"
@@ -45,6 +47,16 @@ int surgeries(db::Connection& data)
     return data.scalar(QStringLiteral("SELECT count(*) FROM T_OPE")).toInt();
 }
 
+// The surgery records by record ID, one line each.
+QStringList recordIds(db::Connection& data)
+{
+    QStringList ids;
+    QSqlQuery rows = data.exec(QStringLiteral("SELECT OPE_ID FROM T_OPE ORDER BY OPE_ID"));
+    while (rows.next())
+        ids << rows.value(0).toString();
+    return ids;
+}
+
 void addSurgeries(db::Connection& data, int count)
 {
     const int first = surgeries(data);
@@ -64,6 +76,7 @@ private slots:
     void backupFilePath();
     void backupKeepsBytesAndTime_data();
     void backupKeepsBytesAndTime();
+    void backupHoldsTheRows();
     void backupOfTheSameSecondReplacesTheFirst();
     void failedBackupLeavesNothing_data();
     void failedBackupLeavesNothing();
@@ -75,8 +88,11 @@ private slots:
     void restoreKeepsLiveCheckCopies();
 
 private:
-    // The data database as it is now, copied into the backup folder by the test itself.
+    // The data database as it is now, copied into the backup folder by the test itself: the file's
+    // bytes, or the server's rows in a new file.
     QString plainCopy(const QString& name) const;
+    // What a failed restore must leave as it was: the file's bytes, or the server's records.
+    QVariant dataNow() const;
 
     std::unique_ptr<test::ProgramFolderFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_out;
@@ -98,9 +114,18 @@ QString BackupTest::plainCopy(const QString& name) const
 {
     const QString path = m_out->filePath(name);
     QFile::remove(path);
-    if (!QFile::copy(m_fixture->dataPath(), path))
+    if (test::ProgramFolderFixture::onServer())
+        db::transfer::copyIntoNewFile(*m_fixture->data(), path);
+    else if (!QFile::copy(m_fixture->dataPath(), path))
         qFatal("cannot copy the data database");
     return path;
+}
+
+QVariant BackupTest::dataNow() const
+{
+    if (test::ProgramFolderFixture::onServer())
+        return recordIds(*m_fixture->data());
+    return bytes(m_fixture->dataPath());
 }
 
 void BackupTest::backupFilePath_data()
@@ -137,6 +162,8 @@ void BackupTest::backupKeepsBytesAndTime_data()
 
 void BackupTest::backupKeepsBytesAndTime()
 {
+    if (test::ProgramFolderFixture::onServer())
+        QSKIP("a file's bytes and time: backupHoldsTheRows covers the server");
     QFETCH(QString, folder);
     QFETCH(QString, remembered);
     addSurgeries(*m_fixture->data(), 2);
@@ -148,7 +175,7 @@ void BackupTest::backupKeepsBytesAndTime()
     }
 
     const QString file =
-        backup::backUp(*m_fixture->workstation(), m_fixture->dataPath(), m_out->filePath(folder), kAt);
+        backup::backUp(*m_fixture->workstation(), *m_fixture->data(), m_out->filePath(folder), kAt);
     QCOMPARE(file, m_out->filePath(QStringLiteral("%1/20250601_093005.dmp").arg(QDir::cleanPath(folder))));
     QCOMPARE(bytes(file), bytes(m_fixture->dataPath()));
     QCOMPARE(QFileInfo(file).lastModified(), modified);
@@ -159,13 +186,34 @@ void BackupTest::backupKeepsBytesAndTime()
     QCOMPARE(db::findPcSetting(*workstation, db::pc_key::kDefFolderBackup), m_out->filePath(remembered));
 }
 
+// On both engines the backup is a data database file of ours with every record, private to its owner,
+// remembered by the workstation.
+void BackupTest::backupHoldsTheRows()
+{
+    auto data = m_fixture->data();
+    addSurgeries(*data, 3);
+    const QString file = backup::backUp(*m_fixture->workstation(), *data, m_out->path(), kAt);
+    QCOMPARE(file, db::backupFilePath(m_out->path(), kAt));
+    {
+        db::Connection copy(file);
+        db::schema::requireKind(copy, db::schema::DatabaseKind::Data);
+        QCOMPARE(recordIds(copy), recordIds(*data));
+        QCOMPARE(db::dataVersion(copy), db::dataVersion(*data));
+    }
+    QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+             QFileDevice::Permissions());
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(db::findPcSetting(*m_fixture->workstation(), db::pc_key::kLastBackupFile), file);
+}
+
 void BackupTest::backupOfTheSameSecondReplacesTheFirst()
 {
-    const QString first = backup::copyToBackup(m_fixture->dataPath(), m_out->path(), kAt);
+    const QString first = backup::copyToBackup(*m_fixture->data(), m_out->path(), kAt);
     addSurgeries(*m_fixture->data(), 1);
-    const QString second = backup::copyToBackup(m_fixture->dataPath(), m_out->path(), kAt);
+    const QString second = backup::copyToBackup(*m_fixture->data(), m_out->path(), kAt);
     QCOMPARE(second, first);
-    QCOMPARE(bytes(second), bytes(m_fixture->dataPath()));
+    db::Connection backup(second);
+    QCOMPARE(recordIds(backup), recordIds(*m_fixture->data()));
     QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList{QStringLiteral("20250601_093005.dmp")});
 }
 
@@ -187,10 +235,10 @@ void BackupTest::failedBackupLeavesNothing()
         if (underAFile) {
             writeFile(m_out->filePath(QStringLiteral("plain")), "not a folder");
             folder = m_out->filePath(QStringLiteral("plain/bk"));
-            backup::backUp(*m_fixture->workstation(), m_fixture->dataPath(), folder, kAt);
+            backup::backUp(*m_fixture->workstation(), *m_fixture->data(), folder, kAt);
         } else {
             folder = m_out->filePath(QStringLiteral("gone"));
-            db::copyDatabaseFile(m_fixture->dataPath(), db::backupFilePath(folder, kAt));
+            db::copyDataDatabase(*m_fixture->data(), db::backupFilePath(folder, kAt));
         }
     } catch (const Failure& error) {
         failure = error.message();
@@ -236,7 +284,7 @@ void BackupTest::restoreRefusedChangesNothing()
     QVERIFY(QDir().mkpath(sources));
     const QString sourcePath = source.isEmpty() ? QString() : sources + u'/' + source;
     if (source == QLatin1String("old.dmp")) {
-        QVERIFY(QFile::copy(m_fixture->dataPath(), sourcePath));
+        QFile::rename(plainCopy(QStringLiteral("plain.dmp")), sourcePath);
         db::Connection(sourcePath)
             .exec(QStringLiteral(
                 "UPDATE M_SYSTEM SET SYS_VALUES = '3.9' WHERE SYS_KBN = 0 AND SYS_KEY = 'SYS_VERSION'"));
@@ -244,30 +292,31 @@ void BackupTest::restoreRefusedChangesNothing()
         writeFile(sourcePath, "これはデータベースではありません。\n");
     } else if (source == QLatin1String("damaged.dmp")) {
         // A tree page of the database overwritten: the header still reads.
-        QByteArray content = bytes(m_fixture->dataPath());
+        QByteArray content = bytes(plainCopy(QStringLiteral("plain.dmp")));
         content.replace(4096 * 3, 4096, QByteArray(4096, '\x5a'));
         writeFile(sourcePath, content);
     } else if (source == QLatin1String("foreign.dmp")) {
         db::Connection(sourcePath, db::Connection::Mode::Create).exec(QStringLiteral("CREATE TABLE T (A)"));
     } else if (source == QLatin1String("noope.dmp")) {
-        QVERIFY(QFile::copy(m_fixture->dataPath(), sourcePath));
+        QFile::rename(plainCopy(QStringLiteral("plain.dmp")), sourcePath);
         db::Connection(sourcePath).execScript(QStringLiteral("DROP TABLE T_OPE"));
     } else if (source == QLatin1String("noviews.dmp")) {
-        QVERIFY(QFile::copy(m_fixture->dataPath(), sourcePath));
+        QFile::rename(plainCopy(QStringLiteral("plain.dmp")), sourcePath);
         db::Connection(sourcePath).execScript(QStringLiteral("DROP VIEW Q_T_OPE_FULL; DROP VIEW Q_M_ASA"));
     }
-    const QByteArray dataBefore = bytes(m_fixture->dataPath());
+    QFile::remove(m_out->filePath(QStringLiteral("plain.dmp")));
+    const QVariant dataBefore = dataNow();
     const QByteArray sourceBefore =
         sourcePath.isEmpty() || !QFile::exists(sourcePath) ? QByteArray() : bytes(sourcePath);
     const QString folder = m_out->filePath(QStringLiteral("bk"));
 
     bool asked = false;
     const backup::RestoreOutcome outcome =
-        backup::restore(m_fixture->dataPath(), sourcePath, folder, kAt, [&] { return asked = true; });
+        backup::restore(*m_fixture->data(), sourcePath, folder, kAt, [&] { return asked = true; });
     QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
     QCOMPARE(outcome.refusal, QString(refusal).replace(QStringLiteral("{source}"), sourcePath));
     QVERIFY(!asked);
-    QCOMPARE(bytes(m_fixture->dataPath()), dataBefore);
+    QCOMPARE(dataNow(), dataBefore);
     if (!sourceBefore.isEmpty())
         QCOMPARE(bytes(sourcePath), sourceBefore);
     // Neither a backup nor the checking copy is left behind.
@@ -291,12 +340,13 @@ void BackupTest::restoreReachesAnOpenConnectionAndClearsLocks()
 
     const QString folder = m_out->filePath(QStringLiteral("bk"));
     const backup::RestoreOutcome outcome =
-        backup::restore(m_fixture->dataPath(), source, folder, kLater, [] { return true; });
+        backup::restore(*m_fixture->data(), source, folder, kLater, [] { return true; });
     QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Restored);
     QCOMPARE(outcome.preRestoreBackup, db::backupFilePath(folder, kLater));
 
     QCOMPARE(surgeries(*other), 1);
-    QCOMPARE(other->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    if (!test::ProgramFolderFixture::onServer())
+        QCOMPARE(other->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_LOGIN")).toInt(), 0);
     QCOMPARE(other->scalar(QStringLiteral("SELECT count(*) FROM T_LOCK_NO")).toInt(), 0);
     db::Connection before(outcome.preRestoreBackup);
@@ -323,7 +373,9 @@ void BackupTest::restoreKeepsEverySaveOfOtherWorkstations()
     for (int w = 0; w < kWriters; ++w) {
         writers << QThread::create([&] {
             try {
-                db::Connection data(m_fixture->dataPath());
+                const std::unique_ptr<db::Connection> connection =
+                    db::Connection::open(m_fixture->connectionString());
+                db::Connection& data = *connection;
                 while (!stop) {
                     const QString opeId = QStringLiteral("2504%1").arg(nextSerial++, 5, 10, QLatin1Char('0'));
                     try {
@@ -345,7 +397,7 @@ void BackupTest::restoreKeepsEverySaveOfOtherWorkstations()
     for (int round = 0; round < kRestores; ++round) {
         QThread::msleep(40);
         const backup::RestoreOutcome outcome =
-            backup::restore(m_fixture->dataPath(), source, folder, kAt.addSecs(round), [] { return true; });
+            backup::restore(*m_fixture->data(), source, folder, kAt.addSecs(round), [] { return true; });
         QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Restored);
         backups << outcome.preRestoreBackup;
     }
@@ -359,12 +411,13 @@ void BackupTest::restoreKeepsEverySaveOfOtherWorkstations()
     QVERIFY(acknowledged.size() > kRestores);
 
     QSet<QString> kept;
-    for (const QString& file : backups + QStringList{m_fixture->dataPath()}) {
+    for (const QString& file : backups) {
         db::Connection database(file);
-        QSqlQuery rows = database.exec(QStringLiteral("SELECT OPE_ID FROM T_OPE"));
-        while (rows.next())
-            kept << rows.value(0).toString();
+        const QStringList ids = recordIds(database);
+        kept += QSet<QString>(ids.begin(), ids.end());
     }
+    const QStringList afterwards = recordIds(*m_fixture->data());
+    kept += QSet<QString>(afterwards.begin(), afterwards.end());
     QStringList lost = (acknowledged - kept).values();
     lost.sort();
     QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u' ')));
@@ -387,7 +440,7 @@ void BackupTest::restoreRemovesStaleCheckCopies()
     writeFile(source, "これはデータベースではありません。\n");
 
     const backup::RestoreOutcome outcome =
-        backup::restore(m_fixture->dataPath(), source, folder, kAt, [] { return true; });
+        backup::restore(*m_fixture->data(), source, folder, kAt, [] { return true; });
     QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(kept).fileName()});
 }
@@ -409,7 +462,7 @@ void BackupTest::restoreKeepsLiveCheckCopies()
     writeFile(source, "これはデータベースではありません。\n");
 
     const backup::RestoreOutcome outcome =
-        backup::restore(m_fixture->dataPath(), source, folder, kAt, [] { return true; });
+        backup::restore(*m_fixture->data(), source, folder, kAt, [] { return true; });
     QCOMPARE(outcome.status, backup::RestoreOutcome::Status::Refused);
     inUse.sort();
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), inUse);

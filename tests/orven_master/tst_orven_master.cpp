@@ -59,7 +59,9 @@ void OrvenMasterTest::cleanup()
 
 orven_master::OrvenMasterScreen* OrvenMasterTest::openScreen()
 {
-    return orven_master::main(screenParams());
+    auto* screen = new orven_master::OrvenMasterScreen(screenParams(), m_fixture->folder());
+    screen->open();
+    return screen;
 }
 
 void OrvenMasterTest::importThenCorrect()
