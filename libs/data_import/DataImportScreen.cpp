@@ -1,7 +1,6 @@
 #include "libs/data_import/DataImportScreen.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionString.h"
 #include "db/DbError.h"
 #include "db/Settings.h"
 #include "libs/common/Appearance.h"
@@ -81,8 +80,8 @@ DataImportScreen::DataImportScreen(const common::ScreenParams& params, const db:
         m_folder.expand(db::findPcSetting(workstation, db::pc_key::kDefFolderBackup).value_or(QString())));
 
     // Tested once, on a connection of its own that closes right after: every import opens its own.
-    db::Connection data(db::connection_string::filePath(params.connectionString));
-    common::refuseWhileInUse(data, params.userId, frame().band, m_refusable);
+    const std::unique_ptr<db::Connection> data = db::Connection::open(params.connectionString);
+    common::refuseWhileInUse(*data, params.userId, frame().band, m_refusable);
 }
 
 QWidget* DataImportScreen::buildChoiceArea()
@@ -277,10 +276,10 @@ void DataImportScreen::sub_import()
         return;
 
     // The import's own connection, closed before the screen goes on.
-    db::Connection data(db::connection_string::filePath(params().connectionString));
+    const std::unique_ptr<db::Connection> data = db::Connection::open(params().connectionString);
     common::ProgressWindow progress(this, QStringLiteral("データ取込"),
                                     QStringLiteral("取込中　しばらくお待ちください。"));
-    common::JobContext context{data, params().userId, common::now(), progress.progress()};
+    common::JobContext context{*data, params().userId, common::now(), progress.progress()};
     common::JobOutcome outcome;
     try {
         outcome = ImportJob(request).run(context);

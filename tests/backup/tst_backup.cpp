@@ -2,7 +2,6 @@
 #include "db/BusyError.h"
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
-#include "db/DatabaseTransfer.h"
 #include "db/Schema.h"
 #include "db/Settings.h"
 #include "libs/backup/Backup.h"
@@ -114,10 +113,7 @@ QString BackupTest::plainCopy(const QString& name) const
 {
     const QString path = m_out->filePath(name);
     QFile::remove(path);
-    if (test::ProgramFolderFixture::onServer())
-        db::transfer::copyIntoNewFile(*m_fixture->data(), path);
-    else if (!QFile::copy(m_fixture->dataPath(), path))
-        qFatal("cannot copy the data database");
+    m_fixture->copyDataTo(path);
     return path;
 }
 

@@ -64,7 +64,7 @@ void BackupCommandsTest::exitStatus()
     test::ProgramFolderFixture fixture;
     QTemporaryDir out;
     const QString backupFile = out.filePath(QStringLiteral("source.dmp"));
-    QVERIFY(QFile::copy(fixture.dataPath(), backupFile));
+    fixture.copyDataTo(backupFile);
     {
         QFile notes(out.filePath(QStringLiteral("notes.txt")));
         QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("メモ\n") > 0);

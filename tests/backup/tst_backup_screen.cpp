@@ -67,7 +67,7 @@ void BackupScreenTest::opensWithTheWorkstationSettings()
 {
     auto* screen = open();
     QCOMPARE(screen->size(), QSize(550, 160));
-    QCOMPARE(test::child<QLineEdit>(screen, "dataPath")->text(), m_work->program().dataPath());
+    QCOMPARE(test::child<QLineEdit>(screen, "dataPath")->text(), m_work->program().data()->displayName());
     QVERIFY(test::child<QLineEdit>(screen, "dataPath")->isReadOnly());
     QCOMPARE(test::child<QLineEdit>(screen, "backupFolder")->text(),
              m_work->program().folder().path() + u'/');
@@ -155,7 +155,7 @@ void BackupScreenTest::executeRefused()
     QFETCH(QString, folder);
     QFETCH(QString, source);
     QFETCH(QStringList, shown);
-    QVERIFY(QFile::copy(m_work->program().dataPath(), m_work->outPath(QStringLiteral("source.dmp"))));
+    m_work->program().copyDataTo(m_work->outPath(QStringLiteral("source.dmp")));
     {
         QFile junk(m_work->outPath(QStringLiteral("junk.dmp")));
         QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("SQLite format 3 のふりをした文字列") > 0);

@@ -1,4 +1,5 @@
 #include "db/DbError.h"
+#include "db/Dialect.h"
 #include "libs/common/InUseRefusal.h"
 #include "libs/common/Screen.h"
 #include "libs/common/WindowPosition.h"
@@ -37,7 +38,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent*) override
     {
-        data().exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (const QString& statement : db::dialect::beginWrite(data().engine()))
+            data().exec(statement);
         data().exec(QStringLiteral("INSERT INTO M_PREF (PREF_CD) VALUES ('1')"));
         throw std::runtime_error("write failed");
     }
@@ -141,7 +143,8 @@ void ScreenTest::failureBoxWaitsWithTheDatabaseReleased()
 {
     test::ProgramFolderFixture fixture;
     test::ScriptedPrompter prompter;
-    db::Connection other(fixture.dataPath(), db::Connection::Mode::Existing, 200);
+    const std::unique_ptr<db::Connection> connection = db::Connection::open(fixture.connectionString(), 200);
+    db::Connection& other = *connection;
     int patientsWhileShown = -1;
     prompter.whileShown = [&](const test::ScriptedPrompter::Shown&) {
         try {

@@ -2,6 +2,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseCopy.h"
 #include "db/Passwords.h"
+#include "db/Schema.h"
 #include "db/Settings.h"
 #include "libs/data_import/ImportJob.h"
 #include "support/ProgramFolderFixture.h"
@@ -65,8 +66,10 @@ private slots:
         QCOMPARE(outcome.refusal, QStringLiteral("Line:2\n患者名を入力して下さい。"));
         QCOMPARE(count(QStringLiteral("M_PREF")), 0);
         QCOMPARE(outcome.safetyCopy, m_backups + QStringLiteral("/20250305_140709.dmp"));
-        QCOMPARE(QFileInfo(outcome.safetyCopy).lastModified(),
-                 QFileInfo(m_fixture->dataPath()).lastModified());
+        checkCopyOfData(outcome.safetyCopy);
+        if (!test::ProgramFolderFixture::onServer())
+            QCOMPARE(QFileInfo(outcome.safetyCopy).lastModified(),
+                     QFileInfo(m_fixture->dataPath()).lastModified());
     }
 
     void patientsAreAddedAndUpdated()
@@ -106,7 +109,8 @@ private slots:
         QCOMPARE(outcome.status, common::JobOutcome::Status::Done);
         QCOMPARE(
             rows(QStringLiteral("SELECT OPE_NO, SSI, SSI_DATE, UNIQUE_121, UNIQUE_122, UNIQUE_221, "
-                                "INPUT_DATE, IMPORT_TIME, OTHER_TEXT, ROBOT, OPE_ID_SERIAL IS NULL "
+                                "INPUT_DATE, IMPORT_TIME, OTHER_TEXT, ROBOT, "
+                                "CASE WHEN OPE_ID_SERIAL IS NULL THEN 1 ELSE 0 END "
                                 "FROM T_OPE ORDER BY OPE_NO")),
             QStringList({QStringLiteral("7|0||True|False|True|2025-03-05|2025-03-05 14:07:09|kept||1"),
                          QStringLiteral("8|1|2025-04-09|False|False|False|2025-03-05|2025-03-05 14:07:09||"
@@ -279,7 +283,7 @@ private slots:
             importLines(ImportKind::Pathogens, {header(4), QStringLiteral("1001,菌,1,0")});
         QCOMPARE(outcome.status, common::JobOutcome::Status::Done);
         QCOMPARE(outcome.safetyCopy, m_backups + QStringLiteral("/20250305_140709_2.dmp"));
-        QCOMPARE(QFileInfo(outcome.safetyCopy).size(), QFileInfo(m_fixture->dataPath()).size());
+        checkCopyOfData(outcome.safetyCopy);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("older copy"));
     }
@@ -312,6 +316,19 @@ private:
         file.close();
         common::JobContext context{data(), std::nullopt, kNow, progress};
         return ImportJob({kind, path, m_backups}).run(context);
+    }
+
+    // The safety copy holds the data database as it was: the file itself (its size), or the
+    // server's data in a file of ours.
+    void checkCopyOfData(const QString& copy)
+    {
+        if (test::ProgramFolderFixture::onServer()) {
+            db::Connection database(copy);
+            db::schema::requireKind(database, db::schema::DatabaseKind::Data);
+            QCOMPARE(db::dataVersion(database), db::dataVersion(data()));
+            return;
+        }
+        QCOMPARE(QFileInfo(copy).size(), QFileInfo(m_fixture->dataPath()).size());
     }
 
     int count(const QString& table)

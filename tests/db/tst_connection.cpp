@@ -5,11 +5,26 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
 
 using namespace kovra;
+
+namespace {
+
+// The patients' IDs in order, joined by commas.
+QString prefCodes(db::Connection& data)
+{
+    QStringList codes;
+    QSqlQuery rows = data.exec(QStringLiteral("SELECT PREF_CD FROM M_PREF ORDER BY PREF_CD"));
+    while (rows.next())
+        codes << rows.value(0).toString();
+    return codes.join(u',');
+}
+
+} // namespace
 
 class ConnectionTest : public QObject {
     Q_OBJECT
@@ -59,7 +74,8 @@ void ConnectionTest::busyDatabaseWaitsThenFails()
 {
     test::ProgramFolderFixture fixture;
     auto other = fixture.data();
-    db::Connection here(fixture.dataPath(), db::Connection::Mode::Existing, 300);
+    const std::unique_ptr<db::Connection> connection = db::Connection::open(fixture.connectionString(), 300);
+    db::Connection& here = *connection;
 
     QElapsedTimer waited;
     other->write([&] {
@@ -71,15 +87,17 @@ void ConnectionTest::busyDatabaseWaitsThenFails()
         QVERIFY(waited.elapsed() >= 250);
     });
     QVERIFY(!here.inTransaction());
-    QCOMPARE(here.scalar(QStringLiteral("SELECT group_concat(PREF_CD) FROM M_PREF")).toString(),
-             QStringLiteral("A"));
-    QCOMPARE(here.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(prefCodes(here), QStringLiteral("A"));
+    if (!test::ProgramFolderFixture::onServer())
+        QCOMPARE(here.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 // Another workstation in the middle of a long read: the commit here cannot finish. It fails with
 // nothing written, and neither this connection nor any other is left locked out.
 void ConnectionTest::failedCommitReleasesTheDatabase()
 {
+    if (test::ProgramFolderFixture::onServer())
+        QSKIP("a reader holding up a commit is the file's locking; the server's readers never block writers");
     test::ProgramFolderFixture fixture;
     auto reader = fixture.data();
     db::Connection here(fixture.dataPath(), db::Connection::Mode::Existing, 300);
@@ -96,11 +114,7 @@ void ConnectionTest::failedCommitReleasesTheDatabase()
 
     insert(*reader, QStringLiteral("B"));
     insert(here, QStringLiteral("C"));
-    QCOMPARE(reader
-                 ->scalar(QStringLiteral("SELECT group_concat(PREF_CD) FROM (SELECT PREF_CD FROM M_PREF "
-                                         "ORDER BY PREF_CD)"))
-                 .toString(),
-             QStringLiteral("B,C"));
+    QCOMPARE(prefCodes(*reader), QStringLiteral("B,C"));
 }
 
 // Two workstations saving back to back, each reading before it writes as a save does: both get
@@ -109,10 +123,10 @@ void ConnectionTest::writersTakeTurns()
 {
     test::ProgramFolderFixture fixture;
     constexpr int kWritesEach = 150;
-    const QString path = fixture.dataPath();
     std::atomic<int> failures{0};
     const auto writer = [&](const QString& prefix) {
-        db::Connection connection(path, db::Connection::Mode::Existing, 2000);
+        const std::unique_ptr<db::Connection> opened = db::Connection::open(fixture.connectionString(), 2000);
+        db::Connection& connection = *opened;
         for (int i = 0; i < kWritesEach; ++i) {
             try {
                 connection.scalar(QStringLiteral("SELECT count(*) FROM M_PREF"));

@@ -2,11 +2,13 @@
 
 #include "db/ConnectionString.h"
 #include "db/DataLocation.h"
+#include "db/DatabaseTransfer.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
 #include "support/ServerDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtTest>
 
 namespace kovra::test {
@@ -45,6 +47,14 @@ QString ProgramFolderFixture::dataPath() const
 QString ProgramFolderFixture::connectionString() const
 {
     return m_server ? m_server->connectionString() : db::connection_string::build(dataPath());
+}
+
+void ProgramFolderFixture::copyDataTo(const QString& path) const
+{
+    if (m_server)
+        db::transfer::copyIntoNewFile(*data(), path);
+    else if (!QFile::copy(dataPath(), path))
+        qFatal("cannot copy the data database to %s", qPrintable(path));
 }
 
 std::unique_ptr<db::Connection> ProgramFolderFixture::data() const

@@ -32,6 +32,10 @@ public:
     QString workstationPath() const { return m_folder.workstationDatabase(); }
     QString connectionString() const;
 
+    // The data database as a file of ours at `path` (a backup, a restore source): the file's bytes, or
+    // the server's rows in a new file.
+    void copyDataTo(const QString& path) const;
+
     // A connection of the test's own to the data database (or the workstation database).
     std::unique_ptr<db::Connection> data() const;
     std::unique_ptr<db::Connection> workstation() const;

@@ -1,8 +1,9 @@
 -- Tables of the data database on a PostgreSQL server: the tables, columns, keys and indexes of the
 -- SQLite file's script in the same order, so that copies in either direction go column by column.
 -- Names are unquoted (folded to lower case, as our unquoted statements are) except where that script
--- quotes them. Dates are date. Date-times are the file's text 'yyyy-mm-dd hh:mm:ss', held to that
--- shape and to real moments by a domain: the server's driver would hand a timestamp to the program
+-- quotes them. Dates are date. Date-times are the file's text 'yyyy-mm-dd hh:mm:ss' (or the day
+-- alone, as an import enters a record's input day), held to that shape and to real moments by a
+-- domain: the server's driver would hand a timestamp to the program
 -- as a date-time object whose text differs (a 'T', milliseconds) from what every reader and output
 -- of the file shows. Yes/no is 0 or 1 as in the file, because statements compare it with numbers and
 -- outputs write it as one.
@@ -10,8 +11,9 @@
 -- Generated keys are identity columns that accept copied keys; a copy sets them after the largest.
 
 CREATE DOMAIN DATE_TIME AS VARCHAR(19) COLLATE "C"
-    CHECK (VALUE ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$'
-           AND to_char(to_timestamp(VALUE, 'YYYY-MM-DD HH24:MI:SS'), 'YYYY-MM-DD HH24:MI:SS') = VALUE);
+    CHECK (VALUE ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$'
+           AND to_char(to_timestamp(VALUE, 'YYYY-MM-DD HH24:MI:SS'),
+                       CASE length(VALUE) WHEN 10 THEN 'YYYY-MM-DD' ELSE 'YYYY-MM-DD HH24:MI:SS' END) = VALUE);
 
 CREATE TABLE M_SYSTEM (
     SYS_KBN      INTEGER NOT NULL,
