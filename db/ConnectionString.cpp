@@ -1,6 +1,7 @@
 #include "db/ConnectionString.h"
 
 #include "base/ProgramFolder.h"
+#include "db/ServerAddress.h"
 
 #include <QFileInfo>
 
@@ -44,6 +45,8 @@ QString defaultDataFilePath(const QString& connectionString)
 
 bool defaultDataFileExists(const QString& connectionString)
 {
+    if (ServerAddress::isServer(connectionString))
+        return true;
     const QString path = defaultDataFilePath(connectionString);
     return !path.isEmpty() && QFileInfo(path).isFile();
 }

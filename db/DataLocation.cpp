@@ -29,16 +29,31 @@ QString backupFolder(Connection& workstation, const ProgramFolder& folder)
     return folder.expand(stored.isEmpty() ? QStringLiteral(".\\") : stored);
 }
 
-void setServer(Connection& workstation, const std::optional<ServerAddress>& server)
+namespace {
+
+void storeServer(Connection& workstation, const QString& connectionString)
 {
-    const QString value = server ? server->connectionString() : QString();
+    // Workstation databases made before servers were supported have no row for it.
+    if (findPcSetting(workstation, pc_key::kDbServer))
+        setPcSetting(workstation, pc_key::kDbServer, connectionString);
+    else
+        workstation.exec(QStringLiteral("INSERT INTO M_SYS_PC (SYS_CODE, SYS_SET) VALUES (?, ?)"),
+                         {pc_key::kDbServer, connectionString});
+}
+
+} // namespace
+
+void setServer(Connection& workstation, const ServerAddress& server)
+{
+    workstation.write([&] { storeServer(workstation, server.connectionString()); });
+}
+
+void setFolder(Connection& workstation, const QString& folder)
+{
     workstation.write([&] {
-        // Workstation databases made before servers were supported have no row for it.
+        setPcSetting(workstation, pc_key::kDbFileFolder, folder);
         if (findPcSetting(workstation, pc_key::kDbServer))
-            setPcSetting(workstation, pc_key::kDbServer, value);
-        else
-            workstation.exec(QStringLiteral("INSERT INTO M_SYS_PC (SYS_CODE, SYS_SET) VALUES (?, ?)"),
-                             {pc_key::kDbServer, value});
+            setPcSetting(workstation, pc_key::kDbServer, QString());
     });
 }
 

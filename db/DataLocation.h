@@ -24,9 +24,12 @@ QString connectionString(Connection& workstation, const ProgramFolder& folder);
 // copy of a data database on a server, which has no folder of its own.
 QString backupFolder(Connection& workstation, const ProgramFolder& folder);
 
-// Points the workstation at a server, or back at its file when `server` is empty. The caller has
-// checked that the server holds a data database of ours.
-void setServer(Connection& workstation, const std::optional<ServerAddress>& server);
+// Points the workstation at a server. The caller has checked that it holds a data database of ours.
+void setServer(Connection& workstation, const ServerAddress& server);
+
+// Points the workstation at the data file in `folder` (stored as given), leaving any server: both
+// settings in one transaction, so that the workstation never points half at the old place.
+void setFolder(Connection& workstation, const QString& folder);
 
 } // namespace data_location
 } // namespace kovra::db

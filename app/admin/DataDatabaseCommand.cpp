@@ -61,14 +61,11 @@ int dataDatabase(const Invocation& invocation)
         server ? server->connectionString() : fileConnectionString(workstation, operand);
     system_setting::checkDataDatabase(connectionString,
                                       db::requirePcSetting(workstation, db::pc_key::kSysVersion));
-    // Both settings in one transaction: the workstation never points half at the old place.
-    workstation.write([&] {
-        if (!server)
-            db::setPcSetting(workstation, db::pc_key::kDbFileFolder,
-                             QFileInfo(db::connection_string::filePath(connectionString)).absolutePath() +
-                                 u'/');
-        db::data_location::setServer(workstation, server);
-    });
+    if (server)
+        db::data_location::setServer(workstation, *server);
+    else
+        db::data_location::setFolder(
+            workstation, QFileInfo(db::connection_string::filePath(connectionString)).absolutePath() + u'/');
     invocation.out << "この端末のデータベースを切り替えました。\n";
     show(invocation, connectionString);
     return kSuccess;

@@ -14,6 +14,19 @@ namespace kovra::system_setting {
 // The data folder as the screen shows it: DB_FILE_FOLDER with ".\" expanded to the program folder.
 QString displayedDataFolder(db::Connection& workstation, const db::ProgramFolder& folder);
 
+// Where the data database is, as the screen's data step shows and takes it: the folder of the data
+// file, or a server named by its connection string.
+struct DataPlace {
+    enum class Kind { Folder, Server };
+    Kind kind = Kind::Folder;
+    QString text; // the folder, or the connection string
+
+    bool operator==(const DataPlace&) const = default;
+};
+
+// The place the workstation uses now.
+DataPlace storedDataPlace(db::Connection& workstation, const db::ProgramFolder& folder);
+
 struct DataFolderOutcome {
     enum class Status {
         Unchanged, // saving goes on
@@ -29,11 +42,12 @@ struct DataFolderOutcome {
 // Asked before a relocation: shows the notice, then the OK/Cancel question; true for OK.
 using RelocationConfirmation = std::function<bool(const QString& notice, const QString& question)>;
 
-// The data folder step of "更新": the folder typed in `field` must hold the configured data file. A
-// folder other than the stored one is stored as DB_FILE_FOLDER once the user confirms; nothing
-// else of the workstation changes.
+// The data folder step of "更新". A folder must hold the configured data file; a server must answer,
+// accept this workstation and hold a data database of ours not newer than this workstation. A place
+// other than the stored one is stored once the user confirms (a folder as DB_FILE_FOLDER, a server as
+// DB_SERVER); nothing else of the workstation changes, and nothing at all when a check refuses.
 DataFolderOutcome update_dir(db::Connection& workstation, const db::ProgramFolder& folder,
-                             const QString& field, const RelocationConfirmation& confirm);
+                             const DataPlace& place, const RelocationConfirmation& confirm);
 
 // The checks of choosing a data database, on the settings screen and on the command line alike: it
 // opens (a server answers and accepts this workstation), it is a data database of ours, and it is not

@@ -5,6 +5,7 @@
 #include "db/ConnectionString.h"
 #include "db/DataLocation.h"
 #include "db/DbError.h"
+#include "db/ServerAddress.h"
 #include "libs/common/Appearance.h"
 #include "libs/common/Clock.h"
 #include "libs/common/FieldWidth.h"
@@ -21,6 +22,7 @@
 #include "libs/system_setting/SettingsStore.h"
 #include "libs/system_setting/SettingsValidation.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <memory>
 
 namespace kovra::system_setting {
@@ -108,20 +111,36 @@ QWidget* SystemSettingScreen::buildWorkstationSection()
 
     auto* folderRow = makeRow();
     folderRow->addWidget(makeCaption(QStringLiteral("データ格納先"), area));
-    m_dataFolder = makeEntry(QStringLiteral("dataFolder"), 60, u'x', area);
+    m_folderChoice = new QRadioButton(QStringLiteral("フォルダ"), area);
+    m_folderChoice->setObjectName(QStringLiteral("folderChoice"));
+    m_serverChoice = new QRadioButton(QStringLiteral("サーバー"), area);
+    m_serverChoice->setObjectName(QStringLiteral("serverChoice"));
+    auto* choices = new QButtonGroup(area);
+    choices->addButton(m_folderChoice);
+    choices->addButton(m_serverChoice);
+    folderRow->addWidget(m_folderChoice);
+    folderRow->addWidget(m_serverChoice);
+    m_dataFolder = makeEntry(QStringLiteral("dataFolder"), 48, u'x', area);
     folderRow->addWidget(m_dataFolder);
-    auto* choose = common::makeButton(QStringLiteral("参照"), QStringLiteral("chooseDataFolder"), area);
-    folderRow->addWidget(choose);
+    m_chooseFolder = common::makeButton(QStringLiteral("参照"), QStringLiteral("chooseDataFolder"), area);
+    folderRow->addWidget(m_chooseFolder);
     folderRow->addStretch(1);
     layout->addLayout(folderRow);
-    on(choose, &QPushButton::clicked, [this] { sub_folder_path(); });
+    on(m_chooseFolder, &QPushButton::clicked, [this] { sub_folder_path(); });
+    on(m_serverChoice, &QRadioButton::toggled, [this] { showDataPlaceKind(); });
 
+    auto* countRow = makeRow();
     m_surgeryCount = new QLabel(area);
     m_surgeryCount->setObjectName(QStringLiteral("surgeryCount"));
     m_surgeryCount->setFrameShape(QFrame::Panel);
     m_surgeryCount->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(m_surgeryCount, 0, Qt::AlignLeft);
-    m_refusable << choose;
+    countRow->addWidget(m_surgeryCount);
+    m_serverName = new QLabel(area);
+    m_serverName->setObjectName(QStringLiteral("serverName"));
+    countRow->addWidget(m_serverName);
+    countRow->addStretch(1);
+    layout->addLayout(countRow);
+    m_refusable << m_folderChoice << m_serverChoice << m_chooseFolder;
     return area;
 }
 
@@ -260,7 +279,7 @@ void SystemSettingScreen::sub_initial_value()
         if (row.required)
             row.required->setChecked(true);
     }
-    m_dataFolder->setText(displayedDataFolder(*m_workstation, m_folder));
+    showDataPlace(storedDataPlace(*m_workstation, m_folder));
     if (!m_dataExists) {
         disableWithoutData();
         return;
@@ -323,6 +342,29 @@ SystemSettings SystemSettingScreen::enteredSettings() const
     return settings;
 }
 
+void SystemSettingScreen::showDataPlace(const DataPlace& place)
+{
+    (place.kind == DataPlace::Kind::Server ? m_serverChoice : m_folderChoice)->setChecked(true);
+    m_dataFolder->setText(place.text);
+    m_dataFolder->setCursorPosition(0);
+    showDataPlaceKind();
+}
+
+void SystemSettingScreen::showDataPlaceKind()
+{
+    const bool server = m_serverChoice->isChecked();
+    // A folder is chosen with "参照"; a server is typed as its connection string.
+    m_chooseFolder->setEnabled(!server);
+    m_dataFolder->setPlaceholderText(
+        server ? QStringLiteral("DRIVER={PostgreSQL};SERVER=ホスト;PORT=5432;DATABASE=kovra;UID=利用者;")
+               : QString());
+    const DataPlace stored = storedDataPlace(*m_workstation, m_folder);
+    m_serverName->setText(stored.kind == DataPlace::Kind::Server
+                              ? QStringLiteral("接続先：") +
+                                    db::ServerAddress::parse(stored.text).displayName()
+                              : QString());
+}
+
 void SystemSettingScreen::sub_folder_path()
 {
     const QString chosen =
@@ -334,7 +376,7 @@ void SystemSettingScreen::sub_folder_path()
 void SystemSettingScreen::sub_UPD()
 {
     const DataFolderOutcome folderStep = update_dir(
-        *m_workstation, m_folder, m_dataFolder->text(), [](const QString& notice, const QString& question) {
+        *m_workstation, m_folder, enteredDataPlace(), [](const QString& notice, const QString& question) {
             common::prompter().information(QStringLiteral("情報"), notice);
             return common::prompter().ask(QStringLiteral("確認"), question, common::Answers::OkCancel);
         });
@@ -364,6 +406,12 @@ void SystemSettingScreen::sub_UPD()
         update_system_setting_data(data(), settings);
     common::prompter().information(QStringLiteral("情報"), QStringLiteral("登録が完了しました。"));
     closeScreen();
+}
+
+DataPlace SystemSettingScreen::enteredDataPlace() const
+{
+    return {m_serverChoice->isChecked() ? DataPlace::Kind::Server : DataPlace::Kind::Folder,
+            m_dataFolder->text().trimmed()};
 }
 
 void SystemSettingScreen::endAfterRelocation(const QString& connectionString)

@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "libs/common/Screen.h"
+#include "libs/system_setting/DataFolder.h"
 #include "libs/system_setting/OldSource.h"
 #include "libs/system_setting/SystemSettings.h"
 
@@ -12,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace kovra::db {
 class Connection;
@@ -66,6 +68,10 @@ private:
     QWidget* buildButtonBar();
     SystemSettings enteredSettings() const;
     void disableWithoutData();
+    void showDataPlace(const DataPlace& place);
+    // "フォルダ" or "サーバー" chosen: "参照" only for a folder; the server in use named beside the count.
+    void showDataPlaceKind();
+    DataPlace enteredDataPlace() const;
     // After a confirmed relocation: the logout time at the new place, then the program ends.
     void endAfterRelocation(const QString& connectionString);
 
@@ -73,7 +79,11 @@ private:
     std::unique_ptr<db::Connection> m_workstation;
     bool m_dataExists = false;
     bool m_relocated = false;
+    QRadioButton* m_folderChoice = nullptr;
+    QRadioButton* m_serverChoice = nullptr;
     QLineEdit* m_dataFolder = nullptr;
+    QPushButton* m_chooseFolder = nullptr;
+    QLabel* m_serverName = nullptr;
     QLabel* m_surgeryCount = nullptr;
     QLineEdit* m_hospitalName = nullptr;
     QLineEdit* m_orvenId = nullptr;

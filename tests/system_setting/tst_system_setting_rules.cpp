@@ -1,12 +1,15 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/DataLocation.h"
 #include "db/DbError.h"
+#include "db/Schema.h"
 #include "db/Settings.h"
 #include "libs/system_setting/DataFolder.h"
 #include "libs/system_setting/FreeItemSlot.h"
 #include "libs/system_setting/SettingsStore.h"
 #include "libs/system_setting/SettingsValidation.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ServerDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,7 @@
 
 using namespace kovra;
 using system_setting::DataFolderOutcome;
+using system_setting::DataPlace;
 using system_setting::SystemSettings;
 
 namespace {
@@ -90,6 +94,8 @@ private slots:
     void saveWithAMissingRowChangesNothing();
     void dataFolderStep_data();
     void dataFolderStep();
+    void serverStep_data();
+    void serverStep();
     void relocationStampsTheLogoutAtBothPlaces();
 };
 
@@ -280,6 +286,8 @@ void SystemSettingRulesTest::dataFolderStep()
     QFETCH(QString, refusal);
     QFETCH(bool, asked);
     QFETCH(QString, storedFolder);
+    if (test::ProgramFolderFixture::onServer())
+        QSKIP("the step from a workstation on its file; serverStep starts from a server");
 
     test::ProgramFolderFixture fixture;
     QTemporaryDir other;
@@ -295,11 +303,12 @@ void SystemSettingRulesTest::dataFolderStep()
              fixture.folder().path() + u'/');
 
     QStringList shown;
-    const DataFolderOutcome outcome = system_setting::update_dir(
-        *workstation, fixture.folder(), place(field), [&](const QString& notice, const QString& question) {
-            shown << notice << question;
-            return confirm;
-        });
+    const DataFolderOutcome outcome =
+        system_setting::update_dir(*workstation, fixture.folder(), {DataPlace::Kind::Folder, place(field)},
+                                   [&](const QString& notice, const QString& question) {
+                                       shown << notice << question;
+                                       return confirm;
+                                   });
     QCOMPARE(int(outcome.status), status);
     QCOMPARE(outcome.refusalTitle + u'|' + outcome.refusal, refusal);
     QCOMPARE(shown.isEmpty(), !asked);
@@ -314,6 +323,106 @@ void SystemSettingRulesTest::dataFolderStep()
         QCOMPARE(outcome.connectionString, db::connection_string::build(place(field) + db::kDataFileName));
 }
 
+void SystemSettingRulesTest::serverStep_data()
+{
+    QTest::addColumn<QString>("stored"); // the place before: "file" or "server"
+    QTest::addColumn<QString>(
+        "entered"); // "server", "<folder>", or a connection string ({cluster}: its socket)
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("refusal"); // the start of "title|text"
+
+    const int unchanged = int(DataFolderOutcome::Status::Unchanged);
+    const int relocated = int(DataFolderOutcome::Status::Relocated);
+    const int stopped = int(DataFolderOutcome::Status::Stopped);
+    QTest::newRow("file to server") << "file"
+                                    << "server" << true << relocated << "|";
+    QTest::newRow("file to server cancelled")
+        << "file"
+        << "server" << false << stopped << "エラー|データは更新されませんでした。";
+    QTest::newRow("the same server") << "server"
+                                     << "server" << true << unchanged << "|";
+    QTest::newRow("server back to the folder") << "server"
+                                               << "<folder>" << true << relocated << "|";
+    QTest::newRow("nothing typed") << "file"
+                                   << "" << true << stopped << "入力エラー|接続文字列を入力して下さい。";
+    QTest::newRow("a password") << "file"
+                                << "DRIVER={PostgreSQL};SERVER={cluster};DATABASE=kovra;UID=u;PWD=secret;"
+                                << true << stopped << "エラー|";
+    QTest::newRow("nothing listens")
+        << "file"
+        << "DRIVER={PostgreSQL};SERVER={cluster};PORT=1;DATABASE=kovra;UID=kovra_test;" << true << stopped
+        << "エラー|";
+    QTest::newRow("a database of another program")
+        << "file"
+        << "DRIVER={PostgreSQL};SERVER={cluster};DATABASE=postgres;UID=kovra_test;" << true << stopped
+        << "エラー|";
+}
+
+// The server half of the data folder step: a server is checked before the question, and a refusal or
+// a "cancel" leaves the workstation as it was.
+void SystemSettingRulesTest::serverStep()
+{
+    if (!test::ServerDatabase::available())
+        QSKIP("no test cluster");
+    QFETCH(QString, stored);
+    QFETCH(QString, entered);
+    QFETCH(bool, confirm);
+    QFETCH(int, status);
+    QFETCH(QString, refusal);
+
+    test::ProgramFolderFixture fixture;
+    test::ServerDatabase server;
+    {
+        db::Connection data(server.address());
+        db::schema::fillDataDatabase(data, db::schema::DataContent::Installed);
+    }
+    // A workstation on the server has no data file in its folder to go back to.
+    if (!QFile::exists(fixture.dataPath()))
+        fixture.copyDataTo(fixture.dataPath());
+    auto workstation = fixture.workstation();
+    if (stored == QLatin1String("server"))
+        db::data_location::setServer(*workstation, server.address());
+    const auto settingsNow = [&] {
+        return QStringList{db::requirePcSetting(*workstation, db::pc_key::kDbFileFolder),
+                           db::findPcSetting(*workstation, db::pc_key::kDbServer).value_or(QString())};
+    };
+    const QStringList before = settingsNow();
+    const DataPlace place =
+        entered == QLatin1String("<folder>")
+            ? DataPlace{DataPlace::Kind::Folder, fixture.folder().path() + u'/'}
+            : DataPlace{DataPlace::Kind::Server,
+                        entered == QLatin1String("server")
+                            ? server.connectionString()
+                            : QString(entered).replace(QStringLiteral("{cluster}"),
+                                                       test::ServerDatabase::clusterAddress().host)};
+    bool asked = false;
+    const DataFolderOutcome outcome = system_setting::update_dir(*workstation, fixture.folder(), place,
+                                                                 [&](const QString&, const QString&) {
+                                                                     asked = true;
+                                                                     return confirm;
+                                                                 });
+    QCOMPARE(int(outcome.status), status);
+    const QString shown = outcome.refusalTitle + u'|' + outcome.refusal;
+    QVERIFY2(shown.startsWith(refusal), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("secret")), "the password is repeated");
+    // Checked before the question: a server that can't be used is never asked about.
+    QCOMPARE(asked, status == int(DataFolderOutcome::Status::Relocated) ||
+                        refusal.contains(QStringLiteral("更新されませんでした")));
+    if (outcome.status != DataFolderOutcome::Status::Relocated) {
+        QCOMPARE(settingsNow(), before);
+        return;
+    }
+    if (place.kind == DataPlace::Kind::Server) {
+        QCOMPARE(outcome.connectionString, server.connectionString());
+        QCOMPARE(settingsNow(), (QStringList{before.first(), server.connectionString()}));
+    } else {
+        QCOMPARE(outcome.connectionString, db::connection_string::build(fixture.dataPath()));
+        QCOMPARE(settingsNow(), (QStringList{place.text, QString()}));
+    }
+    QCOMPARE(db::data_location::connectionString(*workstation, fixture.folder()), outcome.connectionString);
+}
+
 void SystemSettingRulesTest::relocationStampsTheLogoutAtBothPlaces()
 {
     test::ProgramFolderFixture fixture;
@@ -321,7 +430,7 @@ void SystemSettingRulesTest::relocationStampsTheLogoutAtBothPlaces()
     const QDateTime now(QDate(2025, 6, 1), QTime(9, 0));
     QTemporaryDir other;
     const QString moved = other.filePath(db::kDataFileName);
-    QVERIFY(QFile::copy(fixture.dataPath(), moved));
+    fixture.copyDataTo(moved);
     auto leftBehind = fixture.data();
     db::Connection newPlace(moved);
     for (db::Connection* data : {leftBehind.get(), &newPlace}) {

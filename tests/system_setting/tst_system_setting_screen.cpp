@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
+#include "db/DataLocation.h"
+#include "db/Schema.h"
 #include "db/Settings.h"
 #include "libs/common/Clock.h"
 #include "libs/system_setting/OldSqliteSource.h"
@@ -7,6 +9,7 @@
 #include "support/PreviousGenerationFile.h"
 #include "support/ProgressWatch.h"
 #include "support/ScreenDriver.h"
+#include "support/ServerDatabase.h"
 #include "support/WorkScreenFixture.h"
 
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -94,6 +98,7 @@ private slots:
     void validationRefusalWritesNothing();
     void relocationCancelled();
     void relocationEndsTheProgram();
+    void serverChosenOnTheScreen();
     void lockClearingKeepsTheAdministratorsLogin();
     void inUseRefusal();
     void administratorClearsTheLockThatRefusesTheScreen();
@@ -298,6 +303,52 @@ void SystemSettingScreenTest::relocationEndsTheProgram()
     // The settings window and the menu go; the program's event loop is told to end.
     QTRY_VERIFY(!m_screen);
     QTRY_VERIFY(!m_work->menu());
+}
+
+// "サーバー": a server that can't be reached is named and nothing changes; a good one is stored after the
+// question, and the screen then shows it as the place in use.
+void SystemSettingScreenTest::serverChosenOnTheScreen()
+{
+    if (!test::ServerDatabase::available() || test::ProgramFolderFixture::onServer())
+        QSKIP("needs the test cluster, and a workstation on its file");
+    test::ServerDatabase server;
+    {
+        db::Connection data(server.address());
+        db::schema::fillDataDatabase(data, db::schema::DataContent::Installed);
+    }
+    db::ServerAddress silent = server.address();
+    silent.port = 1;
+
+    auto* screen = open();
+    QVERIFY(test::child<QRadioButton>(screen, "folderChoice")->isChecked());
+    test::click(screen, "serverChoice");
+    QVERIFY(!test::child<QPushButton>(screen, "chooseDataFolder")->isEnabled());
+    test::type(screen, "dataFolder", silent.connectionString());
+    test::click(screen, "update");
+    QCOMPARE(m_work->prompter().shown.size(), 1);
+    QCOMPARE(m_work->prompter().shown.first().kind, QStringLiteral("error"));
+    QVERIFY2(m_work->prompter().shown.first().text.contains(silent.displayName()),
+             qPrintable(m_work->prompter().shown.first().text));
+    QCOMPARE(db::findPcSetting(*m_work->program().workstation(), db::pc_key::kDbServer).value_or(QString()),
+             QString());
+    QVERIFY(screen->isVisible());
+
+    m_work->prompter().shown.clear();
+    m_work->prompter().answers = {true};
+    test::type(screen, "dataFolder", server.connectionString());
+    test::click(screen, "update");
+    QCOMPARE(m_work->prompter().log().last(), QStringLiteral("確認|システムを終了します。よろしいですか？"));
+    QCOMPARE(db::findPcSetting(*m_work->program().workstation(), db::pc_key::kDbServer),
+             server.connectionString());
+    QTRY_VERIFY(!m_screen);
+
+    m_work = std::make_unique<test::WorkScreenFixture>(kNow);
+    db::data_location::setServer(*m_work->program().workstation(), server.address());
+    screen = open();
+    QVERIFY(test::child<QRadioButton>(screen, "serverChoice")->isChecked());
+    QCOMPARE(test::child<QLineEdit>(screen, "dataFolder")->text(), server.connectionString());
+    QCOMPARE(test::child<QLabel>(screen, "serverName")->text(),
+             QStringLiteral("接続先：") + server.address().displayName());
 }
 
 void SystemSettingScreenTest::lockClearingKeepsTheAdministratorsLogin()
