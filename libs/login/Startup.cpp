@@ -27,6 +27,18 @@ void refuseNewerData(const StartupState& state)
                 .arg(state.dataVersion, state.workstationVersion, state.dataPath));
 }
 
+// Upgrades rebuild a data file from the template; the versions before this one never ran on a
+// server, so a server's data database of another version is refused, never rebuilt.
+void refuseOlderServerData(const StartupState& state)
+{
+    const QVersionNumber data = QVersionNumber::fromString(state.dataVersion);
+    if (data < QVersionNumber::fromString(state.workstationVersion))
+        throw db::DbError(
+            QStringLiteral("サーバーのデータベースのバージョン（%1）がこのプログラムのバージョン（%2）と"
+                           "異なります。\nサーバーのデータベースはこのプログラムでは更新できません。\n%3")
+                .arg(state.dataVersion, state.workstationVersion, state.dataPath));
+}
+
 } // namespace
 
 StartupState readStartup(const db::ProgramFolder& folder)
@@ -54,6 +66,8 @@ StartupState readStartup(const db::ProgramFolder& folder)
         db::schema::requireKind(*data, db::schema::DatabaseKind::Data);
         state.dataVersion = db::dataVersion(*data);
         refuseNewerData(state);
+        if (server)
+            refuseOlderServerData(state);
     }
     return state;
 }

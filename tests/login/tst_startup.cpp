@@ -1,7 +1,11 @@
+#include "db/Connection.h"
+#include "db/DataLocation.h"
 #include "db/DbError.h"
+#include "db/Schema.h"
 #include "db/Settings.h"
 #include "libs/login/Startup.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/ServerDatabase.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -36,6 +40,8 @@ private slots:
     void dataPathFollowsWorkstationSettings();
     void unusableDatabases_data();
     void unusableDatabases();
+    void serverDataDatabase_data();
+    void serverDataDatabase();
 };
 
 void StartupTest::versionLabel_data()
@@ -179,6 +185,63 @@ void StartupTest::unusableDatabases()
     QCOMPARE(fileDigest(fixture.workstationPath()), workstationBefore);
     QCOMPARE(fileDigest(fixture.dataPath()), dataBefore);
     QCOMPARE(QFile::exists(fixture.workstationPath()), damage != QStringLiteral("remove workstation"));
+}
+
+void StartupTest::serverDataDatabase_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("messagePart"); // empty: start-up goes on
+
+    QTest::newRow("usable") << "installed"
+                            << "";
+    QTest::newRow("older than the program") << "older"
+                                            << "サーバーのデータベースはこのプログラムでは更新できません";
+    QTest::newRow("newer than the program") << "newer"
+                                            << "データベースのバージョン（4.0.2）";
+    QTest::newRow("nothing listens") << "silent"
+                                     << "応答しません";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "M_SYSTEM";
+}
+
+// A workstation on a server: the server is named where a file's path would be, and a server that
+// can't be used stops start-up with a message naming it.
+void StartupTest::serverDataDatabase()
+{
+    if (!test::ServerDatabase::available())
+        QSKIP("no test cluster");
+    QFETCH(QString, server);
+    QFETCH(QString, messagePart);
+    test::ProgramFolderFixture fixture;
+    test::ServerDatabase database;
+    db::ServerAddress address = database.address();
+    if (server == QLatin1String("silent")) {
+        address.port = 1;
+    } else if (server != QLatin1String("foreign")) {
+        db::Connection data(address);
+        db::schema::fillDataDatabase(data, db::schema::DataContent::Installed);
+        const QString version = server == QLatin1String("older")   ? QStringLiteral("3.9")
+                                : server == QLatin1String("newer") ? QStringLiteral("4.0.2")
+                                                                   : QString();
+        if (!version.isEmpty())
+            data.exec(QStringLiteral("UPDATE M_SYSTEM SET SYS_VALUES = ? WHERE SYS_KEY = 'SYS_VERSION'"),
+                      {version});
+    }
+    db::data_location::setServer(*fixture.workstation(), address);
+
+    try {
+        const login::StartupState state = login::readStartup(fixture.folder());
+        QVERIFY2(messagePart.isEmpty(), "start-up went on");
+        QCOMPARE(state.dataPath, address.displayName());
+        QCOMPARE(state.connectionString, address.connectionString());
+        QVERIFY(state.dataPresent);
+        QCOMPARE(state.dataVersion, state.workstationVersion);
+        QVERIFY(!login::upgradeOffered(state));
+    } catch (const db::DbError& error) {
+        QVERIFY2(!messagePart.isEmpty(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(messagePart), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(address.displayName()), qPrintable(error.message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(StartupTest)
