@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Sql.h"
 
 namespace kovra::db {
 
@@ -38,7 +39,7 @@ QString systemValue(Connection& data, int kind, const QString& key)
 {
     const QVariant value = data.scalar(
         QStringLiteral("SELECT SYS_VALUES FROM M_SYSTEM WHERE SYS_KBN = ? AND SYS_KEY = ?"), {kind, key});
-    return value.isNull() ? QString() : value.toString();
+    return sql::text(value);
 }
 } // namespace
 

@@ -17,6 +17,11 @@ QString escapedForLike(const QString& text)
 
 } // namespace
 
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
 QString columnName(const QSqlRecord& record, int column)
 {
     static const QRegularExpression folded(QStringLiteral("^[a-z_][a-z0-9_]*$"));

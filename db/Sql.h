@@ -17,6 +17,10 @@ struct Condition {
     QVariantList values;
 };
 
+// A stored value as text, a null as the empty text on both engines: the server's driver gives a null
+// number as a zero that only isNull() tells apart.
+QString text(const QVariant& value);
+
 // A result column's name as the program writes it: the server hands back a plain name folded to lower
 // case, and every plain name of ours is upper case.
 QString columnName(const QSqlRecord& record, int column);

@@ -147,7 +147,7 @@ public:
                                   &row.causeAnastomoticLeakage,
                                   &row.causeResidualAbscess};
         for (qsizetype i = 0; i < m_texts.size(); ++i)
-            *texts[i] = query.value(m_texts[i]).toString(); // a null reads as empty
+            *texts[i] = db::sql::text(query.value(m_texts[i]));
         QString* const dates[] = {&row.operationDate, &row.admissionDate, &row.dischargeDate,
                                   &row.infectionDate};
         for (qsizetype i = 0; i < 4; ++i)
@@ -199,11 +199,18 @@ private:
     int m_storedDate = -1;
 };
 
+// The columns of the report view, as a statement gives them: the server's catalogue knows the view
+// only by its folded name.
+QSqlRecord reportColumns(db::Connection& data)
+{
+    return data.exec(QStringLiteral("SELECT * FROM Q_T_OPE_REP WHERE 1 = 0")).record();
+}
+
 } // namespace
 
 QStringList errorListHeadings(db::Connection& data, ReportLayout layout)
 {
-    const QSqlRecord record = data.exec(QStringLiteral("SELECT * FROM Q_T_OPE_REP WHERE 1 = 0")).record();
+    const QSqlRecord record = reportColumns(data);
     QStringList headings;
     for (int column = 0; column < listColumnCount(record.count(), layout); ++column)
         headings << db::sql::columnName(record, column);
@@ -219,7 +226,7 @@ CheckRunResult sub_search(db::Connection& data, const QDate& from, const QDate& 
             "SELECT R.*, M.* FROM Q_T_OPE_REP_MEI M JOIN Q_T_OPE_REP R ON R.\"登録番号\" = M.OPE_NO "
             "WHERE M.OPE_DATE >= ? AND M.OPE_DATE <= ? ORDER BY M.OPE_DATE, M.OPE_NO"),
         {db::dialect::dateValue(from), db::dialect::dateValue(to)});
-    const int viewColumns = data.database().record(QStringLiteral("Q_T_OPE_REP")).count();
+    const int viewColumns = reportColumns(data).count();
     const CheckRowReader reader(query.record(), viewColumns);
     const qsizetype listColumns = listColumnCount(viewColumns, layout);
 

@@ -166,11 +166,7 @@ public:
     // Looking a column up by name through the query would describe the whole row on every call.
     QVariant value(const QString& column) const { return m_row.value(m_record.indexOf(column)); }
 
-    QString text(const QString& column) const
-    {
-        const QVariant value = this->value(column);
-        return value.isNull() ? QString() : value.toString();
-    }
+    QString text(const QString& column) const { return db::sql::text(value(column)); }
 
     QString date(const QString& column, const QString& message, const QString& title = kDataError) const
     {
@@ -189,7 +185,7 @@ public:
     QString code(const QString& column, const CodeList& list, const QString& message, Null null) const
     {
         const QVariant value = this->value(column);
-        const QString stored = value.isNull() ? QString() : value.toString();
+        const QString stored = db::sql::text(value);
         if ((value.isNull() && null == Null::IsError) || list.indexOfCode(stored) < 0) {
             m_messages.append({kDataError, message});
             return {};

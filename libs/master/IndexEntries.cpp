@@ -1,5 +1,6 @@
 #include "libs/master/IndexEntries.h"
 
+#include "db/Sql.h"
 #include "libs/master/FieldChecks.h"
 
 #include <cmath>
@@ -72,7 +73,7 @@ QVariant storedRate(const QString& text)
 
 QString shownValue(const QVariant& stored)
 {
-    return stored.isNull() ? QString() : stored.toString();
+    return db::sql::text(stored);
 }
 
 } // namespace kovra::master

@@ -68,8 +68,12 @@ QString quotedList(const QStringList& columns)
 QSqlQuery readLines(db::Connection& data, const StatisticsConditions& conditions, const QStringList& columns)
 {
     QStringList keys{QStringLiteral("SORT1"), QStringLiteral("SORT2"), QStringLiteral("OPE_CD")};
-    if (conditions.mode == CountingMode::BySurgeon)
+    // Surgeons of the same name, or without one in the staff master, keep their lines together and
+    // in the same order on both engines.
+    if (conditions.mode == CountingMode::BySurgeon) {
+        keys.insert(1, QStringLiteral("OPE_DOCTOR"));
         keys.insert(1, QStringLiteral("USER_NAME"));
+    }
     if (conditions.kind == BenchmarkKind::Janis)
         keys << QStringLiteral("ITEMS_CD");
     // A line without a breakdown code comes before its breakdowns on both engines.
