@@ -199,11 +199,17 @@ private:
     int m_storedDate = -1;
 };
 
+// The columns of the report view, read from a statement: the server's driver lists no view's columns.
+QSqlRecord reportViewColumns(db::Connection& data)
+{
+    return data.exec(QStringLiteral("SELECT * FROM Q_T_OPE_REP WHERE 1 = 0")).record();
+}
+
 } // namespace
 
 QStringList errorListHeadings(db::Connection& data, ReportLayout layout)
 {
-    const QSqlRecord record = data.exec(QStringLiteral("SELECT * FROM Q_T_OPE_REP WHERE 1 = 0")).record();
+    const QSqlRecord record = reportViewColumns(data);
     QStringList headings;
     for (int column = 0; column < listColumnCount(record.count(), layout); ++column)
         headings << db::sql::columnName(record, column);
@@ -219,7 +225,7 @@ CheckRunResult sub_search(db::Connection& data, const QDate& from, const QDate& 
             "SELECT R.*, M.* FROM Q_T_OPE_REP_MEI M JOIN Q_T_OPE_REP R ON R.\"登録番号\" = M.OPE_NO "
             "WHERE M.OPE_DATE >= ? AND M.OPE_DATE <= ? ORDER BY M.OPE_DATE, M.OPE_NO"),
         {db::dialect::dateValue(from), db::dialect::dateValue(to)});
-    const int viewColumns = data.database().record(QStringLiteral("Q_T_OPE_REP")).count();
+    const int viewColumns = reportViewColumns(data).count();
     const CheckRowReader reader(query.record(), viewColumns);
     const qsizetype listColumns = listColumnCount(viewColumns, layout);
 
