@@ -120,7 +120,8 @@ QList<HeldLock> forcedClearingTargets(Connection& data)
     QSqlQuery query = data.exec(QStringLiteral(
         "SELECT 0, USER_CODE, HOST_LOGIN_NAME, HOST_NAME, IP_ADDRESS, OPEN_TIME, 0 FROM T_LOCK_NO "
         "UNION ALL "
-        "SELECT 1, USER_CODE, HOST_LOGIN_NAME, HOST_NAME, IP_ADDRESS, LOGIN_TIME, LOGOUT_TIME IS NOT NULL "
+        "SELECT 1, USER_CODE, HOST_LOGIN_NAME, HOST_NAME, IP_ADDRESS, LOGIN_TIME, "
+        "CASE WHEN LOGOUT_TIME IS NULL THEN 0 ELSE 1 END "
         "FROM T_LOCK_LOGIN WHERE USER_CODE <> 'system' "
         "ORDER BY 1, 6, 2"));
     while (query.next())

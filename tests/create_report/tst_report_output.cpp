@@ -110,8 +110,12 @@ private slots:
                                            {QStringLiteral("VIRUS_2"), QVariant()}});
         const qint64 danglingPatient =
             insertRecord(*m_data, day.addDays(3), {}, QStringLiteral("0000000099"));
-        const qint64 unreadableDate = insertRecord(
-            *m_data, day.addDays(4), {{QStringLiteral("OPE_DATE"), QStringLiteral("2025-04-1x")}});
+        // An unreadable date is kept only by a file: the server's date column refuses it.
+        const bool onFile = !test::ProgramFolderFixture::onServer();
+        const qint64 unreadableDate =
+            onFile ? insertRecord(*m_data, day.addDays(4),
+                                  {{QStringLiteral("OPE_DATE"), QStringLiteral("2025-04-1x")}})
+                   : -1;
         const QVariantMap colectomy{{QStringLiteral("OPE_CD"), QStringLiteral("COLO")},
                                     {QStringLiteral("COLOSTOMY"), QStringLiteral("0")}};
         const qint64 duplicate = insertRecord(*m_data, day.addDays(5), colectomy);
@@ -120,7 +124,7 @@ private slots:
                      {{QStringLiteral("WARD_CD"), QStringLiteral("ZZ")}}); // outside the period
         const CheckRunResult run =
             sub_search(data(), QDate(2025, 4, 1), QDate(2025, 4, 30), ReportLayout::V301);
-        QCOMPARE(run.records, 7);
+        QCOMPARE(run.records, onFile ? 7 : 6);
         QMap<qint64, QString> texts;
         for (const ErrorListRow& row : run.errors) {
             QCOMPARE(row.columns.value(0), QStringLiteral("!"));
@@ -133,11 +137,12 @@ private slots:
         QCOMPARE(texts.value(nulls), QStringLiteral("執刀医を選択してください。\nASAを選択してください。"));
         QCOMPARE(texts.value(danglingPatient),
                  QStringLiteral("該当する患者がありません。このデータは強制出力でも出力されません。"));
-        QVERIFY2(texts.value(unreadableDate).startsWith(QStringLiteral("手術日を入力してください。")),
-                 qPrintable(texts.value(unreadableDate)));
+        if (onFile)
+            QVERIFY2(texts.value(unreadableDate).startsWith(QStringLiteral("手術日を入力してください。")),
+                     qPrintable(texts.value(unreadableDate)));
         QCOMPARE(texts.value(duplicate), kDuplicateMessage);
         QCOMPARE(texts.value(partner), kDuplicateMessage);
-        QCOMPARE(texts.size(), 6);
+        QCOMPARE(texts.size(), onFile ? 6 : 5);
         for (auto it = texts.begin(); it != texts.end(); ++it)
             QCOMPARE(check_list(data(), int(it.key()), ReportLayout::V301), it.value());
         QCOMPARE(check_list(data(), int(clean), ReportLayout::V301), QString());

@@ -1,4 +1,5 @@
 #include "db/FreeItemCode.h"
+#include "db/Schema.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QSqlQuery>
@@ -80,21 +81,20 @@ void FreeItemCodeTest::allAsTheInstalledDatabaseHasThem()
 {
     const test::ProgramFolderFixture fixture;
     const auto data = fixture.data();
-    QSqlQuery columns = data->exec(
-        QStringLiteral("SELECT name FROM pragma_table_info('T_OPE') WHERE name LIKE 'UNIQUE%' ORDER BY cid"));
+    QStringList columns = db::schema::columns(*data, QStringLiteral("T_OPE"));
+    columns.removeIf([](const QString& name) { return !name.startsWith(QStringLiteral("UNIQUE")); });
     QSqlQuery definitions = data->exec(
         QStringLiteral("SELECT CODE, BUNRUI_CODE FROM M_CODE WHERE KBN_CD = 100 ORDER BY ORDER_NO"));
     QCOMPARE(FreeItemCode::all().size(), size_t(18));
     for (std::size_t index = 0; index < FreeItemCode::all().size(); ++index) {
         const FreeItemCode& code = FreeItemCode::all()[index];
         QCOMPARE(code.index(), int(index));
-        QVERIFY(columns.next());
-        QCOMPARE(columns.value(0).toString(), code.column());
+        QCOMPARE(columns.value(int(index)), code.column());
         QVERIFY(definitions.next());
         QCOMPARE(definitions.value(0).toString(), code.text());
         QCOMPARE(definitions.value(1).toInt(), int(code.sort()) + 1);
     }
-    QVERIFY(!columns.next());
+    QCOMPARE(columns.size(), qsizetype(FreeItemCode::all().size()));
     QVERIFY(!definitions.next());
 }
 

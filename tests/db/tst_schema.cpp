@@ -1,3 +1,4 @@
+#include "db/Dialect.h"
 #include "db/OpeColumns.h"
 #include "db/Schema.h"
 #include "support/ProgramFolderFixture.h"
@@ -29,8 +30,8 @@ QStringList split(const char* names)
     return QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts);
 }
 
-// A column's type as CREATE TABLE writes it.
-QString declaredType(const db::OpeColumn& column)
+// A column's type as CREATE TABLE writes it; the server holds date-times as their text.
+QString declaredType(db::Engine engine, const db::OpeColumn& column)
 {
     switch (column.kind) {
     case db::ColumnKind::Integer:
@@ -41,9 +42,16 @@ QString declaredType(const db::OpeColumn& column)
     case db::ColumnKind::Date:
         return QStringLiteral("DATE");
     case db::ColumnKind::DateTime:
-        return QStringLiteral("TIMESTAMP");
+        return engine == db::Engine::Postgres ? QStringLiteral("VARCHAR(19)") : QStringLiteral("TIMESTAMP");
     }
     return {};
+}
+
+// A text default as the engine states it.
+QString textDefault(db::Engine engine, const QString& text)
+{
+    const QString literal = u'\'' + text + u'\'';
+    return engine == db::Engine::Postgres ? literal + QStringLiteral("::character varying") : literal;
 }
 } // namespace
 
@@ -108,14 +116,14 @@ void SchemaTest::columnsInStoredOrder()
 void SchemaTest::opeColumnsAsTheTableHasThem()
 {
     const auto data = m_fixture->data();
-    QSqlQuery table = data->exec(
-        QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info('T_OPE') ORDER BY cid"));
+    const db::Engine engine = data->engine();
+    QSqlQuery table = data->exec(db::dialect::tableColumns(engine), {QStringLiteral("T_OPE")});
     for (const db::OpeColumn& column : db::ope_columns::all()) {
         QVERIFY2(table.next(), qPrintable(column.name));
         QCOMPARE(table.value(0).toString(), column.name);
-        QCOMPARE(table.value(1).toString(), declaredType(column));
+        QCOMPARE(table.value(1).toString(), declaredType(engine, column));
         // Check items start unticked; no other column starts with that value.
-        QCOMPARE(table.value(2).toString() == u'\'' + db::ope_columns::kUnchecked + u'\'',
+        QCOMPARE(table.value(2).toString() == textDefault(engine, db::ope_columns::kUnchecked),
                  column.kind == db::ColumnKind::Check);
     }
     QVERIFY(!table.next());

@@ -114,7 +114,7 @@ void DemoBenchmarkTest::baseRowsForEveryKind()
     // them every procedure that the demo operated on endoscopically.
     QCOMPARE(count(*m_data,
                    QStringLiteral("SELECT count(*) FROM M_INDEX WHERE INDEX_KIND = ? AND "
-                                  "(\"INDEX-1\" IS NOT NULL) <> ENDOSCOPE_FLG"),
+                                  "CASE WHEN \"INDEX-1\" IS NULL THEN 0 ELSE 1 END <> ENDOSCOPE_FLG"),
                    {kind}),
              0);
     const int endoscopicUnflagged = count(

@@ -59,6 +59,14 @@ QString codeNotInKind(const char* column, int kind)
         .arg(kind);
 }
 
+// The days from one date column to another, on either engine.
+QString daysBetween(db::Engine engine, const QString& from, const QString& to)
+{
+    if (engine == db::Engine::Postgres)
+        return QStringLiteral("(%2 - %1)").arg(from, to);
+    return QStringLiteral("(julianday(%2) - julianday(%1))").arg(from, to);
+}
+
 // Every row of T_OPE in record number order, as one digest.
 QByteArray checksum(db::Connection& data)
 {
@@ -77,6 +85,9 @@ void DemoDataTest::initTestCase()
 // Each query counts the records that break one rule; none may.
 void DemoDataTest::recordsFollowTheRules_data()
 {
+    const auto days = [this](const QString& from, const QString& to) {
+        return daysBetween(m_data->engine(), from, to);
+    };
     QTest::addColumn<QString>("violations");
 
     for (const auto& [column, kind] :
@@ -130,9 +141,9 @@ void DemoDataTest::recordsFollowTheRules_data()
            "UNIQUE_222 <> 'False' OR UNIQUE_223 <> 'False' OR UNIQUE_231 <> '' OR UNIQUE_232 <> '' OR "
            "UNIQUE_233 <> '')";
     QTest::newRow("infection complete")
-        << "SELECT count(*) FROM T_OPE WHERE SSI = 1 AND (SSI_DATE IS NULL OR DEPTH = '' OR SPECIMEN = '' OR "
-           "(SPECIMEN <> '0' AND VIRUS_1 = '') OR julianday(SSI_DATE) - julianday(OPE_DATE) NOT BETWEEN 3 "
-           "AND 30)";
+        << QStringLiteral("SELECT count(*) FROM T_OPE WHERE SSI = 1 AND (SSI_DATE IS NULL OR DEPTH = '' OR "
+                          "SPECIMEN = '' OR (SPECIMEN <> '0' AND VIRUS_1 = '') OR %1 NOT BETWEEN 3 AND 30)")
+               .arg(days(QStringLiteral("OPE_DATE"), QStringLiteral("SSI_DATE")));
     QTest::newRow("no pathogens without culture") << "SELECT count(*) FROM T_OPE WHERE SPECIMEN = '0' AND "
                                                      "VIRUS_1 || VIRUS_2 || VIRUS_3 || VIRUS_4 <> ''";
     QTest::newRow("check items") << "SELECT count(*) FROM T_OPE WHERE UNIQUE_121 NOT IN ('True', 'False') OR "
@@ -144,13 +155,15 @@ void DemoDataTest::recordsFollowTheRules_data()
                                              "(ROBOT <> '')";
     QTest::newRow("stoma where the procedure asks for it")
         << "SELECT count(*) FROM T_OPE o JOIN M_OPE m ON m.OPE_CD = o.OPE_CD WHERE m.COLOSTOMY_FLG = "
-           "(o.COLOSTOMY = '')";
+           "CASE WHEN o.COLOSTOMY = '' THEN 1 ELSE 0 END";
     QTest::newRow("dates in order")
-        << "SELECT count(*) FROM T_OPE WHERE HOSPITALIZATION_DATE > OPE_DATE OR DISCHARGE_DATE < OPE_DATE OR "
-           "OPE_DATE > '2026-06-15' OR OPE_DATE <= '2023-06-15' OR DISCHARGE_DATE > '2026-06-15' OR "
-           "julianday(OPE_DATE) - julianday(HOSPITALIZATION_DATE) > 7 OR "
-           "julianday(DISCHARGE_DATE) - julianday(OPE_DATE) NOT BETWEEN 3 AND 40 OR "
-           "substr(INPUT_DATE, 1, 10) < OPE_DATE OR INPUT_DATE > '2026-06-16'";
+        << QStringLiteral(
+               "SELECT count(*) FROM T_OPE WHERE HOSPITALIZATION_DATE > OPE_DATE OR "
+               "DISCHARGE_DATE < OPE_DATE OR OPE_DATE > '2026-06-15' OR OPE_DATE <= '2023-06-15' OR "
+               "DISCHARGE_DATE > '2026-06-15' OR %1 > 7 OR %2 NOT BETWEEN 3 AND 40 OR "
+               "substr(INPUT_DATE, 1, 10) < CAST(OPE_DATE AS TEXT) OR INPUT_DATE > '2026-06-16'")
+               .arg(days(QStringLiteral("HOSPITALIZATION_DATE"), QStringLiteral("OPE_DATE")),
+                    days(QStringLiteral("OPE_DATE"), QStringLiteral("DISCHARGE_DATE")));
     QTest::newRow("birth before operation") << "SELECT count(*) FROM T_OPE o JOIN M_PREF p ON p.PREF_CD = "
                                                "o.PREF_CD WHERE p.BIRTH_YMD > o.OPE_DATE";
     QTest::newRow("operation time") << "SELECT count(*) FROM T_OPE WHERE OPE_TIME <> OPE_H * 60 + OPE_M OR "
@@ -162,7 +175,7 @@ void DemoDataTest::recordsFollowTheRules_data()
                                            "'HPRO', 'KPRO', 'PACE', 'TAA', 'TAE') AND "
                                            "BURIED <> '1'";
     QTest::newRow("no repeated operation") << "SELECT count(*) FROM (SELECT 1 FROM T_OPE GROUP BY PREF_CD, "
-                                              "OPE_DATE, OPE_CD HAVING count(*) > 1)";
+                                              "OPE_DATE, OPE_CD HAVING count(*) > 1) AS r";
     QTest::newRow("hospital IDs from the settings")
         << "SELECT count(*) FROM T_OPE WHERE JANIS_ID <> (SELECT SYS_VALUES FROM M_SYSTEM WHERE SYS_KBN = 1 "
            "AND "
@@ -172,8 +185,8 @@ void DemoDataTest::recordsFollowTheRules_data()
         << "SELECT count(*) FROM T_OPE WHERE IMPORT_TIME IS NOT NULL OR IMPORT_NO <> '' OR OTHER_TEXT <> ''";
     // The ID follows the first save; a record without infection was saved only once.
     QTest::newRow("record ID well formed")
-        << "SELECT count(*) FROM T_OPE WHERE OPE_ID <> OPE_ID_YY || OPE_ID_MM || substr('0000' || "
-           "OPE_ID_SERIAL, -5) "
+        << "SELECT count(*) FROM T_OPE WHERE OPE_ID <> OPE_ID_YY || OPE_ID_MM || "
+           "substr('0000' || OPE_ID_SERIAL, length('0000' || OPE_ID_SERIAL) - 4) "
            "OR (SSI = 0 AND OPE_ID_YY || OPE_ID_MM <> substr(INPUT_DATE, 3, 2) || substr(INPUT_DATE, 6, 2))";
     QTest::newRow("record ID unique") << "SELECT count(*) - count(DISTINCT OPE_ID) FROM T_OPE";
 }
@@ -221,7 +234,7 @@ void DemoDataTest::mastersAreUsable()
                                       "AUTHORITY_EXPORT + AUTHORITY_MASTER <> 0 OR ENROLLMENT <> 1)")),
         0);
     QCOMPARE(count(*m_data, QStringLiteral("SELECT count(*) FROM M_PREF WHERE length(PREF_CD) <> 10 OR "
-                                           "PREF_CD GLOB '*[^0-9]*' OR SEX_CD NOT IN ('M', 'F')")),
+                                           "trim(PREF_CD, '0123456789') <> '' OR SEX_CD NOT IN ('M', 'F')")),
              0);
     QCOMPARE(count(*m_data,
                    QStringLiteral("SELECT count(DISTINCT PASS_WORD) FROM M_USER WHERE USER_ID <> 'system'")),
@@ -271,11 +284,11 @@ void DemoDataTest::secondRunAppends()
     QCOMPARE(count(*data,
                    QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM T_OPE WHERE OPE_ID_MM || OPE_ID_YY "
                                   "<> '0626' GROUP BY OPE_ID_YY, OPE_ID_MM HAVING min(OPE_ID_SERIAL) <> 1 OR "
-                                  "max(OPE_ID_SERIAL) <> count(*))")),
+                                  "max(OPE_ID_SERIAL) <> count(*)) AS r")),
              0);
     QCOMPARE(
         count(*data, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM T_OPE WHERE OPE_NO > 1 GROUP BY "
-                                    "PREF_CD, OPE_DATE, OPE_CD HAVING count(*) > 1)")),
+                                    "PREF_CD, OPE_DATE, OPE_CD HAVING count(*) > 1) AS r")),
         0);
     // Masters are added once; the larger run adds only the patients it lacks.
     QCOMPARE(second.staff, first.staff);

@@ -1,5 +1,7 @@
 #include "db/Connection.h"
+#include "db/Dialect.h"
 #include "db/Passwords.h"
+#include "db/Sql.h"
 #include "libs/common/Clock.h"
 #include "libs/common/CodeCombo.h"
 #include "libs/common/DateField.h"
@@ -203,7 +205,7 @@ QVariantMap InputOpeScreenTest::storedRow(qint64 opeNo)
     QVariantMap row;
     if (query.next()) {
         for (int i = 0; i < query.record().count(); ++i)
-            row.insert(query.record().fieldName(i), query.value(i));
+            row.insert(db::sql::columnName(query.record(), i), query.value(i));
     }
     return row;
 }
@@ -516,7 +518,8 @@ void InputOpeScreenTest::busyDatabaseKeepsTheForm()
 
     // Another workstation is writing and keeps the database.
     auto other = m_fixture->data();
-    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    for (const QString& statement : db::dialect::beginWrite(other->engine()))
+        other->exec(statement);
     m_prompter->shown.clear();
     m_prompter->answers = {true};
     click(screen, button);

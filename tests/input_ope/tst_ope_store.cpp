@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/OpeColumns.h"
+#include "db/Sql.h"
 #include "libs/input_ope/CodeLists.h"
 #include "libs/input_ope/FreeItemDefinitions.h"
 #include "libs/input_ope/OpeStore.h"
@@ -108,8 +110,9 @@ QMap<QString, QString> storedRow(db::Connection& data, qint64 opeNo)
         return row;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i)
-        if (record.fieldName(i) != u"OPE_NO"_s)
-            row.insert(record.fieldName(i), query.isNull(i) ? u"<null>"_s : query.value(i).toString());
+        if (db::sql::columnName(record, i) != u"OPE_NO"_s)
+            row.insert(db::sql::columnName(record, i),
+                       query.isNull(i) ? u"<null>"_s : query.value(i).toString());
     return row;
 }
 
@@ -258,17 +261,18 @@ void OpeStoreTest::recordIdDraw()
 void OpeStoreTest::writerWaitsForAnotherWriter()
 {
     Store store;
-    db::Connection other(store.fixture.dataPath(), db::Connection::Mode::Existing, 200);
+    const auto other = db::Connection::open(store.fixture.connectionString(), 200);
     const OpeForm form = test::infectedRecordForm();
 
     store.data->write([&] {
         QCOMPARE(input_ope::insertRecord(*store.data, form, store.definitions, kNewRecord, kNow).opeId,
                  u"260400001"_s);
         QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                 input_ope::insertRecord(other, form, store.definitions, kNewRecord, kNow));
+                                 input_ope::insertRecord(*other, form, store.definitions, kNewRecord, kNow));
     });
-    QVERIFY(!other.inTransaction());
-    QCOMPARE(input_ope::insertRecord(other, form, store.definitions, kNewRecord, kNow).opeId, u"260400002"_s);
+    QVERIFY(!other->inTransaction());
+    QCOMPARE(input_ope::insertRecord(*other, form, store.definitions, kNewRecord, kNow).opeId,
+             u"260400002"_s);
 }
 
 void OpeStoreTest::concurrentSavesGetDistinctIds()
@@ -279,9 +283,9 @@ void OpeStoreTest::concurrentSavesGetDistinctIds()
     std::atomic<int> failures = 0;
     const auto workstation = [&] {
         try {
-            db::Connection data(store.fixture.dataPath());
+            const auto data = store.fixture.data();
             for (int i = 0; i < kPerWorkstation; ++i)
-                input_ope::insertRecord(data, form, store.definitions, kNewRecord, kNow);
+                input_ope::insertRecord(*data, form, store.definitions, kNewRecord, kNow);
         } catch (const db::DbError&) {
             ++failures;
         }
@@ -509,6 +513,9 @@ void OpeStoreTest::loadReportsStoredValues()
     QFETCH(QVariant, stored);
     QFETCH(QString, field);
     QFETCH(QStringList, expectedMessages);
+    if (test::ProgramFolderFixture::onServer() &&
+        db::ope_columns::named(column).kind == db::ColumnKind::Date && !stored.isNull())
+        QSKIP("an unreadable date is kept only by a file: the server's date column refuses it");
 
     Store& store = *m_loadStore;
     const OpeForm form = test::infectedRecordForm();

@@ -126,11 +126,13 @@ private slots:
     void checkDuplicate();
 
 private:
-    // A copy of the seeded data database for one row, which the row may change freely.
+    // A copy of the seeded data database for one row, which the row may change freely; on the
+    // server a freshly seeded database of the row's own.
     std::unique_ptr<db::Connection> freshData();
 
     std::unique_ptr<test::ProgramFolderFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_rowDir;
+    std::unique_ptr<test::ProgramFolderFixture> m_rowFixture;
 };
 
 void OpeValidationTest::initTestCase()
@@ -141,6 +143,12 @@ void OpeValidationTest::initTestCase()
 
 std::unique_ptr<db::Connection> OpeValidationTest::freshData()
 {
+    if (test::ProgramFolderFixture::onServer()) {
+        m_rowFixture = std::make_unique<test::ProgramFolderFixture>();
+        auto data = m_rowFixture->data();
+        addMasters(*data);
+        return data;
+    }
     m_rowDir = std::make_unique<QTemporaryDir>();
     const QString path = m_rowDir->filePath(QFileInfo(m_fixture->dataPath()).fileName());
     if (!QFile::copy(m_fixture->dataPath(), path))

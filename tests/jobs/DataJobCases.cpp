@@ -1,5 +1,6 @@
 #include "JobCase.h"
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "libs/backup/BackupJob.h"
 #include "libs/backup/RestoreJob.h"
 #include "libs/data_import/ImportJob.h"
@@ -74,7 +75,10 @@ QList<JobCase> dataJobCases()
          [](JobFixture& fixture) -> std::unique_ptr<common::Job> {
              const QString source = QDir(fixture.inputFolder()).filePath(QStringLiteral("source.dmp"));
              QFile::remove(source);
-             if (!QFile::copy(fixture.program().dataPath(), source))
+             // A server's backup is a data database file as well.
+             if (ProgramFolderFixture::onServer())
+                 db::schema::createDataDatabase(source, db::schema::DataContent::Installed);
+             else if (!QFile::copy(fixture.program().dataPath(), source))
                  qFatal("cannot copy the data database");
              return std::make_unique<backup::RestoreJob>(source, fixture.outputFolder());
          }},

@@ -1,11 +1,14 @@
 #include "JobCase.h"
 #include "db/Connection.h"
+#include "db/Dialect.h"
 #include "db/Locks.h"
 #include "support/PermissionSetup.h"
+#include "support/RowsDigest.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace kovra;
@@ -24,6 +27,40 @@ QByteArray fileDigest(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Every table's rows, in any order: what a database holds, whichever engine it is on.
+QByteArray contentDigest(db::Connection& data)
+{
+    QStringList tables;
+    QSqlQuery listed = data.exec(db::dialect::tables(data.engine()));
+    while (listed.next())
+        tables << listed.value(0).toString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& table : tables) {
+        QStringList rows = test::rowsOf(data, QStringLiteral("SELECT * FROM %1").arg(table));
+        rows.sort();
+        hash.addData((table + u'\n' + rows.join(u'\n') + u'\n').toUtf8());
+    }
+    return hash.result();
+}
+
+// The data database as a job must leave it: a file byte for byte, a server database by its rows.
+QByteArray dataDigest(const test::ProgramFolderFixture& program)
+{
+    if (!test::ProgramFolderFixture::onServer())
+        return fileDigest(program.dataPath());
+    return contentDigest(*program.data());
+}
+
+// A safety copy, to compare with dataDigest of the database it was taken from: a server's copy is a
+// database file with the same rows.
+QByteArray safetyCopyDigest(const QString& path)
+{
+    if (!test::ProgramFolderFixture::onServer())
+        return fileDigest(path);
+    db::Connection copy(path);
+    return contentDigest(copy);
 }
 
 QStringList filesIn(const QString& folder)
@@ -85,13 +122,13 @@ void JobsTest::refusesWhileAnotherUserHoldsARecordLock()
         test::insertRecordLock(*data, QStringLiteral("N0002"), QStringLiteral("看護 花子"),
                                QStringLiteral("192.0.2.7"), 0);
         std::unique_ptr<common::Job> made = job.make(fixture);
-        const QByteArray before = fileDigest(fixture.program().dataPath());
+        const QByteArray before = dataDigest(fixture.program());
 
         common::JobContext context{*data, actingUser, kNow};
         const common::JobOutcome refused = made->run(context);
         QCOMPARE(refused.status, common::JobOutcome::Status::Refused);
         QCOMPARE(refused.refusal, db::locks::inUseMessage({QStringLiteral("看護 花子")}, job.inUseScreen));
-        QCOMPARE(fileDigest(fixture.program().dataPath()), before);
+        QCOMPARE(dataDigest(fixture.program()), before);
         QCOMPARE(filesIn(fixture.outputFolder()), QStringList());
 
         db::locks::del_lock_on(*data, QStringLiteral("N0002"));
@@ -141,18 +178,18 @@ void JobsTest::leavesASafetyCopyFirst()
     QFETCH(JobCase, job);
     JobFixture fixture;
     std::unique_ptr<db::Connection> data = fixture.program().data();
-    const QByteArray before = fileDigest(fixture.program().dataPath());
+    const QByteArray before = dataDigest(fixture.program());
 
     common::JobContext context{*data, std::nullopt, kNow};
     const common::JobOutcome first = job.make(fixture)->run(context);
     QVERIFY2(first.done(), qPrintable(first.refusal));
     QVERIFY(QFileInfo(first.safetyCopy).isFile());
-    QCOMPARE(fileDigest(first.safetyCopy), before);
+    QCOMPARE(safetyCopyDigest(first.safetyCopy), before);
 
     const common::JobOutcome second = job.make(fixture)->run(context);
     QVERIFY2(second.done(), qPrintable(second.refusal));
     QVERIFY(second.safetyCopy != first.safetyCopy);
-    QCOMPARE(fileDigest(first.safetyCopy), before);
+    QCOMPARE(safetyCopyDigest(first.safetyCopy), before);
 }
 
 void JobsTest::cancelledOutputLeavesNothing_data()
@@ -168,7 +205,7 @@ void JobsTest::cancelledOutputLeavesNothing()
     JobFixture fixture;
     std::unique_ptr<db::Connection> data = fixture.program().data();
     std::unique_ptr<common::Job> made = job.make(fixture);
-    const QByteArray before = fileDigest(fixture.program().dataPath());
+    const QByteArray before = dataDigest(fixture.program());
     int reports = 0;
     common::JobContext context{*data, std::nullopt, kNow, [&reports](qint64, qint64) {
                                    ++reports;
@@ -179,7 +216,7 @@ void JobsTest::cancelledOutputLeavesNothing()
     QCOMPARE(cancelled.status, common::JobOutcome::Status::Cancelled);
     QCOMPARE(reports, 1);
     QCOMPARE(filesIn(fixture.outputFolder()), QStringList());
-    QCOMPARE(fileDigest(fixture.program().dataPath()), before);
+    QCOMPARE(dataDigest(fixture.program()), before);
 }
 
 void JobsTest::outputIsKeptFromOthers_data()

@@ -29,6 +29,20 @@ int count(db::Connection& data, const QString& sql, const QVariantList& values)
     return data.scalar(sql, values).toInt();
 }
 
+// Makes every later change of a T_OPE row fail, as a full disk or a broken database would.
+void refuseRewrites(db::Connection& data)
+{
+    if (data.engine() == db::Engine::Postgres) {
+        data.exec(QStringLiteral("CREATE FUNCTION REFUSE_REWRITE() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "'BEGIN RAISE EXCEPTION ''rewrite refused''; END'"));
+        data.exec(QStringLiteral("CREATE TRIGGER REFUSE_REWRITE BEFORE UPDATE ON T_OPE "
+                                 "FOR EACH ROW EXECUTE FUNCTION REFUSE_REWRITE()"));
+        return;
+    }
+    data.exec(QStringLiteral("CREATE TRIGGER REFUSE_REWRITE BEFORE UPDATE ON T_OPE "
+                             "BEGIN SELECT RAISE(ABORT, 'rewrite refused'); END"));
+}
+
 } // namespace
 
 class MasterRulesTest : public QObject {
@@ -132,8 +146,7 @@ void MasterRulesTest::keyRename()
                                 .doctor = QStringLiteral("D002"),
                                 .opeId = QStringLiteral("250400009")});
     if (rewriteFails)
-        data->exec(QStringLiteral("CREATE TRIGGER REFUSE_REWRITE BEFORE UPDATE ON T_OPE "
-                                  "BEGIN SELECT RAISE(ABORT, 'rewrite refused'); END"));
+        refuseRewrites(*data);
 
     const auto rename = [&] {
         return master::updateRow(*data, master, oldKey, {newKey, {}, {}});

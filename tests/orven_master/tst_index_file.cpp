@@ -3,6 +3,7 @@
 #include "libs/orven_master/IndexFile.h"
 #include "libs/orven_master/OrvenStore.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/RowsDigest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,13 +19,11 @@ const QString kHeading =
                    "ENDOSCOPE_FLG,ENDOSCOPE_INDEX");
 const QDateTime kLoadedAt(QDate(2025, 6, 1), QTime(9, 15));
 
-// Every column of the kind's rows, in key order, "~" for null: what a load must leave.
+// Every column of the rows, in key order: what a load must leave.
 const QString kAllRows = QStringLiteral(
-    "SELECT INDEX_KIND || '|' || OPE_CD || '|' || INDEX_DETAIL || '|' || COALESCE(OPE_TIME, '~') || "
-    "'|' || SIR_FLG || '|' || COALESCE(\"INDEX-1\", '~') || '|' || COALESCE(INDEX0, '~') || '|' || "
-    "COALESCE(INDEX1, '~') || '|' || COALESCE(INDEX2, '~') || '|' || COALESCE(INDEX3, '~') || '|' || "
-    "COALESCE(SUM_OPE_CD, '~') || '|' || ENDOSCOPE_FLG || '|' || COALESCE(ENDOSCOPE_INDEX, '~') "
-    "FROM M_INDEX ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL");
+    "SELECT INDEX_KIND, OPE_CD, INDEX_DETAIL, OPE_TIME, SIR_FLG, \"INDEX-1\", INDEX0, INDEX1, INDEX2, "
+    "INDEX3, SUM_OPE_CD, ENDOSCOPE_FLG, ENDOSCOPE_INDEX FROM M_INDEX "
+    "ORDER BY INDEX_KIND, OPE_CD, INDEX_DETAIL");
 
 } // namespace
 
@@ -85,11 +84,7 @@ QString IndexFileTest::writeFile(const QStringList& lines)
 
 QStringList IndexFileTest::rows()
 {
-    QStringList all;
-    QSqlQuery query = m_data->exec(kAllRows);
-    while (query.next())
-        all << query.value(0).toString();
-    return all;
+    return test::rowsOf(*m_data, kAllRows);
 }
 
 common::JobOutcome IndexFileTest::load(const QString& file, int kind)
@@ -147,10 +142,10 @@ void IndexFileTest::fileReplacesEveryRowOfTheKind()
     QVERIFY(outcome.done());
     QCOMPARE(outcome.count, 3);
     QVERIFY(outcome.warnings.isEmpty());
-    QCOMPARE(rows(), (QStringList{QStringLiteral("0|BILI-L|99|300|0|1.5|3.0|5.0|7.0|9.0|BILI|0|~"),
-                                  QStringLiteral("0|CHOL|99|60|0|~|~|~|~|~|~|0|~"),
-                                  QStringLiteral("0|COLO|99|180|1|~|2.25|4.0|6.5|~|~|1|0"),
-                                  QStringLiteral("2|CHOL|99|70|0|~|2.5|~|~|~|~|0|~")}));
+    QCOMPARE(rows(), (QStringList{QStringLiteral("0|BILI-L|99|300|0|1.5|3|5|7|9|BILI|0|NULL"),
+                                  QStringLiteral("0|CHOL|99|60|0|NULL|NULL|NULL|NULL|NULL|NULL|0|NULL"),
+                                  QStringLiteral("0|COLO|99|180|1|NULL|2.25|4|6.5|NULL|NULL|1|0"),
+                                  QStringLiteral("2|CHOL|99|70|0|NULL|2.5|NULL|NULL|NULL|NULL|0|NULL")}));
     const auto recorded = db::index_loads::latest(*m_data, kOrvenIndexKind);
     QVERIFY(recorded);
     QCOMPARE(recorded->source, QStringLiteral("試験用の表"));
@@ -249,11 +244,9 @@ void IndexFileTest::unknownProceduresAreLoadedAndNamed()
     QCOMPARE(outcome.warnings,
              QStringList{QStringLiteral("手術手技マスタ（M_OPE）にない手術手技コードは統計には使われません: "
                                         "データ 2 行目 OPE_CD「XXXX」、データ 3 行目 SUM_OPE_CD「ZZ」")});
-    QCOMPARE(m_data
-                 ->scalar(QStringLiteral("SELECT group_concat(OPE_CD, ',') FROM (SELECT OPE_CD FROM M_INDEX "
-                                         "WHERE INDEX_KIND = 0 ORDER BY OPE_CD)"))
-                 .toString(),
-             QStringLiteral("APPY,CHOL,XXXX"));
+    QCOMPARE(test::rowsOf(*m_data,
+                          QStringLiteral("SELECT OPE_CD FROM M_INDEX WHERE INDEX_KIND = 0 ORDER BY OPE_CD")),
+             (QStringList{QStringLiteral("APPY"), QStringLiteral("CHOL"), QStringLiteral("XXXX")}));
 }
 
 // What the ORVEN screen lists and its dialog starts with, after a load: the rates as written.

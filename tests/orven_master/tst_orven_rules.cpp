@@ -1,6 +1,7 @@
 #include "libs/orven_master/OrvenRules.h"
 #include "libs/orven_master/OrvenStore.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/RowsDigest.h"
 
 #include <QtTest>
 
@@ -96,14 +97,12 @@ void OrvenRulesTest::saveWritesOnlyTheTimeAndRates()
         QString(),
         {QStringLiteral("-0.5"), QString(), QStringLiteral("1.25"), QString(), QStringLiteral("9")}};
     QVERIFY(!orven_master::updateOrven(*data, form));
-    const QString row = QStringLiteral(
-        "SELECT COALESCE(OPE_TIME, '~') || '|' || SIR_FLG || '|' || COALESCE(\"INDEX-1\", '~') || '|' || "
-        "COALESCE(INDEX0, '~') || '|' || COALESCE(INDEX1, '~') || '|' || COALESCE(INDEX2, '~') || '|' || "
-        "COALESCE(INDEX3, '~') || '|' || SUM_OPE_CD || '|' || ENDOSCOPE_FLG || '|' || "
-        "COALESCE(ENDOSCOPE_INDEX, '~') "
-        "FROM M_INDEX WHERE INDEX_KIND = ? AND OPE_CD = 'GAST-D'");
-    QCOMPARE(data->scalar(row, {0}).toString(), QStringLiteral("~|1|-0.5|~|1.25|~|9.0|GAST|1|0"));
-    QCOMPARE(data->scalar(row, {2}).toString(), QStringLiteral("200|1|~|2.0|3.0|4.0|5.0|GAST|0|~"));
+    QCOMPARE(
+        test::rowsOf(*data, QStringLiteral("SELECT OPE_TIME, SIR_FLG, \"INDEX-1\", INDEX0, INDEX1, INDEX2, "
+                                           "INDEX3, SUM_OPE_CD, ENDOSCOPE_FLG, ENDOSCOPE_INDEX FROM M_INDEX "
+                                           "WHERE OPE_CD = 'GAST-D' ORDER BY INDEX_KIND")),
+        (QStringList{QStringLiteral("NULL|1|-0.5|NULL|1.25|NULL|9|GAST|1|0"),
+                     QStringLiteral("200|1|NULL|2|3|4|5|GAST|0|NULL")}));
 
     // A row that a load removed meanwhile is refused, not inserted.
     QCOMPARE(orven_master::updateOrven(*data, {QStringLiteral("CHOL"), QString(), {}}),

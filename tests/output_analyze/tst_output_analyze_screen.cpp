@@ -236,10 +236,11 @@ void OutputAnalyzeScreenTest::longChoiceLabel_data()
     QTest::addColumn<QList<int>>("nameLengths"); // one doctor per length; all of them are chosen
     QTest::addColumn<bool>("cut");
 
-    QTest::newRow("one name of 500") << QList<int>{500} << false;
-    QTest::newRow("one name of 501") << QList<int>{501} << true;
-    QTest::newRow("two names, 500 with the comma") << QList<int>{250, 249} << false;
-    QTest::newRow("two names, 501 with the comma") << QList<int>{250, 250} << true;
+    // Names are at most 100 characters, as M_USER holds them.
+    QTest::newRow("one name") << QList<int>{100} << false;
+    QTest::newRow("500 with the commas") << QList<int>{100, 100, 100, 100, 96} << false;
+    QTest::newRow("501 with the commas") << QList<int>{100, 100, 100, 100, 97} << true;
+    QTest::newRow("cut before a comma") << QList<int>{100, 100, 100, 100, 96, 5} << true;
 }
 
 // The label shows at most 500 characters of the choice, wrapped at 480 pixels; the condition is the

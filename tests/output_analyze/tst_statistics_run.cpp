@@ -1,5 +1,7 @@
 #include "StatisticsFixture.h"
+#include "db/Dialect.h"
 #include "libs/output_analyze/StatisticsRun.h"
+#include "support/RowsDigest.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -15,10 +17,13 @@ namespace {
 // A line of T_OPE_ANALYZE_WK2 as "OPE_CD/USER_NAME/ITEMS n s SUM_SOURCE".
 QStringList lines(db::Connection& data, BenchmarkKind kind)
 {
+    // Missing names and breakdown codes first, on both engines.
+    const QString nullsFirst = db::dialect::nullsFirst(data.engine());
     QSqlQuery query =
         data.exec(QStringLiteral(
                       "SELECT OPE_CD, USER_NAME, ITEMS, SHOREI, \"INDEX\", SUM_SOURCE FROM T_OPE_ANALYZE_WK2 "
-                      "WHERE INDEX_KIND = ? ORDER BY SORT1, USER_NAME, SORT2, OPE_CD, ITEMS_CD"),
+                      "WHERE INDEX_KIND = ? ORDER BY SORT1, USER_NAME%1, SORT2, OPE_CD, ITEMS_CD%1")
+                      .arg(nullsFirst),
                   {int(kind)});
     QStringList shown;
     while (query.next())
@@ -83,12 +88,9 @@ void StatisticsRunTest::indexModeLineHasItsMeasures()
     const output_analyze::StatisticsOutcome outcome = run(BenchmarkKind::Orven);
     QCOMPARE(outcome.operations, 11);
     QCOMPARE(outcome.lines, 2);
-    QCOMPARE(
-        m_data
-            ->scalar(QStringLiteral("SELECT group_concat(R_INDEX) FROM (SELECT R_INDEX FROM T_OPE_ANALYZE_WK "
-                                    "ORDER BY R_INDEX)"))
-            .toString(),
-        QStringLiteral("0,0,0,0,0,0,0,0,0,0,2"));
+    QCOMPARE(test::rowsOf(*m_data, QStringLiteral("SELECT R_INDEX FROM T_OPE_ANALYZE_WK ORDER BY R_INDEX"))
+                 .join(u','),
+             QStringLiteral("0,0,0,0,0,0,0,0,0,0,2"));
     QSqlQuery line = m_data->exec(QStringLiteral("SELECT SHOREI0, INDEX0, KANSEN0, SUM_PRED_CNT, SIR, "
                                                  "SHOREI2, START_DATE, SIR_LOWER < 4, SIR_UPPER > 4, "
                                                  "SIR_NOTE FROM T_OPE_ANALYZE_WK2 WHERE OPE_CD = 'APPY'"));

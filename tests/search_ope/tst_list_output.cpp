@@ -376,6 +376,8 @@ void ListOutputTest::patientWorksheetOnlyForListedRecords()
 // instead of stopping the whole worksheet.
 void ListOutputTest::patientWorksheetSheetNamesMadeSafe()
 {
+    if (test::ProgramFolderFixture::onServer())
+        QSKIP("a patient ID longer than its column is kept only by a SQLite file");
     const QString slashed = QStringLiteral("12:34/56");
     const QString longId(30, u'7');
     for (const QString& prefCd : {slashed, longId})

@@ -1,4 +1,5 @@
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "libs/common/PickerMarks.h"
 #include "libs/search_ope/Paging.h"
 #include "libs/search_ope/SearchQuery.h"
@@ -451,7 +452,7 @@ void SearchRulesTest::wardChange()
         while (query.next()) {
             QStringList values;
             for (int column = 0; column < query.record().count(); ++column)
-                values << (query.record().fieldName(column) == QStringLiteral("WARD_CD")
+                values << (db::sql::columnName(query.record(), column) == QStringLiteral("WARD_CD")
                                ? QStringLiteral("-")
                                : query.value(column).toString());
             rows << values.join(u'|');

@@ -56,11 +56,16 @@ QString fileDatabase(const QTemporaryDir& dir, const QString& spoil = {})
 
 QByteArray wholeDigest(db::Connection& data)
 {
+    QStringList tables{QStringLiteral("M_SYSTEM"),    QStringLiteral("M_CODE"),  QStringLiteral("M_OPE"),
+                       QStringLiteral("M_INDEX"),     QStringLiteral("M_PREF"),  QStringLiteral("M_USER"),
+                       QStringLiteral("M_WARD"),      QStringLiteral("M_VIRUS"), QStringLiteral("T_OPE"),
+                       QStringLiteral("T_LOCK_LOGIN")};
+    // A file keeps its key counters in a table.
+    if (data.engine() == db::Engine::Sqlite)
+        tables << QStringLiteral("sqlite_sequence");
     QByteArray digest;
-    for (const char* table : {"M_SYSTEM", "M_CODE", "M_OPE", "M_INDEX", "M_PREF", "M_USER", "M_WARD",
-                              "M_VIRUS", "T_OPE", "T_LOCK_LOGIN", "sqlite_sequence"})
-        digest += test::rowsDigest(
-            data, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
+    for (const QString& table : tables)
+        digest += test::rowsDigest(data, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
     return digest;
 }
 
@@ -106,8 +111,8 @@ void CurrentGenerationImportTest::stored_data()
     QTest::addColumn<QString>("rows"); // one line per row
 
     QTest::newRow("settings from the file, the data version ours")
-        << "SELECT SYS_KBN, SYS_KEY, CASE SYS_KBN WHEN 0 THEN SYS_VALUES = '3.9.9' ELSE SYS_VALUES END"
-           " FROM M_SYSTEM ORDER BY SYS_KBN, SYS_KEY"
+        << "SELECT SYS_KBN, SYS_KEY, CASE WHEN SYS_KBN <> 0 THEN SYS_VALUES WHEN SYS_VALUES = '3.9.9' THEN "
+           "'1' ELSE '0' END FROM M_SYSTEM ORDER BY SYS_KBN, SYS_KEY"
         << "0|SYS_VERSION|0\n"
            "1|HOSPITAL_NAME|ファイルの病院\n"
            "1|JANIS_CD|12345";
@@ -116,13 +121,14 @@ void CurrentGenerationImportTest::stored_data()
                                                << "1|ASA|1|ファイルのASA1|NULL|1|0|0\n"
                                                   "111|リスト|A|選択A|NULL|1|0|1";
     QTest::newRow("staff from the file, the administrator ours")
-        << "SELECT USER_ID, USER_NAME, AUTHORITY_EXPORT, CASE USER_ID WHEN 'system' THEN PASS_WORD = 'x' ELSE"
-           " PASS_WORD LIKE '$argon2id$%' END FROM M_USER ORDER BY 1"
+        << "SELECT USER_ID, USER_NAME, AUTHORITY_EXPORT, CASE WHEN USER_ID = 'system' AND PASS_WORD = 'x' OR "
+           "USER_ID <> 'system' AND PASS_WORD LIKE '$argon2id$%' THEN 1 ELSE 0 END FROM M_USER ORDER BY 1"
         << "D9|ファイル 医師|1|1\n"
            "system|システム管理者|0|0";
     QTest::newRow("wards and patients with their yes/no and dates")
-        << "SELECT WARD_CD, WARD_NAME, WARD_FLG, WARD_ORDER FROM M_WARD UNION ALL "
-           "SELECT PREF_CD, PREF_NAME, BIRTH_YMD, SEX_CD FROM M_PREF"
+        << "SELECT WARD_CD, WARD_NAME, CAST(WARD_FLG AS TEXT), CAST(WARD_ORDER AS TEXT) FROM M_WARD UNION "
+           "ALL "
+           "SELECT PREF_CD, PREF_NAME, CAST(BIRTH_YMD AS TEXT), SEX_CD FROM M_PREF"
         << "W7|ファイルの病棟|0|2\n"
            "P7|ファイル 患者|1951-02-03|M";
     QTest::newRow("records keep their numbers; a column the file lacks gets its empty value")
@@ -134,8 +140,8 @@ void CurrentGenerationImportTest::stored_data()
            "40|P8||2024-05-05|NULL|NULL|NULL|0|NULL|2024-05-06 11:00:00|240500001|False|False||";
     QTest::newRow("tables the file leaves empty are emptied") << "SELECT COUNT(*) FROM M_OPE"
                                                               << "0";
-    QTest::newRow("the locks are this installation's") << "SELECT COUNT(*) FROM T_LOCK_LOGIN UNION ALL "
-                                                          "SELECT USER_CODE FROM T_LOCK_NO"
+    QTest::newRow("the locks are this installation's") << "SELECT CAST(COUNT(*) AS TEXT) FROM T_LOCK_LOGIN "
+                                                          "UNION ALL SELECT USER_CODE FROM T_LOCK_NO"
                                                        << "0\nsystem";
 }
 
