@@ -64,9 +64,9 @@ struct TargetColumn {
 
 QList<TargetColumn> targetColumns(Connection& target, const QString& table)
 {
-    static const QStringList numberTypes{QStringLiteral("INTEGER"),  QStringLiteral("BIGINT"),
-                                         QStringLiteral("SMALLINT"), QStringLiteral("DOUBLE PRECISION"),
-                                         QStringLiteral("NUMERIC"),  QStringLiteral("REAL")};
+    static const QStringList numberTypes{QStringLiteral("INTEGER"), QStringLiteral("BIGINT"),
+                                         QStringLiteral("BOOLEAN"), QStringLiteral("DOUBLE PRECISION"),
+                                         QStringLiteral("NUMERIC"), QStringLiteral("REAL")};
     QList<TargetColumn> columns;
     QSqlQuery info = target.exec(dialect::tableColumns(target.engine()), {table});
     while (info.next())
@@ -109,20 +109,6 @@ void copyTable(Connection& source, Connection& target, const QString& table)
         target.exec(insertStatement(pending), values);
 }
 
-void continueKeyNumbering(Connection& server, const QString& table)
-{
-    QSqlQuery keys = server.exec(dialect::serverGeneratedKeyColumns(), {table});
-    while (keys.next()) {
-        // The names come from the server's own catalogue of our tables.
-        const QString column = keys.value(0).toString();
-        server.exec(
-            QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) "
-                           "FROM %2")
-                .arg(column, table),
-            {table.toLower(), column.toLower()});
-    }
-}
-
 } // namespace
 
 void requireEmpty(Connection& target)
@@ -158,8 +144,7 @@ QList<TableCount> copyEveryTable(Connection& source, Connection& target,
                               .arg(table)
                               .arg(expected)
                               .arg(copied));
-        if (target.engine() == Engine::Postgres)
-            continueKeyNumbering(target, table);
+        schema::continueKeyNumbering(target, table);
         counts.append({table, copied});
     }
     return counts;

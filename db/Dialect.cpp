@@ -80,9 +80,12 @@ QString restartKeyNumbering(Engine engine)
 QString tableColumns(Engine engine)
 {
     if (engine == Engine::Postgres)
+        // In the file's words: a date-time column is of the domain DATE_TIME, every flag a SMALLINT.
         return QStringLiteral(
-            "SELECT upper(column_name), CASE WHEN data_type = 'character varying' "
-            "THEN 'VARCHAR(' || character_maximum_length || ')' ELSE upper(data_type) END, column_default "
+            "SELECT upper(column_name), CASE WHEN domain_name = 'date_time' THEN 'TIMESTAMP' "
+            "WHEN data_type = 'smallint' THEN 'BOOLEAN' "
+            "WHEN data_type = 'character varying' THEN 'VARCHAR(' || character_maximum_length || ')' "
+            "ELSE upper(data_type) END, regexp_replace(column_default, '::[a-z ]+$', '') "
             "FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = lower(?) "
             "ORDER BY ordinal_position");
     return QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?) ORDER BY cid");

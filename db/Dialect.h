@@ -36,7 +36,9 @@ QString setBusyTimeout(Engine engine, int milliseconds);
 QString restartKeyNumbering(Engine engine);
 // Statement that lists a table's columns (its name bound as the one value) in stored order: name (in
 // upper case, as the program writes it), declared type (VARCHAR(n) for text of a set length) and
-// default value as statement text (null when there is none).
+// default value as statement text (null when there is none). Both engines answer in the words of the
+// file's schema: on the server a date-time column reads TIMESTAMP, a flag BOOLEAN, a default without
+// its cast.
 QString tableColumns(Engine engine);
 // What follows a sort key so that missing values take SQLite's place on both engines: first in an
 // ascending order, last in a descending one (the server's default is the other way round).

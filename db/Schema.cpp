@@ -130,4 +130,20 @@ QHash<QString, int> textLengths(Connection& connection, const QString& table)
     return lengths;
 }
 
+void continueKeyNumbering(Connection& connection, const QString& table)
+{
+    if (connection.engine() != Engine::Postgres)
+        return;
+    QSqlQuery keys = connection.exec(dialect::serverGeneratedKeyColumns(), {table});
+    while (keys.next()) {
+        // The names come from the server's own catalogue of our tables.
+        const QString column = keys.value(0).toString();
+        connection.exec(
+            QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) "
+                           "FROM %2")
+                .arg(column, table),
+            {table.toLower(), column.toLower()});
+    }
+}
+
 } // namespace kovra::db::schema

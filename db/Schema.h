@@ -44,5 +44,9 @@ int declaredTextLength(const QString& declaredType);
 // SQLite does not enforce.
 QHash<QString, int> textLengths(Connection& connection, const QString& table);
 
+// After rows were stored with their keys given: new rows of `table` are numbered after its largest
+// key. SQLite's AUTOINCREMENT does so by itself; the server's identity sequences are set.
+void continueKeyNumbering(Connection& connection, const QString& table);
+
 } // namespace schema
 } // namespace kovra::db

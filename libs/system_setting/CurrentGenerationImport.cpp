@@ -295,6 +295,7 @@ CopiedTable copyTable(db::Connection& data, OldSource& source, const OurTable& t
                 .arg(fileRows)
                 .arg(copied.fileRows)
                 .arg(copied.storedRows - keptRows));
+    db::schema::continueKeyNumbering(data, table.name);
     return copied;
 }
 

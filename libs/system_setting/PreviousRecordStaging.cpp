@@ -29,6 +29,23 @@ bool isJoined(const QString& column)
     return column == QLatin1String("WARD_CD") || db::FreeItemCode::fromColumn(column);
 }
 
+// The type a staged column is declared with, so that T_OPE takes its values on both engines:
+// dates as dates; date-times as their text, which T_OPE holds as such.
+QString stagedType(const db::OpeColumn& column)
+{
+    switch (column.kind) {
+    case db::ColumnKind::Integer:
+        return QStringLiteral("INTEGER");
+    case db::ColumnKind::Date:
+        return QStringLiteral("DATE");
+    case db::ColumnKind::DateTime:
+    case db::ColumnKind::Text:
+    case db::ColumnKind::Check:
+        return QStringLiteral("TEXT");
+    }
+    return {};
+}
+
 } // namespace
 
 PreviousRecordStaging::PreviousRecordStaging(db::Connection& data, OldTableReader& reader)
@@ -92,6 +109,9 @@ void PreviousRecordStaging::stageRecords(const QStringList& columns)
     QStringList needed{kRegistrationNo};
     QStringList staged{QStringLiteral("KEY_KIND"), QStringLiteral("KEY_NUMBER"), QStringLiteral("KEY_TEXT"),
                        QStringLiteral("SEQ"), kStagedNumber};
+    QStringList declared{QStringLiteral("KEY_KIND INTEGER"), QStringLiteral("KEY_NUMBER NUMERIC"),
+                         QStringLiteral("KEY_TEXT TEXT"), QStringLiteral("SEQ INTEGER"),
+                         kStagedNumber + QStringLiteral(" TEXT")};
     std::vector<const db::OpeColumn*> taken;
     for (const QString& name : columns) {
         if (recordColumnSources().contains(name))
@@ -100,10 +120,10 @@ void PreviousRecordStaging::stageRecords(const QStringList& columns)
             continue;
         staged << name;
         taken.push_back(&db::ope_columns::named(name));
+        declared << name + u' ' + stagedType(*taken.back());
     }
-    // Columns without a type keep each value as it is bound.
     m_data.exec(
-        QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kStagedRecords, staged.join(QStringLiteral(", "))));
+        QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kStagedRecords, declared.join(QStringLiteral(", "))));
     db::PreparedStatement stage(m_data, db::sql::insertInto(kStagedRecords, staged));
     qint64 sequence = 0;
     QVariantList values;

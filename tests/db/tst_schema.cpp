@@ -31,7 +31,7 @@ QStringList split(const char* names)
 }
 
 // A column's type as CREATE TABLE writes it; the server holds date-times as their text.
-QString declaredType(db::Engine engine, const db::OpeColumn& column)
+QString declaredType(const db::OpeColumn& column)
 {
     switch (column.kind) {
     case db::ColumnKind::Integer:
@@ -42,17 +42,11 @@ QString declaredType(db::Engine engine, const db::OpeColumn& column)
     case db::ColumnKind::Date:
         return QStringLiteral("DATE");
     case db::ColumnKind::DateTime:
-        return engine == db::Engine::Postgres ? QStringLiteral("VARCHAR(19)") : QStringLiteral("TIMESTAMP");
+        return QStringLiteral("TIMESTAMP");
     }
     return {};
 }
 
-// A text default as the engine states it.
-QString textDefault(db::Engine engine, const QString& text)
-{
-    const QString literal = u'\'' + text + u'\'';
-    return engine == db::Engine::Postgres ? literal + QStringLiteral("::character varying") : literal;
-}
 } // namespace
 
 void SchemaTest::initTestCase()
@@ -121,9 +115,9 @@ void SchemaTest::opeColumnsAsTheTableHasThem()
     for (const db::OpeColumn& column : db::ope_columns::all()) {
         QVERIFY2(table.next(), qPrintable(column.name));
         QCOMPARE(table.value(0).toString(), column.name);
-        QCOMPARE(table.value(1).toString(), declaredType(engine, column));
+        QCOMPARE(table.value(1).toString(), declaredType(column));
         // Check items start unticked; no other column starts with that value.
-        QCOMPARE(table.value(2).toString() == textDefault(engine, db::ope_columns::kUnchecked),
+        QCOMPARE(table.value(2).toString() == u'\'' + db::ope_columns::kUnchecked + u'\'',
                  column.kind == db::ColumnKind::Check);
     }
     QVERIFY(!table.next());

@@ -125,6 +125,7 @@ void JobsTest::refusesWhileAnotherUserHoldsARecordLock()
         const QByteArray before = dataDigest(fixture.program());
 
         common::JobContext context{*data, actingUser, kNow};
+        context.backupFolder = common::workstationBackupFolder(fixture.program().folder());
         const common::JobOutcome refused = made->run(context);
         QCOMPARE(refused.status, common::JobOutcome::Status::Refused);
         QCOMPARE(refused.refusal, db::locks::inUseMessage({QStringLiteral("看護 花子")}, job.inUseScreen));
@@ -156,6 +157,7 @@ void JobsTest::runsWhileOthersHoldRecordLocks()
     test::insertRecordLock(*data, QStringLiteral("N0002"), QStringLiteral("看護 花子"),
                            QStringLiteral("192.0.2.7"), 0);
     common::JobContext context{*data, std::nullopt, kNow};
+    context.backupFolder = common::workstationBackupFolder(fixture.program().folder());
     const common::JobOutcome ran = job.make(fixture)->run(context);
     QVERIFY2(ran.done(), qPrintable(ran.refusal));
 }
@@ -181,6 +183,7 @@ void JobsTest::leavesASafetyCopyFirst()
     const QByteArray before = dataDigest(fixture.program());
 
     common::JobContext context{*data, std::nullopt, kNow};
+    context.backupFolder = common::workstationBackupFolder(fixture.program().folder());
     const common::JobOutcome first = job.make(fixture)->run(context);
     QVERIFY2(first.done(), qPrintable(first.refusal));
     QVERIFY(QFileInfo(first.safetyCopy).isFile());
@@ -211,6 +214,7 @@ void JobsTest::cancelledOutputLeavesNothing()
                                    ++reports;
                                    return false;
                                }};
+    context.backupFolder = common::workstationBackupFolder(fixture.program().folder());
 
     const common::JobOutcome cancelled = made->run(context);
     QCOMPARE(cancelled.status, common::JobOutcome::Status::Cancelled);
@@ -252,6 +256,7 @@ void JobsTest::outputIsKeptFromOthers()
     QVERIFY(test::PermissionSetup::prepareFolder(fixture.outputFolder(), sharedWithGroup));
     std::unique_ptr<db::Connection> data = fixture.program().data();
     common::JobContext context{*data, std::nullopt, kNow};
+    context.backupFolder = common::workstationBackupFolder(fixture.program().folder());
 
     const common::JobOutcome written = job.make(fixture)->run(context);
     QVERIFY2(written.done(), qPrintable(written.refusal));
