@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Dialect.h"
+#include "db/PreparedStatement.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 
@@ -88,7 +89,9 @@ void copyTable(Connection& source, Connection& target, const QString& table)
         QStringList tuples(rows, oneRow);
         return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columnList, tuples.join(u','));
     };
-    const QString fullInsert = insertStatement(rowsPerStatement);
+    // Prepared once: Qt SQL's own binding names every placeholder, which costs time growing with the
+    // square of a statement's values.
+    PreparedStatement fullInsert(target, insertStatement(rowsPerStatement));
 
     QSqlQuery rows = source.stream(QStringLiteral("SELECT %1 FROM %2").arg(columnList, table));
     QVariantList values;
@@ -100,13 +103,13 @@ void copyTable(Connection& source, Connection& target, const QString& table)
             values << (columns.at(i).number ? dialect::numberOrNull(target.engine(), value) : value);
         }
         if (++pending == rowsPerStatement) {
-            target.exec(fullInsert, values);
+            fullInsert.run(values);
             values.clear();
             pending = 0;
         }
     }
     if (pending > 0)
-        target.exec(insertStatement(pending), values);
+        PreparedStatement(target, insertStatement(pending)).run(values);
 }
 
 } // namespace
