@@ -4,6 +4,7 @@
 #include "master/MasterScreenFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/ProgressWatch.h"
+#include "support/RowsDigest.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TextFit.h"
 
@@ -18,10 +19,8 @@ using namespace kovra::test::master_driver;
 namespace {
 const QString kUser = QStringLiteral("U01");
 const QString kRates =
-    QStringLiteral("SELECT COALESCE(OPE_TIME, '~') || '|' || COALESCE(\"INDEX-1\", '~') || '|' || "
-                   "COALESCE(INDEX0, '~') || '|' || COALESCE(INDEX1, '~') || '|' || "
-                   "COALESCE(INDEX2, '~') || '|' || COALESCE(INDEX3, '~') || '|' || SIR_FLG || '|' "
-                   "|| SUM_OPE_CD FROM M_INDEX WHERE INDEX_KIND = 0 AND OPE_CD = 'GAST-D'");
+    QStringLiteral("SELECT OPE_TIME, \"INDEX-1\", INDEX0, INDEX1, INDEX2, INDEX3, SIR_FLG, "
+                   "SUM_OPE_CD FROM M_INDEX WHERE INDEX_KIND = 0 AND OPE_CD = 'GAST-D'");
 } // namespace
 
 // "指標マスタ(ORVEN)保守" driven as a user drives it: the bulk import from a file, then corrections in
@@ -138,7 +137,7 @@ void OrvenMasterTest::importThenCorrect()
     QCOMPARE(m_prompter->log().last(),
              QStringLiteral("確認|［手術手技 GAST-D] を更新します。よろしいですか?"));
     QTRY_VERIFY(!openDialog());
-    QCOMPARE(m_data->scalar(kRates).toString(), QStringLiteral("240|0.5|1.5|2.5|3.5|4.5|1|GAST"));
+    QCOMPARE(test::rowsOf(*m_data, kRates), QStringList{QStringLiteral("240|0.5|1.5|2.5|3.5|4.5|1|GAST")});
 
     // Yes writes the six columns, an emptied entry as null.
     dialog = openFor(*screen, QStringLiteral("GAST-D"));
@@ -148,7 +147,8 @@ void OrvenMasterTest::importThenCorrect()
     m_prompter->answers = {true};
     click(dialog, "saveButton");
     QTRY_VERIFY(!openDialog());
-    QCOMPARE(m_data->scalar(kRates).toString(), QStringLiteral("~|0.5|0.75|2.5|3.5|12.25|1|GAST"));
+    QCOMPARE(test::rowsOf(*m_data, kRates),
+             QStringList{QStringLiteral("NULL|0.5|0.75|2.5|3.5|12.25|1|GAST")});
     QVERIFY(screen->selectedKey().isEmpty());
 }
 
