@@ -9,8 +9,8 @@ order, the others as sets of rows.
   compare_views.py --admin KOVRA_ADMIN --files FILES_FOLDER [--records N]
       over a demo database that kovra-admin makes in a temporary program folder, with operations
       and masters added for the cases the demo does not reach (unknown and missing codes, missing
-      values that order first); kovra-admin's statistics then fill the work tables, and the risk
-      index that the program computed for every operation must be the server's kovra_risk_index
+      values that order first); kovra-admin's statistics then fill the work tables (the risk
+      index of every one of those operations on the server: compare_outputs.py, by surgeon)
 
 The server is KOVRA_TEST_SERVER (our connection string; the role may create databases). The
 database made here is dropped at the end. Exit status: 0 same, 1 different, 77 no server given.
@@ -210,22 +210,6 @@ def compare_views(data, server):
     return same
 
 
-def compare_risk_index(server):
-    """The risk index the program stored for each operation of its statistics runs against the
-    server's function over the same operations."""
-    columns = "INDEX_KIND, OPE_CD, OPE_DOCTOR, USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE"
-    stored = server.rows(f"SELECT {columns}, R_INDEX FROM T_OPE_ANALYZE_WK")
-    computed = server.rows(
-        f"SELECT {columns}, kovra_risk_index(INDEX_KIND, OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE) "
-        f"FROM Q_T_OPE_ANALYZE WHERE OPE_DATE IS NOT NULL AND INDEX_KIND IN "
-        f"(SELECT DISTINCT INDEX_KIND FROM T_OPE_ANALYZE_WK)")
-    if compare_rows("kovra_risk_index", stored, computed, ordered=False):
-        values = sorted({row[-1] for row in stored})
-        print(f"same kovra_risk_index: {len(stored)} operations and kinds, values {values}")
-        return True
-    return False
-
-
 def add_uncommon_rows(data_file, today):
     """Rows the demo does not make: codes without a list entry or a point, procedures without a
     master row or a T-time, the three endoscope rules, missing values in sorted columns, and
@@ -328,8 +312,6 @@ def main():
             data = sqlite3.connect(data_file)
             copy_tables(data, target)
             same = compare_views(data, target)
-            if arguments.admin:
-                same = compare_risk_index(target) and same
         finally:
             server.run(f"DROP DATABASE IF EXISTS {database}")
     print("The views are the same on both engines." if same else "The engines differ.")

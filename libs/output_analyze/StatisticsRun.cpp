@@ -75,7 +75,7 @@ private:
 // ENDOSCOPE) gives R_INDEX.
 void registerRiskIndex(db::Connection& data, RiskTables tables)
 {
-    // The server has the same rule as a function of its schema, with the benchmark kind as an argument.
+    // The server has the rule written out in the statement (riskIndexedOperations).
     if (data.engine() == db::Engine::Postgres)
         return;
     db::registerSqlFunction(
@@ -128,25 +128,47 @@ void deleteWorkRows(db::Connection& data, const QString& table, BenchmarkKind ki
         data.exec(QStringLiteral("DELETE FROM %1").arg(table));
 }
 
+// The operations of the run with their risk index, as the select list's expression and the rows it
+// reads from (`where` applied). SQLite calls the registered rule; the server has it written out over
+// joins, since a function that looked the benchmark row up would run once per operation.
+std::pair<QString, QString> riskIndexedOperations(db::Engine engine, const QString& where)
+{
+    if (engine == db::Engine::Sqlite)
+        return {kRiskIndexFunction +
+                    QStringLiteral("(OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE)"),
+                QStringLiteral("Q_T_OPE_ANALYZE Q") + where};
+    return {
+        QStringLiteral(
+            "COALESCE(CASE WHEN COALESCE(Q.OPE_CD, '') = '' OR Q.OPE_TIME IS NULL "
+            "OR COALESCE(Q.WOUND_CONTAMINATION, '') = '' OR COALESCE(Q.ASA, '') = '' OR RB.OPE_CD IS NULL "
+            "OR RW.POINT IS NULL OR RA.POINT IS NULL THEN NULL "
+            "ELSE CAST(CASE WHEN RB.ENDOSCOPE_FLG = 0 THEN RP.POINTS "
+            "WHEN RP.POINTS <> 0 AND COALESCE(RB.ENDOSCOPE_INDEX, '') <> '' THEN RP.POINTS "
+            "WHEN COALESCE(Q.ENDOSCOPE, '') = '' THEN NULL WHEN Q.ENDOSCOPE = '1' THEN RP.POINTS - 1 "
+            "ELSE RP.POINTS END AS text) END, '-')"),
+        QStringLiteral("(SELECT * FROM Q_T_OPE_ANALYZE%1) Q "
+                       "LEFT JOIN M_INDEX RB ON RB.INDEX_KIND = Q.INDEX_KIND AND RB.OPE_CD = Q.OPE_CD "
+                       "AND RB.INDEX_DETAIL = '99' "
+                       "LEFT JOIN M_CODE RW ON RW.KBN_CD = 8 AND RW.CODE = Q.WOUND_CONTAMINATION "
+                       "LEFT JOIN M_CODE RA ON RA.KBN_CD = 1 AND RA.CODE = Q.ASA "
+                       "CROSS JOIN LATERAL (SELECT RW.POINT + RA.POINT "
+                       "+ CASE WHEN Q.OPE_TIME > RB.OPE_TIME THEN 1 ELSE 0 END AS POINTS) RP")
+            .arg(where)};
+}
+
 // Step 7: one row per operation with its risk index, set-based.
 int fillOperations(db::Connection& data, const StatisticsConditions& conditions)
 {
     const db::sql::Condition where = runConditions(conditions);
-    QVariantList values{db::indexKind(conditions.kind), conditions.fromText, conditions.toText};
-    const bool server = data.engine() == db::Engine::Postgres;
-    if (server)
-        values << db::indexKind(conditions.kind);
-    values += where.values;
+    const auto [riskIndex, operations] = riskIndexedOperations(data.engine(), where.sql);
     const QSqlQuery insert = data.exec(
         QStringLiteral(
             "INSERT INTO T_OPE_ANALYZE_WK (INDEX_KIND, START_DATE, END_DATE, OPE_CD, OPE_DOCTOR, "
             "USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, R_INDEX, SUM_OPE_FLG) "
-            "SELECT ?, ?, ?, OPE_CD, OPE_DOCTOR, USER_NAME, OPE_TIME, ENDOSCOPE, COLOSTOMY, SSI_DATE, "
-            "%1(%2OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE), "
-            "CASE WHEN SUM_OPE_CD IS NULL THEN 0 ELSE 1 END FROM Q_T_OPE_ANALYZE")
-                .arg(kRiskIndexFunction, server ? QStringLiteral("?, ") : QString()) +
-            where.sql,
-        values);
+            "SELECT ?, ?, ?, Q.OPE_CD, Q.OPE_DOCTOR, Q.USER_NAME, Q.OPE_TIME, Q.ENDOSCOPE, "
+            "Q.COLOSTOMY, Q.SSI_DATE, %1, CASE WHEN Q.SUM_OPE_CD IS NULL THEN 0 ELSE 1 END FROM %2")
+            .arg(riskIndex, operations),
+        QVariantList{db::indexKind(conditions.kind), conditions.fromText, conditions.toText} + where.values);
     return insert.numRowsAffected();
 }
 
