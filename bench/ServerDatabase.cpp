@@ -54,7 +54,7 @@ double ServerDatabase::copyFrom(const QString& filePath)
     return secondsOf([&] { db::transfer::copyAll(source, target); });
 }
 
-double ServerDatabase::psqlMs(const QString& statements, const QString& setup, const QString& rowsFile) const
+QStringList ServerDatabase::psqlCommand() const
 {
     // Debian keeps the server's own programs out of the PATH.
     QString program = QStandardPaths::findExecutable(QStringLiteral("psql"),
@@ -63,14 +63,24 @@ double ServerDatabase::psqlMs(const QString& statements, const QString& setup, c
         program = QStandardPaths::findExecutable(QStringLiteral("psql"));
     if (program.isEmpty())
         throw std::runtime_error("psql not found: install package postgresql-client-15 for the comparison");
+    return {program,
+            QStringLiteral("--no-psqlrc"),
+            QStringLiteral("--quiet"),
+            QStringLiteral("--no-align"),
+            QStringLiteral("--tuples-only"),
+            QStringLiteral("--set=ON_ERROR_STOP=1"),
+            QStringLiteral("--host=") + m_address.host,
+            QStringLiteral("--port=%1").arg(m_address.port),
+            QStringLiteral("--username=") + m_address.user,
+            QStringLiteral("--dbname=") + m_address.database};
+}
+
+double ServerDatabase::psqlMs(const QString& statements, const QString& setup, const QString& rowsFile) const
+{
     const QString clock = QStringLiteral("SELECT round(extract(epoch FROM clock_timestamp()) * 1000, 3);\n");
+    const QStringList command = psqlCommand();
     QProcess psql;
-    psql.start(program,
-               {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-align"),
-                QStringLiteral("--tuples-only"), QStringLiteral("--set=ON_ERROR_STOP=1"),
-                QStringLiteral("--host=") + m_address.host, QStringLiteral("--port=%1").arg(m_address.port),
-                QStringLiteral("--username=") + m_address.user,
-                QStringLiteral("--dbname=") + m_address.database});
+    psql.start(command.first(), command.mid(1));
     psql.write((setup + clock + QStringLiteral("\\o ") + rowsFile + u'\n' + statements +
                 QStringLiteral("\\o\n") + clock)
                    .toUtf8());

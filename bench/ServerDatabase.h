@@ -30,6 +30,10 @@ public:
     // row, one transaction); returns the seconds it took.
     double copyFrom(const QString& filePath);
 
+    // The bare psql shell on this database, program first: rows unaligned without headings, stops at
+    // the first error.
+    QStringList psqlCommand() const;
+
     // Runs `statements` in the bare psql shell on this database between two readings of the server's
     // clock (the shell's start-up and `setup` excluded), their rows written unaligned ("|" between
     // columns, as the sqlite3 shell writes them) to `rowsFile`. Returns the milliseconds between the
