@@ -3,6 +3,7 @@
 #include "bench/BenchSupport.h"
 #include "db/Connection.h"
 #include "db/DatabaseTransfer.h"
+#include "db/DbError.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -41,7 +42,13 @@ ServerDatabase::~ServerDatabase()
 {
     try {
         db::Connection cluster(m_cluster);
-        cluster.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_address.database));
+        // A plain drop ends the server's own autovacuum workers there, which FORCE may not (it would
+        // need the right to signal them); FORCE is for connections of ours left behind.
+        try {
+            cluster.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_address.database));
+        } catch (const db::DbError&) {
+            cluster.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_address.database));
+        }
     } catch (const std::exception& error) {
         QTextStream(stderr) << "cannot drop " << m_address.database << ": " << error.what() << '\n';
     }
