@@ -11,6 +11,8 @@ namespace kovra::bench {
 
 // The middle value (the upper one of an even count): one slow round on a shared machine does not decide.
 double median(std::vector<double> values);
+// The value below which `percent` of the values lie (nearest rank); 0 for no values.
+double percentile(std::vector<double> values, double percent);
 
 // Ours against a reference doing the same work, timed round by round. The order alternates (ours first
 // in even rounds) so that neither side always meets the machine warm, and each round gives a ratio:

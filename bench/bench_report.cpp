@@ -8,16 +8,23 @@
 //     sample is smaller, a slice of it each round; every sampled record must get the run's error
 //     text; goal: the run at least 20 times faster;
 //  2. the check run against the run's own statement and the duplicates GROUP BY run bare in the
-//     sqlite3 shell, timed by the shell's clock before and after them (start-up excluded); the
-//     shell's rows must be the run's records and the duplicate groups; goal: at most 3 times the
-//     shell;
-//  3. the JANIS file (V301) against the same SELECT in `sqlite3 -separator TAB -newline CRLF` piped
-//     through `iconv -f UTF-8 -t CP932` into a file, the wall time of each round less that of the
-//     same pipeline for a period without rows (start-up); the two files must be identical; goal: at
-//     most 2 times the shell.
-// Usage: bench_report [record count] [per-record sample] (defaults 100,000 and 5,000).
+//     sqlite3 shell (psql on the server), timed by the shell's clock before and after them (start-up
+//     excluded); the shell's rows must be the run's records and the duplicate groups; goal: at most
+//     3 times sqlite3, 1.5 times psql;
+//  3. the JANIS file (V301) against the same SELECT in `sqlite3 -separator TAB -newline CRLF` (on the
+//     server `psql` with TAB between columns, its lines ended CR LF by `sed`) piped through
+//     `iconv -f UTF-8 -t CP932` into a file, the wall time of each round less that of the same
+//     pipeline for a period without rows (start-up); the two files must be identical; goal: at most
+//     2 times the shell.
+// With --server the faulty demo records are copied to a database on a PostgreSQL server and
+// everything runs there.
+// Usage: bench_report [record count] [per-record sample] [--server CONNECTION] (defaults 100,000 and
+// 5,000; CONNECTION names a database on a cluster whose role may create databases, e.g. the test
+// cluster's KOVRA_TEST_SERVER).
 
+#include "bench/BareShell.h"
 #include "bench/BenchSupport.h"
+#include "bench/ServerDatabase.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
@@ -36,6 +43,8 @@
 #include <QTextStream>
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -88,16 +97,24 @@ const QList<Fault> kFaults{
      {131}},
 };
 
-// Wall time of sqlite3 writing the statement's rows TAB-separated with CR LF, through iconv into `file`.
-double pipelineMs(const QString& database, const QString& statement, const QString& file)
+// The shell writing a statement's rows TAB-separated with CR LF: a bash pipeline that reads the
+// statement and runs the command given after the file (its arguments "$@").
+const char* const kSqliteRows = "sqlite3 -bail -separator $'\\t' -newline $'\\r\\n' \"$@\"";
+const char* const kPsqlRows = "\"$@\" --field-separator=$'\\t' | sed 's/$/\\r/'";
+
+// Wall time of `rows` (kSqliteRows or kPsqlRows with its command) writing the statement's rows
+// through iconv into `file`.
+double pipelineMs(const char* rows, const QStringList& command, const QString& statement, const QString& file)
 {
     QProcess pipeline;
     pipeline.start(
         QStringLiteral("bash"),
-        {QStringLiteral("-c"),
-         QStringLiteral("set -o pipefail; sqlite3 -bail -separator $'\\t' -newline $'\\r\\n' \"$1\" "
-                        "| iconv -f UTF-8 -t CP932 > \"$2\""),
-         QStringLiteral("bash"), database, file});
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("set -o pipefail; out=$1; shift; %1 | iconv -f UTF-8 -t CP932 > "
+                                   "\"$out\"")
+                        .arg(QLatin1String(rows)),
+                    QStringLiteral("bash"), file} +
+            command);
     QElapsedTimer timer;
     pipeline.waitForStarted(-1);
     timer.start();
@@ -106,7 +123,7 @@ double pipelineMs(const QString& database, const QString& statement, const QStri
     pipeline.waitForFinished(-1);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (pipeline.exitCode() != 0)
-        throw std::runtime_error("sqlite3 | iconv failed: " + pipeline.readAllStandardError().toStdString());
+        throw std::runtime_error("shell | iconv failed: " + pipeline.readAllStandardError().toStdString());
     return ms;
 }
 
@@ -123,27 +140,39 @@ QByteArray contentOf(const QString& path)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100'000;
-    const int sampleSize = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5'000;
     QTextStream out(stdout);
     try {
+        QStringList arguments = app.arguments().mid(1);
+        const std::optional<QString> cluster = bench::takeServerOption(arguments);
+        const int records = arguments.value(0, QStringLiteral("100000")).toInt();
+        const int sampleSize = arguments.value(1, QStringLiteral("5000")).toInt();
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("VARAVIDA4_VE.rivoz"));
         db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
-        db::Connection data(path);
-        const double generationMs =
-            bench::msOf([&] { demo::generate(data, {.records = records, .today = kToday}); });
-        out << QStringLiteral("demo data: %1 records in %2 s\n")
-                   .arg(records)
-                   .arg(generationMs / 1000.0, 0, 'f', 1);
-        for (const Fault& fault : kFaults) {
-            const int changed =
-                data.exec(QString::fromLatin1(fault.statement), fault.values).numRowsAffected();
-            out << QStringLiteral("  made faulty: %1 records, %2\n")
-                       .arg(changed)
-                       .arg(QLatin1String(fault.what));
+        {
+            db::Connection file(path);
+            const double generationMs =
+                bench::msOf([&] { demo::generate(file, {.records = records, .today = kToday}); });
+            out << QStringLiteral("demo data: %1 records in %2 s\n")
+                       .arg(records)
+                       .arg(generationMs / 1000.0, 0, 'f', 1);
+            for (const Fault& fault : kFaults) {
+                const int changed =
+                    file.exec(QString::fromLatin1(fault.statement), fault.values).numRowsAffected();
+                out << QStringLiteral("  made faulty: %1 records, %2\n")
+                           .arg(changed)
+                           .arg(QLatin1String(fault.what));
+            }
+        }
+        std::optional<bench::ServerDatabase> server;
+        if (cluster) {
+            server.emplace(*cluster);
+            out << QStringLiteral("copied to the server in %1 s\n").arg(server->copyFrom(path), 0, 'f', 1);
         }
         out.flush();
+        const auto connection = server ? std::make_unique<db::Connection>(server->address())
+                                       : std::make_unique<db::Connection>(path);
+        db::Connection& data = *connection;
 
         const QVariantList period{db::dialect::dateValue(kFrom), db::dialect::dateValue(kToday)};
         QList<int> recordNumbers;
@@ -161,7 +190,6 @@ int main(int argc, char* argv[])
         for (qsizetype i = 0; i < recordNumbers.size(); i += step)
             sample << recordNumbers[i];
 
-        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
         create_report::CheckRunResult run;
         const auto timedRun = [&] {
             return bench::msOf([&] { run = create_report::sub_search(data, kFrom, kToday, kLayout); });
@@ -212,19 +240,20 @@ int main(int argc, char* argv[])
                    .arg(QLatin1String(bench::verdict(1 / perRecord.ratio() >= 20)));
         out.flush();
 
-        if (shell.isEmpty()) {
+        if (!server && QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
             out << "sqlite3 shell not found: install package sqlite3 for the comparisons with it\n";
             return 0;
         }
+        const bench::BareShell shell =
+            server ? bench::BareShell::psql(*server) : bench::BareShell::sqlite3(path);
         // 2. The run against its own statements, bare; the shell's rows (one a line) are the duplicate
         // groups and the period's records.
         const QString checkRunStatements =
             QString::fromUtf8(kCheckRunStatements).arg(period[0].toString(), period[1].toString());
         const QString shellRows = folder.filePath(QStringLiteral("shell-rows.txt"));
-        const bench::Comparison scan = bench::Comparison::run(kRounds, timedRun, [&] {
-            return bench::shellMs(shell, path, checkRunStatements, {}, shellRows);
-        });
-        const qint64 duplicateGroups = data.scalar(QStringLiteral("SELECT count(*) FROM (%1)")
+        const bench::Comparison scan = bench::Comparison::run(
+            kRounds, timedRun, [&] { return shell.ms(checkRunStatements, {}, shellRows); });
+        const qint64 duplicateGroups = data.scalar(QStringLiteral("SELECT count(*) FROM (%1) AS D")
                                                        .arg(checkRunStatements.section(u';', 0, 0).trimmed()))
                                            .toLongLong();
         const qint64 shellLines = contentOf(shellRows).count('\n');
@@ -235,12 +264,15 @@ int main(int argc, char* argv[])
                     .arg(duplicateGroups)
                     .arg(run.records)
                     .toStdString());
-        out << QStringLiteral("2. the run's statements in the sqlite3 shell (its clock, start-up excluded), "
-                              "%1 duplicate groups and the %2 records:\n   %3 (goal ≤ 3): %4\n")
+        const double scanLimit = server ? 1.5 : 3;
+        out << QStringLiteral("2. the run's statements in the %1 shell (its clock, start-up excluded), "
+                              "%2 duplicate groups and the %3 records:\n   %4 (goal ≤ %5): %6\n")
+                   .arg(shell.name())
                    .arg(duplicateGroups)
                    .arg(run.records)
-                   .arg(scan.summary(QStringLiteral("sqlite3"), QStringLiteral("run")))
-                   .arg(QLatin1String(bench::verdict(scan.ratio() <= 3)));
+                   .arg(scan.summary(shell.name(), QStringLiteral("run")))
+                   .arg(scanLimit)
+                   .arg(QLatin1String(bench::verdict(scan.ratio() <= scanLimit)));
         out.flush();
 
         // 3. The report file against sqlite3 | iconv.
@@ -254,6 +286,8 @@ int main(int argc, char* argv[])
                                           .arg(version, columns, period[0].toString(), period[1].toString());
         const QString emptyStatement = QString::fromLatin1(kReportFileStatement)
                                            .arg(version, columns, period[1].toString(), period[0].toString());
+        const char* const rows = server ? kPsqlRows : kSqliteRows;
+        const QStringList command = server ? server->psqlCommand() : QStringList{path};
         int lines = 0;
         std::vector<double> startUpTimes;
         const bench::Comparison file = bench::Comparison::run(
@@ -262,15 +296,15 @@ int main(int argc, char* argv[])
                 return bench::msOf([&] { lines = create_report::writeReportFile(data, request, ourFile); });
             },
             [&] {
-                const double wallMs = pipelineMs(path, fileStatement, shellFile);
+                const double wallMs = pipelineMs(rows, command, fileStatement, shellFile);
                 startUpTimes.push_back(
-                    pipelineMs(path, emptyStatement, folder.filePath(QStringLiteral("empty.txt"))));
+                    pipelineMs(rows, command, emptyStatement, folder.filePath(QStringLiteral("empty.txt"))));
                 return wallMs - startUpTimes.back();
             });
         const QByteArray ourBytes = contentOf(ourFile);
         if (ourBytes != contentOf(shellFile))
             throw std::runtime_error("the JANIS file differs from the shell's");
-        out << QStringLiteral("3. JANIS file %1: %2 lines, %3 bytes, identical to the one of sqlite3 | iconv "
+        out << QStringLiteral("3. JANIS file %1: %2 lines, %3 bytes, identical to the one of %7 | iconv "
                               "(its wall time less %4 ms start-up, the same pipeline for an empty period):\n"
                               "   %5 (goal ≤ 2): %6\n")
                    .arg(version)
@@ -278,7 +312,8 @@ int main(int argc, char* argv[])
                    .arg(ourBytes.size())
                    .arg(bench::median(startUpTimes), 0, 'f', 0)
                    .arg(file.summary(QStringLiteral("shell")))
-                   .arg(QLatin1String(bench::verdict(file.ratio() <= 2)));
+                   .arg(QLatin1String(bench::verdict(file.ratio() <= 2)))
+                   .arg(shell.name());
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
         return 1;

@@ -1,13 +1,17 @@
 // The search screen on a data database of 1,000,000 demo records. For each case: count and first
 // page, and count and last page, each against the very same statements with the same bound values
-// run bare in the sqlite3 shell on the same file (their rows checked equal to ours first); then the
-// last page against the first (later pages must not get slower: goal at most 1.5 times); then the
-// rebuild of the result list for one page of rows.
+// run bare on the same database (their rows checked equal to ours first): in the sqlite3 shell on the
+// file or, with --server, in psql on a copy of it on a PostgreSQL server (goal there: at most 1.5
+// times psql for the count and a page); then the last page against the first (later pages must not
+// get slower: goal at most 1.5 times); then the rebuild of the result list for one page of rows.
 // A time is per run: each round the mean of enough runs for the shell's millisecond clock; rounds
 // alternate which side goes first, and the median and spread of the rounds' ratios are printed.
-// Usage: bench_search [records] (default 1,000,000).
+// Usage: bench_search [records] [--server CONNECTION] (default 1,000,000; CONNECTION names a database
+// on a cluster whose role may create databases, e.g. the test cluster's KOVRA_TEST_SERVER).
 
+#include "bench/BareShell.h"
 #include "bench/BenchSupport.h"
+#include "bench/ServerDatabase.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "demo/DemoData.h"
@@ -18,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -26,6 +29,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -68,15 +72,18 @@ QString sqlLiteral(const QVariant& value)
     }
 }
 
-// The statements, bound through the shell's parameter table (its "?N" are our "?" in order), run
-// `runs` times between two readings of the clock; rows go to a file.
+// The statements with their values, run `runs` times between two readings of the bare shell's clock;
+// rows go to a file. The sqlite3 shell binds them through its parameter table (its "?N" are our "?"
+// in order); psql, which binds nothing, gets them written into the statements.
 class Shell {
 public:
-    Shell(QString program, QString database, QString rowsFile)
-        : m_program(std::move(program))
-        , m_database(std::move(database))
+    Shell(bench::BareShell shell, db::Engine engine, QString rowsFile)
+        : m_shell(std::move(shell))
+        , m_engine(engine)
         , m_rowsFile(std::move(rowsFile))
     {}
+
+    const QString& name() const { return m_shell.name(); }
 
     // Milliseconds per run of the statements.
     double ms(const QList<SearchStatement>& statements, int runs) const
@@ -84,9 +91,11 @@ public:
         QString timed;
         for (int run = 0; run < runs; ++run) {
             for (const SearchStatement& statement : statements)
-                timed += statement.sql + QStringLiteral(";\n");
+                timed += (m_engine == db::Engine::Sqlite ? statement.sql : withLiterals(statement)) +
+                         QStringLiteral(";\n");
         }
-        return bench::shellMs(m_program, m_database, timed, parameters(statements), m_rowsFile) / runs;
+        const QString setup = m_engine == db::Engine::Sqlite ? parameters(statements) : QString();
+        return m_shell.ms(timed, setup, m_rowsFile) / runs;
     }
 
     // The rows the statements give, one "|"-joined line each, as the shell prints them.
@@ -117,8 +126,31 @@ private:
         return parameters;
     }
 
-    QString m_program;
-    QString m_database;
+    // The statement with each "?" outside quotes replaced by its value's literal, in order.
+    static QString withLiterals(const SearchStatement& statement)
+    {
+        QString sql;
+        qsizetype next = 0;
+        QChar quote;
+        for (const QChar c : statement.sql) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if (c == u'?') {
+                sql += sqlLiteral(statement.values.at(next++));
+                continue;
+            }
+            sql += c;
+        }
+        if (next != statement.values.size())
+            throw std::logic_error("the statement binds another number of values");
+        return sql;
+    }
+
+    bench::BareShell m_shell;
+    db::Engine m_engine;
     QString m_rowsFile;
 };
 
@@ -129,7 +161,7 @@ lastPageStart(db::Connection& data, const search_ope::SearchConditions& conditio
     const qint64 before = total > 0 ? (total - 1) / kPageSize * kPageSize : 0;
     if (before == 0)
         return std::nullopt;
-    const SearchStatement all = search_ope::allMatchesStatement(db::Engine::Sqlite, conditions);
+    const SearchStatement all = search_ope::allMatchesStatement(data.engine(), conditions);
     QVariantList values = all.values;
     values << before - 1;
     QSqlQuery query = data.exec(QStringLiteral("SELECT OPE_DATE_KEY, WARD_CD, PREF_CD, OPE_NO FROM Q_T_OPE "
@@ -154,21 +186,32 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     try {
-        const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+        QStringList arguments = app.arguments().mid(1);
+        const std::optional<QString> cluster = bench::takeServerOption(arguments);
+        const int records = arguments.value(0, QStringLiteral("1000000")).toInt();
         QTemporaryDir folder;
         const QString path = folder.path() + QStringLiteral("/search.db");
         db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
-        db::Connection data(path);
-        QElapsedTimer timer;
-        timer.start();
-        demo::generate(data, {.records = records, .today = kToday});
-        out << "generated " << records << " records in " << timer.elapsed() / 1000.0 << " s\n";
-
-        const QString shellProgram = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        if (shellProgram.isEmpty())
-            throw std::runtime_error("sqlite3 shell not found: install package sqlite3 for the comparison");
-        const Shell shell(shellProgram, path, folder.path() + QStringLiteral("/shell-rows.txt"));
+        {
+            db::Connection file(path);
+            QElapsedTimer timer;
+            timer.start();
+            demo::generate(file, {.records = records, .today = kToday});
+            out << "generated " << records << " records in " << timer.elapsed() / 1000.0 << " s\n";
+        }
+        std::optional<bench::ServerDatabase> server;
+        if (cluster) {
+            server.emplace(*cluster);
+            out << "copied to the server in " << server->copyFrom(path) << " s\n";
+        }
+        out.flush();
+        const auto connection = server ? std::make_unique<db::Connection>(server->address())
+                                       : std::make_unique<db::Connection>(path);
+        db::Connection& data = *connection;
+        const Shell shell(server ? bench::BareShell::psql(*server) : bench::BareShell::sqlite3(path),
+                          data.engine(), folder.path() + QStringLiteral("/shell-rows.txt"));
         bool flat = true;
+        bool nearShell = true;
 
         const QList<Case> cases{
             {QStringLiteral("all records"), {.dischargeEmptyOnly = false}},
@@ -186,7 +229,7 @@ int main(int argc, char** argv)
             out << each.name << ": " << total << " matches, last page " << (total - 1) / kPageSize + 1
                 << "\n";
 
-            const SearchStatement count = search_ope::countStatement(db::Engine::Sqlite, each.conditions);
+            const SearchStatement count = search_ope::countStatement(data.engine(), each.conditions);
             // Ours as the screen does it: the count and one page, or the page alone.
             const auto pageWork = [&](const std::optional<search_ope::ListPlace>& after, bool withCount) {
                 return [&, after, withCount] {
@@ -200,8 +243,7 @@ int main(int argc, char** argv)
                     QList<SearchStatement> statements;
                     if (withCount)
                         statements << count;
-                    statements << search_ope::pageStatement(db::Engine::Sqlite, each.conditions, after,
-                                                            kPageSize);
+                    statements << search_ope::pageStatement(data.engine(), each.conditions, after, kPageSize);
                     const auto work = pageWork(after, withCount);
                     QStringList ours;
                     if (withCount)
@@ -219,7 +261,13 @@ int main(int argc, char** argv)
                     const bench::Comparison comparison = bench::Comparison::run(
                         kRounds, [&] { return msPerRun([&] { work(); }, runs); },
                         [&] { return shell.ms(statements, runs); });
-                    out << "  " << what << ": " << comparison.summary(QStringLiteral("sqlite3")) << "\n";
+                    out << "  " << what << ": " << comparison.summary(shell.name());
+                    if (server) {
+                        const bool met = comparison.ratio() <= 1.5;
+                        nearShell = nearShell && met;
+                        out << "; goal at most 1.5: " << bench::verdict(met);
+                    }
+                    out << "\n";
                 };
             compareWithShell("first page, count + page", std::nullopt, true);
             compareWithShell("first page, page alone", std::nullopt, false);
@@ -257,7 +305,7 @@ int main(int argc, char** argv)
             }));
         out << "list rebuild for " << rows.size() << " rows: " << bench::median(rebuilds) << " ms, median of "
             << kRounds << " (a frame is 16.7 ms)\n";
-        return flat ? 0 : 1;
+        return flat && nearShell ? 0 : 1;
     } catch (const std::exception& error) {
         out << "failed: " << error.what() << "\n";
         return 2;

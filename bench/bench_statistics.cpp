@@ -1,13 +1,19 @@
 // A statistics run (ORVEN, index mode, every operation of the demo's three years) on a data database
-// of 1,000,000 demo records, against one equivalent GROUP BY run bare in the sqlite3 shell on the same
-// file: operations and infections per procedure and risk index, over the operations and, a second
+// of 1,000,000 demo records, against one equivalent GROUP BY run bare on the same database: in the
+// sqlite3 shell on the file or, with --server, in psql on a copy of it on a PostgreSQL server. It
+// counts operations and infections per procedure and risk index, over the operations and, a second
 // time, over the operations of procedures totalled under a summary procedure (BILI, GAST) under that
 // procedure's code, the risk index written out in SQL. Both results are checked equal: the shell's
 // rows against the run's work table, grouped the same way. The benchmark table is the demo's invented
-// one. Goal: the run takes at most twice the shell's query.
-// Usage: bench_statistics [record count] (default 1,000,000).
+// one. Goal: the run takes at most twice the sqlite3 shell's query, at most 1.5 times psql's.
+// On the server also the risk index in psql both ways over the same rows: the server's function
+// kovra_risk_index() against the rule written out as above; their rows checked equal.
+// Usage: bench_statistics [record count] [--server CONNECTION] (default 1,000,000; CONNECTION names a
+// database on a cluster whose role may create databases, e.g. the test cluster's KOVRA_TEST_SERVER).
 
+#include "bench/BareShell.h"
 #include "bench/BenchSupport.h"
+#include "bench/ServerDatabase.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "demo/DemoData.h"
@@ -17,10 +23,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace kovra;
@@ -30,10 +37,9 @@ namespace {
 constexpr int kRounds = 5;
 const QDate kToday(2026, 6, 15);
 
-// The equivalent counting: wound and ASA points, one point above the T-time, the endoscope rule of
-// procedures that have it; "-" where an input or a point is missing. Summary rows count an operation
-// again under its summary procedure, with that procedure's T-time and endoscope rule.
-const char* const kShellQuery = R"(
+// The operations counted, each once under its own procedure and once more under its summary
+// procedure, with that procedure's T-time and endoscope rule.
+const char* const kOperations = R"(
 WITH R AS (
   SELECT OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE, SSI_DATE FROM T_OPE
   WHERE OPE_DATE >= '%1' AND OPE_DATE <= '%2'
@@ -42,20 +48,31 @@ WITH R AS (
   JOIN M_INDEX S ON S.INDEX_KIND = 0 AND S.OPE_CD = T.OPE_CD AND S.INDEX_DETAIL = '99' AND S.SUM_OPE_CD <> ''
   WHERE T.OPE_DATE >= '%1' AND T.OPE_DATE <= '%2'
 )
+)";
+
+// The equivalent counting, in SQL both engines run: wound and ASA points, one point above the T-time,
+// the endoscope rule of procedures that have it; "-" where an input or a point is missing.
+const char* const kShellQuery = R"(
 SELECT OPE_CD, R_INDEX, count(*), count(SSI_DATE) FROM (
   SELECT R.OPE_CD AS OPE_CD, R.SSI_DATE AS SSI_DATE,
     CASE
       WHEN R.OPE_CD = '' OR R.OPE_TIME IS NULL OR W.POINT IS NULL OR A.POINT IS NULL OR B.OPE_CD IS NULL THEN '-'
-      WHEN B.ENDOSCOPE_FLG AND R.ENDOSCOPE = '' AND (W.POINT + A.POINT + (R.OPE_TIME > COALESCE(B.OPE_TIME, R.OPE_TIME)) = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '') THEN '-'
-      WHEN B.ENDOSCOPE_FLG AND R.ENDOSCOPE = '1' AND (W.POINT + A.POINT + (R.OPE_TIME > COALESCE(B.OPE_TIME, R.OPE_TIME)) = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '')
-        THEN CAST(W.POINT + A.POINT + (R.OPE_TIME > COALESCE(B.OPE_TIME, R.OPE_TIME)) - 1 AS TEXT)
-      ELSE CAST(W.POINT + A.POINT + (R.OPE_TIME > COALESCE(B.OPE_TIME, R.OPE_TIME)) AS TEXT)
+      WHEN B.ENDOSCOPE_FLG = 1 AND R.ENDOSCOPE = '' AND (W.POINT + A.POINT + CASE WHEN R.OPE_TIME > B.OPE_TIME THEN 1 ELSE 0 END = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '') THEN '-'
+      WHEN B.ENDOSCOPE_FLG = 1 AND R.ENDOSCOPE = '1' AND (W.POINT + A.POINT + CASE WHEN R.OPE_TIME > B.OPE_TIME THEN 1 ELSE 0 END = 0 OR COALESCE(B.ENDOSCOPE_INDEX, '') = '')
+        THEN CAST(W.POINT + A.POINT + CASE WHEN R.OPE_TIME > B.OPE_TIME THEN 1 ELSE 0 END - 1 AS TEXT)
+      ELSE CAST(W.POINT + A.POINT + CASE WHEN R.OPE_TIME > B.OPE_TIME THEN 1 ELSE 0 END AS TEXT)
     END AS R_INDEX
   FROM R
   LEFT JOIN Q_M_WOUND W ON W.CODE = R.WOUND_CONTAMINATION
   LEFT JOIN Q_M_ASA A ON A.CODE = R.ASA
   LEFT JOIN M_INDEX B ON B.INDEX_KIND = 0 AND B.OPE_CD = R.OPE_CD AND B.INDEX_DETAIL = '99'
-) GROUP BY 1, 2 ORDER BY 1, 2;
+) AS X GROUP BY 1, 2 ORDER BY 1, 2;
+)";
+
+// The same counting with the server's own risk index function.
+const char* const kFunctionQuery = R"(
+SELECT OPE_CD, kovra_risk_index(0, OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE), count(*), count(SSI_DATE)
+FROM R GROUP BY 1, 2 ORDER BY 1, 2;
 )";
 
 // What the run counted: its work table grouped as the shell's query groups, one "|"-joined line each
@@ -86,20 +103,33 @@ QStringList fileLines(const QString& path)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;
     QTextStream out(stdout);
     try {
+        QStringList arguments = app.arguments().mid(1);
+        const std::optional<QString> cluster = bench::takeServerOption(arguments);
+        const int records = arguments.value(0, QStringLiteral("1000000")).toInt();
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("VARAVIDA4_VE.rivoz"));
         db::schema::createDataDatabase(path, db::schema::DataContent::Installed);
-        db::Connection data(path);
-        QElapsedTimer timer;
-        timer.start();
-        demo::generate(data, {.records = records, .today = kToday});
-        out << QStringLiteral("demo data: %1 records in %2 s\n")
-                   .arg(records)
-                   .arg(timer.elapsed() / 1000.0, 0, 'f', 1);
+        {
+            db::Connection file(path);
+            QElapsedTimer timer;
+            timer.start();
+            demo::generate(file, {.records = records, .today = kToday});
+            out << QStringLiteral("demo data: %1 records in %2 s\n")
+                       .arg(records)
+                       .arg(timer.elapsed() / 1000.0, 0, 'f', 1);
+        }
+        std::optional<bench::ServerDatabase> server;
+        if (cluster) {
+            server.emplace(*cluster);
+            out << QStringLiteral("copied to the server in %1 s\n").arg(server->copyFrom(path), 0, 'f', 1);
+        }
         out.flush();
+        const auto data = server ? std::make_unique<db::Connection>(server->address())
+                                 : std::make_unique<db::Connection>(path);
+        const bench::BareShell shell =
+            server ? bench::BareShell::psql(*server) : bench::BareShell::sqlite3(path);
 
         const QDate from = kToday.addYears(-3);
         const output_analyze::StatisticsConditions conditions{
@@ -107,28 +137,44 @@ int main(int argc, char* argv[])
             .to = kToday,
             .fromText = from.toString(QStringLiteral("yyyy/MM/dd")),
             .toText = kToday.toString(QStringLiteral("yyyy/MM/dd"))};
-        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        if (shell.isEmpty())
-            throw std::runtime_error("sqlite3 shell not found: install package sqlite3 for the comparison");
-        const QString query =
-            QString::fromLatin1(kShellQuery).arg(from.toString(Qt::ISODate), kToday.toString(Qt::ISODate));
+        const QString operations =
+            QString::fromLatin1(kOperations).arg(from.toString(Qt::ISODate), kToday.toString(Qt::ISODate));
+        const QString query = operations + QString::fromLatin1(kShellQuery);
         const QString shellRows = folder.filePath(QStringLiteral("shell-rows.txt"));
         output_analyze::StatisticsOutcome outcome;
         const bench::Comparison comparison = bench::Comparison::run(
             kRounds,
-            [&] { return bench::msOf([&] { outcome = output_analyze::runStatistics(data, conditions); }); },
-            [&] { return bench::shellMs(shell, path, query, {}, shellRows); });
-        const QStringList ours = runTally(data);
+            [&] { return bench::msOf([&] { outcome = output_analyze::runStatistics(*data, conditions); }); },
+            [&] { return shell.ms(query, {}, shellRows); });
+        const QStringList ours = runTally(*data);
         if (ours != fileLines(shellRows))
             throw std::runtime_error("the run and the shell's GROUP BY counted differently");
-        out << QStringLiteral("statistics run: %1 operations, %2 lines; the same %3 procedure and risk index "
-                              "counts as the shell's\n")
+        out << QStringLiteral(
+                   "statistics run on the %1: %2 operations, %3 lines; the same %4 procedure and risk "
+                   "index counts as %5's\n")
+                   .arg(server ? QStringLiteral("server") : QStringLiteral("file"))
                    .arg(outcome.operations)
                    .arg(outcome.lines)
-                   .arg(ours.size());
-        out << comparison.summary(QStringLiteral("sqlite3")) << '\n';
-        const bool met = comparison.ratio() <= 2;
-        out << "goal: ours/sqlite3 at most 2: " << bench::verdict(met) << '\n';
+                   .arg(ours.size())
+                   .arg(shell.name());
+        out << comparison.summary(shell.name()) << '\n';
+        const double limit = server ? 1.5 : 2;
+        const bool met = comparison.ratio() <= limit;
+        out << "goal: ours/" << shell.name() << " at most " << limit << ": " << bench::verdict(met) << '\n';
+        out.flush();
+
+        if (server) {
+            const QString functionQuery = operations + QString::fromLatin1(kFunctionQuery);
+            const QString functionRows = folder.filePath(QStringLiteral("function-rows.txt"));
+            const bench::Comparison riskIndex = bench::Comparison::run(
+                kRounds, [&] { return shell.ms(functionQuery, {}, functionRows); },
+                [&] { return shell.ms(query, {}, shellRows); });
+            if (fileLines(functionRows) != fileLines(shellRows))
+                throw std::runtime_error("kovra_risk_index() and the rule written out counted differently");
+            out << "risk index in psql, the same counts both ways: "
+                << riskIndex.summary(QStringLiteral("written out"), QStringLiteral("kovra_risk_index()"))
+                << '\n';
+        }
         return met ? 0 : 1;
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
