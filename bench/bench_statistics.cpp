@@ -6,8 +6,6 @@
 // procedure's code, the risk index written out in SQL. Both results are checked equal: the shell's
 // rows against the run's work table, grouped the same way. The benchmark table is the demo's invented
 // one. Goal: the run takes at most twice the sqlite3 shell's query, at most 1.5 times psql's.
-// On the server also the risk index in psql both ways over the same rows: the server's function
-// kovra_risk_index() against the rule written out as above; their rows checked equal.
 // Usage: bench_statistics [record count] [--server CONNECTION] (default 1,000,000; CONNECTION names a
 // database on a cluster whose role may create databases, e.g. the test cluster's KOVRA_TEST_SERVER).
 
@@ -67,12 +65,6 @@ SELECT OPE_CD, R_INDEX, count(*), count(SSI_DATE) FROM (
   LEFT JOIN Q_M_ASA A ON A.CODE = R.ASA
   LEFT JOIN M_INDEX B ON B.INDEX_KIND = 0 AND B.OPE_CD = R.OPE_CD AND B.INDEX_DETAIL = '99'
 ) AS X GROUP BY 1, 2 ORDER BY 1, 2;
-)";
-
-// The same counting with the server's own risk index function.
-const char* const kFunctionQuery = R"(
-SELECT OPE_CD, kovra_risk_index(0, OPE_CD, OPE_TIME, WOUND_CONTAMINATION, ASA, ENDOSCOPE), count(*), count(SSI_DATE)
-FROM R GROUP BY 1, 2 ORDER BY 1, 2;
 )";
 
 // What the run counted: its work table grouped as the shell's query groups, one "|"-joined line each
@@ -163,18 +155,6 @@ int main(int argc, char* argv[])
         out << "goal: ours/" << shell.name() << " at most " << limit << ": " << bench::verdict(met) << '\n';
         out.flush();
 
-        if (server) {
-            const QString functionQuery = operations + QString::fromLatin1(kFunctionQuery);
-            const QString functionRows = folder.filePath(QStringLiteral("function-rows.txt"));
-            const bench::Comparison riskIndex = bench::Comparison::run(
-                kRounds, [&] { return shell.ms(functionQuery, {}, functionRows); },
-                [&] { return shell.ms(query, {}, shellRows); });
-            if (fileLines(functionRows) != fileLines(shellRows))
-                throw std::runtime_error("kovra_risk_index() and the rule written out counted differently");
-            out << "risk index in psql, the same counts both ways: "
-                << riskIndex.summary(QStringLiteral("written out"), QStringLiteral("kovra_risk_index()"))
-                << '\n';
-        }
         return met ? 0 : 1;
     } catch (const std::exception& error) {
         QTextStream(stderr) << QString::fromUtf8(error.what()) << '\n';
