@@ -187,22 +187,32 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     return run;
 }
 
-double shellMs(const QString& program, const QString& database, const QString& statements,
-               const QString& setup, const QString& rowsFile)
+double timedShell(const QString& name, const QString& program, const QStringList& arguments,
+                  const ShellClock& shellClock, const QString& statements, const QString& setup,
+                  const QString& rowsFile)
 {
-    const QString clock = QStringLiteral("SELECT printf('%.0f', julianday('now') * 86400000.0);\n");
     QProcess shell;
-    shell.start(program, {QStringLiteral("-bail"), database});
-    shell.write((setup + clock + QStringLiteral(".output ") + rowsFile + u'\n' + statements +
-                 QStringLiteral(".output\n") + clock)
+    shell.start(program, arguments);
+    shell.write((setup + shellClock.clock + shellClock.rowsTo + rowsFile + u'\n' + statements +
+                 shellClock.rowsBack + shellClock.clock)
                     .toUtf8());
     shell.closeWriteChannel();
     shell.waitForFinished(-1);
     const QStringList clocks =
         QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    if (shell.exitCode() != 0 || clocks.size() != 2)
-        throw std::runtime_error("sqlite3 failed: " + shell.readAllStandardError().toStdString());
+    if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0 || clocks.size() != 2)
+        throw std::runtime_error(name.toStdString() +
+                                 " failed: " + shell.readAllStandardError().toStdString());
     return clocks[1].toDouble() - clocks[0].toDouble();
+}
+
+double shellMs(const QString& program, const QString& database, const QString& statements,
+               const QString& setup, const QString& rowsFile)
+{
+    return timedShell(QStringLiteral("sqlite3"), program, {QStringLiteral("-bail"), database},
+                      {QStringLiteral("SELECT printf('%.0f', julianday('now') * 86400000.0);\n"),
+                       QStringLiteral(".output "), QStringLiteral(".output\n")},
+                      statements, setup, rowsFile);
 }
 
 } // namespace kovra::bench

@@ -70,6 +70,19 @@ struct ChildRun {
 // when it cannot start, or when it fails (with what it wrote to the log).
 ChildRun runChild(const QString& program, const QStringList& arguments, const QString& log, ChildPeak peak);
 
+// How a bare shell is timed by its own clock: the statement printing the time in ms, and its commands
+// that send rows to a file and back to standard output.
+struct ShellClock {
+    QString clock;
+    QString rowsTo; // followed by the file's name
+    QString rowsBack;
+};
+// Runs `program` with `arguments` on `setup`, then `statements` with their rows to `rowsFile`, and
+// returns the statements' time between the shell's two clock readings. Throws naming `name` when it fails.
+double timedShell(const QString& name, const QString& program, const QStringList& arguments,
+                  const ShellClock& shellClock, const QString& statements, const QString& setup,
+                  const QString& rowsFile);
+
 // Runs `statements` in the sqlite3 shell `program` on `database` between two readings of the shell's
 // own clock (its start-up excluded), their rows written to `rowsFile`; `setup` runs before the first
 // reading. Returns the milliseconds between the readings; throws std::runtime_error when the shell

@@ -84,20 +84,12 @@ QStringList ServerDatabase::psqlCommand() const
 
 double ServerDatabase::psqlMs(const QString& statements, const QString& setup, const QString& rowsFile) const
 {
-    const QString clock = QStringLiteral("SELECT round(extract(epoch FROM clock_timestamp()) * 1000, 3);\n");
     const QStringList command = psqlCommand();
-    QProcess psql;
-    psql.start(command.first(), command.mid(1));
-    psql.write((setup + clock + QStringLiteral("\\o ") + rowsFile + u'\n' + statements +
-                QStringLiteral("\\o\n") + clock)
-                   .toUtf8());
-    psql.closeWriteChannel();
-    psql.waitForFinished(-1);
-    const QStringList clocks =
-        QString::fromUtf8(psql.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0 || clocks.size() != 2)
-        throw std::runtime_error("psql failed: " + psql.readAllStandardError().toStdString());
-    return clocks[1].toDouble() - clocks[0].toDouble();
+    return bench::timedShell(
+        QStringLiteral("psql"), command.first(), command.mid(1),
+        {QStringLiteral("SELECT round(extract(epoch FROM clock_timestamp()) * 1000, 3);\n"),
+         QStringLiteral("\\o "), QStringLiteral("\\o\n")},
+        statements, setup, rowsFile);
 }
 
 } // namespace kovra::bench
